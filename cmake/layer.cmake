@@ -1,0 +1,15 @@
+# orvex_layer(TARGET DEPS deps...)
+# A layer is a shared library of the directory's *.cpp files, with one test
+# executable of its tests/*.cpp files.
+function(orvex_layer target)
+  cmake_parse_arguments(L "" "" "DEPS;SOURCES;TEST_LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(APPEND srcs ${L_SOURCES})
+  add_library(${target} SHARED ${srcs})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${L_DEPS})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(tests)
+    orvex_test(${target}_tests SOURCES ${tests} LIBS ${target} ${L_TEST_LIBS})
+  endif()
+endfunction()

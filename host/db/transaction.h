@@ -1,0 +1,92 @@
+#pragma once
+// The host's transaction: the one connection every sheet reads through
+// (`sqlnow`). It binds arguments by name and type, runs statements on the
+// backend chosen at connect time, and keeps the error of the last statement
+// for the grid's error handler.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/runtime/value.h"
+
+namespace orvex::db {
+
+enum class ArgType { Number, Text, DateTime, TextList };
+
+// A value bound to `:name` in a statement. A TextList argument is expanded
+// into one bound value per element, so `IN (:as_list)` reads each element.
+struct Arg {
+  std::string name;
+  ArgType type = ArgType::Text;
+  Value value;               // Number, Text, DateTime
+  std::vector<Value> list;   // TextList
+};
+
+// An in/out variable of an anonymous PL/SQL block or a SELECT INTO target.
+struct Var {
+  std::string name;
+  Value value;
+};
+
+struct Column {
+  std::string name;     // as the statement names it, in upper case
+  ValueType type = ValueType::Text;
+};
+
+// Receives a query's result as it is fetched, so rows are not copied twice.
+class RowSink {
+ public:
+  virtual ~RowSink() = default;
+  virtual void columns(const std::vector<Column>& cols) = 0;
+  virtual void row(std::vector<Value>&& values) = 0;
+};
+
+// Oracle's number and text of a failed statement ("ORA-00942: table or view
+// does not exist" has code 942).
+struct DbError {
+  int code = 0;
+  std::string text;
+};
+
+class Backend;
+
+class Transaction {
+ public:
+  Transaction();
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  // Connects to the backend described by spec ("sim", "sim:empty",
+  // "sim:FILE") and sets the session's module to "Orvex - Tarsel".
+  bool connect(std::string_view spec);
+  void disconnect();
+  bool connected() const;
+  // The backend this transaction runs on; the grid uses it to pick a
+  // DataWindow object's simulator text.
+  bool is_simulated() const;
+
+  // Runs a query; columns, then each row, go to the sink.
+  // False on a database error (see last_error()).
+  bool retrieve(std::string_view sql, const std::vector<Arg>& args, RowSink& sink);
+  // Single-row SELECT INTO: the first row's values go into targets in
+  // order; without a row the targets keep their values. False on an error.
+  bool select_into(std::string_view sql, const std::vector<Arg>& args, std::vector<Value*> targets);
+  // Any other statement, anonymous PL/SQL blocks included: in/out variables
+  // by name. False on an error.
+  bool execute(std::string_view sql, std::vector<Var>& vars);
+  bool execute(std::string_view sql);
+
+  std::string user() const;  // the log-on user
+  const DbError& last_error() const { return error_; }
+
+  Backend* backend() { return backend_.get(); }
+
+ private:
+  std::unique_ptr<Backend> backend_;
+  DbError error_;
+};
+
+}  // namespace orvex::db
