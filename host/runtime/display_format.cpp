@@ -43,6 +43,7 @@ enum class Piece { Literal, Bracket, Char };
 struct Token {
   Piece kind;
   std::string_view text;  // literal text, the bracket's inner word, or one character
+  char ch = 0;            // a one-byte character as itself, else 0
 };
 
 class Scanner {
@@ -74,7 +75,7 @@ class Scanner {
       }
     }
     const std::size_t end = utf8_char_end(s_, i_);
-    t = {Piece::Char, s_.substr(i_, end - i_)};
+    t = {Piece::Char, s_.substr(i_, end - i_), end == i_ + 1 ? c : '\0'};
     i_ = end;
     return true;
   }
@@ -97,7 +98,7 @@ Sections split_sections(std::string_view picture) {
   Token t;
   std::size_t start = 0;
   while (sc.next(t)) {
-    if (t.kind == Piece::Char && t.text == ";") {
+    if (t.ch == ';') {
       out.part[out.count++] = picture.substr(start, sc.pos() - 1 - start);
       start = sc.pos();
       if (out.count == 3) return out;
@@ -128,8 +129,8 @@ void append_plain(std::string& out, const Value& v) {
 
 // --- numbers ----------------------------------------------------------------
 
-bool is_digit_slot(const Token& t) { return t.kind == Piece::Char && (t.text == "#" || t.text == "0"); }
-bool is_char(const Token& t, char c) { return t.kind == Piece::Char && t.text.size() == 1 && t.text[0] == c; }
+bool is_digit_slot(const Token& t) { return t.ch == '#' || t.ch == '0'; }
+bool is_char(const Token& t, char c) { return t.ch == c; }
 
 // Where the digits of a number picture go.
 struct NumberLayout {
@@ -147,51 +148,43 @@ struct NumberLayout {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+// One pass: the decimal point is the first "." next to a digit slot; the
+// slots before it are the integer's, those after it the decimals'; a ","
+// between integer slots asks for thousands separators.
 NumberLayout read_number_layout(std::string_view section) {
   NumberLayout L;
   L.point = kNone;
   L.first_int = kNone;
   L.last_int = kNone;
-  Token t;
-  // First pass: the decimal point is the first "." next to a digit slot.
-  {
-    Scanner sc(section);
-    Token prev{Piece::Literal, {}};
-    for (std::size_t k = 0; L.point == kNone && sc.next(t); ++k) {
-      if (is_char(t, '.') && is_digit_slot(prev)) L.point = k;
-      if (is_char(prev, '.') && is_digit_slot(t)) L.point = k - 1;
-      prev = t;
-    }
-  }
-  // Second pass: count the slots on each side.
-  Scanner sc(section);
-  std::size_t k = 0;
   std::size_t first_zero_int = kNone;
-  while (sc.next(t)) {
+  bool comma_after_int = false;
+  Scanner sc(section);
+  Token t, prev{Piece::Literal, {}};
+  for (std::size_t k = 0; sc.next(t); prev = t, ++k) {
+    if (L.point == kNone && is_char(t, '.') && is_digit_slot(prev)) {
+      L.point = k;
+      continue;
+    }
+    if (L.point == kNone && is_char(prev, '.') && is_digit_slot(t)) L.point = k - 1;
     if (is_digit_slot(t)) {
       L.has_digits = true;
-      if (L.point == kNone || k < L.point) {
+      if (L.point == kNone) {
         if (L.first_int == kNone) L.first_int = k;
         L.last_int = k;
-        if (t.text == "0" && first_zero_int == kNone) first_zero_int = L.int_slots;
+        L.grouped |= comma_after_int;
+        if (t.ch == '0' && first_zero_int == kNone) first_zero_int = L.int_slots;
         ++L.int_slots;
       } else {
         ++L.frac_slots;
-        if (t.text == "0") L.frac_min = L.frac_slots;
+        if (t.ch == '0') L.frac_min = L.frac_slots;
       }
     } else if (is_char(t, '%')) {
       L.percent = true;
+    } else if (is_char(t, ',') && L.first_int != kNone && L.point == kNone) {
+      comma_after_int = true;
     }
-    ++k;
   }
   if (first_zero_int != kNone) L.int_min = L.int_slots - first_zero_int;
-  // A "," between integer slots asks for thousands separators.
-  Scanner sc2(section);
-  k = 0;
-  while (sc2.next(t)) {
-    if (is_char(t, ',') && L.first_int != kNone && k > L.first_int && k < L.last_int) L.grouped = true;
-    ++k;
-  }
   return L;
 }
 
@@ -392,12 +385,21 @@ char next_run_letter(std::string_view s, std::size_t i) {
   return 0;
 }
 
-bool has_stamp_tokens(std::string_view section) {
+// A date picture has a year, month, day, hour, minute or second, or a
+// bracketed shorthand, and no digit slot: "#,##0 days" is a number picture.
+bool is_stamp_picture(std::string_view section) {
+  {
+    Scanner sc(section);
+    Token t;
+    while (sc.next(t))
+      if (is_digit_slot(t)) return false;
+  }
   StampScanner sc(section);
   StampToken t;
-  while (sc.next(t))
-    if (t.kind == StampToken::Run || t.kind == StampToken::ShortDate || t.kind == StampToken::TimeOfDay)
-      return true;
+  while (sc.next(t)) {
+    if (t.kind == StampToken::Run && t.letter != 'f') return true;
+    if (t.kind == StampToken::ShortDate || t.kind == StampToken::TimeOfDay) return true;
+  }
   return false;
 }
 
@@ -408,24 +410,42 @@ void append_padded(std::string& out, long n, std::size_t width) {
   out.append(buf, res.ptr);
 }
 
-void append_date(std::string& out, const DateTime& t) {
-  append_padded(out, t.year(), 4);
+// The fields of a stamp, worked out once per value.
+struct Fields {
+  int year, month, day, hour, minute, second, microsecond, weekday;
+  explicit Fields(const DateTime& t) {
+    const DateTime date = t.date_part();
+    year = date.year();
+    month = date.month();
+    day = date.day();
+    weekday = date.day_of_week();
+    const std::int64_t us = t.time_of_day_micros();
+    microsecond = static_cast<int>(us % DateTime::kMicrosPerSecond);
+    const std::int64_t secs = us / DateTime::kMicrosPerSecond;
+    hour = static_cast<int>(secs / 3600);
+    minute = static_cast<int>(secs / 60 % 60);
+    second = static_cast<int>(secs % 60);
+  }
+};
+
+void append_date(std::string& out, const Fields& t) {
+  append_padded(out, t.year, 4);
   out += '-';
-  append_padded(out, t.month(), 2);
+  append_padded(out, t.month, 2);
   out += '-';
-  append_padded(out, t.day(), 2);
+  append_padded(out, t.day, 2);
 }
 
-void append_time(std::string& out, const DateTime& t) {
-  append_padded(out, t.hour(), 2);
+void append_time(std::string& out, const Fields& t) {
+  append_padded(out, t.hour, 2);
   out += ':';
-  append_padded(out, t.minute(), 2);
+  append_padded(out, t.minute, 2);
   out += ':';
-  append_padded(out, t.second(), 2);
+  append_padded(out, t.second, 2);
 }
 
 void format_stamp(std::string& out, const Value& v, std::string_view section) {
-  const DateTime t = v.as_datetime();
+  const Fields t(v.as_datetime());
   bool twelve_hour = false;
   {
     StampScanner sc(section);
@@ -443,7 +463,7 @@ void format_stamp(std::string& out, const Value& v, std::string_view section) {
       case StampToken::TimeOfDay: append_time(out, t); break;
       case StampToken::General: append_plain(out, v); break;
       case StampToken::AmPm: {
-        const bool pm = t.hour() >= 12;
+        const bool pm = t.hour >= 12;
         const bool upper_case = tok.text[0] == 'A';
         out += upper_case ? (pm ? "PM" : "AM") : (pm ? "pm" : "am");
         break;
@@ -453,41 +473,41 @@ void format_stamp(std::string& out, const Value& v, std::string_view section) {
         switch (tok.letter) {
           case 'y':
             if (n >= 3) {
-              append_padded(out, t.year(), 4);
+              append_padded(out, t.year, 4);
             } else {
-              append_padded(out, t.year() % 100, 2);
+              append_padded(out, t.year % 100, 2);
             }
             break;
           case 'm': {
             const bool minutes = n <= 2 && (prev_run == 'h' || next_run_letter(section, sc.pos()) == 's');
             if (minutes) {
-              append_padded(out, t.minute(), n);
+              append_padded(out, t.minute, n);
             } else if (n <= 2) {
-              append_padded(out, t.month(), n);
+              append_padded(out, t.month, n);
             } else {
-              const std::string_view name = kMonths[t.month() - 1];
+              const std::string_view name = kMonths[t.month - 1];
               out += n == 3 ? name.substr(0, 3) : name;
             }
             break;
           }
           case 'd':
             if (n <= 2) {
-              append_padded(out, t.day(), n);
+              append_padded(out, t.day, n);
             } else {
-              const std::string_view name = kDays[t.day_of_week() - 1];
+              const std::string_view name = kDays[t.weekday - 1];
               out += n == 3 ? name.substr(0, 3) : name;
             }
             break;
           case 'h': {
-            int h = t.hour();
+            int h = t.hour;
             if (twelve_hour) h = h % 12 == 0 ? 12 : h % 12;
             append_padded(out, h, std::min<std::size_t>(n, 2));
             break;
           }
-          case 's': append_padded(out, t.second(), std::min<std::size_t>(n, 2)); break;
+          case 's': append_padded(out, t.second, std::min<std::size_t>(n, 2)); break;
           case 'f': {
             char buf[8];
-            std::snprintf(buf, sizeof buf, "%06d", t.microsecond());
+            std::snprintf(buf, sizeof buf, "%06d", t.microsecond);
             out.append(buf, std::min<std::size_t>(n, 6));
             break;
           }
@@ -550,7 +570,7 @@ std::string format_value(const Value& v, std::string_view picture) {
     case ValueType::Time:
     case ValueType::DateTime: {
       const std::string_view section = split_sections(picture).part[0];
-      if (!is_general(section) && has_stamp_tokens(section)) {
+      if (!is_general(section) && is_stamp_picture(section)) {
         format_stamp(out, v, section);
       } else {
         out = v.to_string();

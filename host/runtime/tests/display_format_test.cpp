@@ -139,6 +139,7 @@ TEST(DisplayFormat, SectionsQuotesAndColours) {
       {Value(-1234), "\"Total: \"#,##0", "Total: -1,234"},
       {Value(5551234), "000-0000", "555-1234"},
       {Value(7), "#,##0;;", "7"},
+      {Value(1234), "#,##0 건", "1,234 건"},
   });
 }
 
@@ -193,6 +194,8 @@ TEST(DisplayFormat, ValueAndPictureOfDifferentKindsShowPlainText) {
       {Value("20240305"), "yyyy-mm-dd", "20240305"},
       {Value(kStamp), "#,##0 ", "2024-03-05 14:07:09"},
       {Value::date(kStamp), "##0.0 %", "2024-03-05"},
+      {Value::date(kStamp), "#,##0 days", "2024-03-05"},
+      {Value::date(kStamp), "ref", "2024-03-05"},
       {Value(20240305), "yyyy-mm-dd", "20240305"},
       {Value(1.5), "[shortdate] [time]", "1.5"},
       {Value(true), "#,##0", "true"},
