@@ -110,52 +110,32 @@ Sections split_sections(std::string_view picture) {
 
 bool is_general(std::string_view section) { return equals_nocase(trim_spaces(section), "[general]"); }
 
-void append_number_text(std::string& out, double d) {
-  char buf[400];
-  if (d == 0) d = 0;  // no "-0"
-  const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
-  out.append(buf, res.ptr);
-}
-
-void append_plain(std::string& out, const Value& v) {
-  if (v.is_number()) {
-    append_number_text(out, v.as_number());
-  } else if (v.is_text()) {
-    out += v.as_text();
-  } else {
-    out += v.to_string();
-  }
-}
-
 // --- numbers ----------------------------------------------------------------
 
 bool is_digit_slot(const Token& t) { return t.ch == '#' || t.ch == '0'; }
 bool is_char(const Token& t, char c) { return t.ch == c; }
 
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
 // Where the digits of a number picture go.
 struct NumberLayout {
   std::size_t int_slots = 0;
-  std::size_t int_min = 0;     // integer digits always shown ("0" slots from the leftmost on)
+  std::size_t int_min = 0;      // integer digits always shown ("0" slots from the leftmost on)
   std::size_t frac_slots = 0;
-  std::size_t frac_min = 0;    // decimals always shown (up to the last "0" slot)
-  std::size_t point = 0;       // token index of the decimal point; npos when none
-  std::size_t first_int = 0;   // token indexes of the first and last integer slot
-  std::size_t last_int = 0;
+  std::size_t frac_min = 0;     // decimals always shown (up to the last "0" slot)
+  std::size_t point = kNone;    // token index of the decimal point
+  std::size_t first_int = kNone;  // token indexes of the first and last integer slot
+  std::size_t last_int = kNone;
   bool grouped = false;
   bool percent = false;
   bool has_digits = false;
 };
-
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // One pass: the decimal point is the first "." next to a digit slot; the
 // slots before it are the integer's, those after it the decimals'; a ","
 // between integer slots asks for thousands separators.
 NumberLayout read_number_layout(std::string_view section) {
   NumberLayout L;
-  L.point = kNone;
-  L.first_int = kNone;
-  L.last_int = kNone;
   std::size_t first_zero_int = kNone;
   bool comma_after_int = false;
   Scanner sc(section);
@@ -305,7 +285,7 @@ void format_number_value(std::string& out, double d, std::string_view picture) {
   }
   const NumberLayout first = read_number_layout(sections.part[0]);
   if (is_general(section) || !first.has_digits) {
-    append_number_text(out, d);
+    out += number_to_text(d);
     return;
   }
   format_number(out, d, section, section.data() == sections.part[0].data() ? first
@@ -461,7 +441,7 @@ void format_stamp(std::string& out, const Value& v, std::string_view section) {
       case StampToken::Ignored: break;
       case StampToken::ShortDate: append_date(out, t); break;
       case StampToken::TimeOfDay: append_time(out, t); break;
-      case StampToken::General: append_plain(out, v); break;
+      case StampToken::General: out += v.to_string(); break;
       case StampToken::AmPm: {
         const bool pm = t.hour >= 12;
         const bool upper_case = tok.text[0] == 'A';
