@@ -51,19 +51,9 @@ bool is_ident_char(char c) {
 }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool equal_folded(std::string_view a, std::string_view lower) {
-  if (a.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char c = a[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[i]) return false;
-  }
-  return true;
-}
-
 [[noreturn]] void fail(std::string_view text, std::size_t at, const std::string& reason) {
-  throw ExpressionError("invalid expression \"" + std::string(text) + "\": " + reason +
-                        " at position " + std::to_string(at + 1));
+  const std::string where = at >= text.size() ? " at the end" : " at position " + std::to_string(at + 1);
+  throw ExpressionError("invalid expression \"" + std::string(text) + "\": " + reason + where);
 }
 
 std::vector<Token> tokenize(std::string_view s) {
@@ -152,9 +142,16 @@ std::vector<Token> tokenize(std::string_view s) {
           break;
         default: {
           const unsigned char u = static_cast<unsigned char>(c);
-          std::string shown = u >= 0x20 && u < 0x7f ? "'" + std::string(1, c) + "'"
-                                                    : "byte " + std::to_string(u);
-          fail(s, i, "unexpected character " + shown);
+          std::string reason = "unexpected character ";
+          if (u >= 0x20 && u < 0x7f) {
+            reason += '\'';
+            reason += c;
+            reason += '\'';
+          } else {
+            reason += "byte ";
+            reason += std::to_string(u);
+          }
+          fail(s, i, reason);
         }
       }
       t.end = i + len;
@@ -187,8 +184,7 @@ class Parser {
   }
 
   [[noreturn]] void fail_here(const std::string& reason) const {
-    const Token& t = peek();
-    fail(text_, t.begin, t.kind == Tok::End ? reason + ", found the end" : reason);
+    fail(text_, peek().kind == Tok::End ? text_.size() : peek().begin, reason);
   }
 
   void expect(Tok k, const char* what) {
@@ -445,10 +441,15 @@ Truth truth(const Value& v) {
   return v.as_bool() ? Truth::True : Truth::False;
 }
 
-const Value& from_truth(Truth t, const Node& n) {
+// Booleans are shared constants: a condition writes no value.
+const Value& bool_value(bool b) {
+  static const Value kTrue(true), kFalse(false);
+  return b ? kTrue : kFalse;
+}
+
+const Value& from_truth(Truth t) {
   if (t == Truth::Unknown) return null_value();
-  n.scratch = (t == Truth::True);
-  return n.scratch;
+  return bool_value(t == Truth::True);
 }
 
 bool comparable(const Value& a, const Value& b) {
@@ -519,8 +520,7 @@ const Value& eval_binary(const Node& n, const Context& c) {
     case BinaryOp::Gt: r = cmp > 0; break;
     default: r = cmp >= 0; break;
   }
-  n.scratch = r;
-  return n.scratch;
+  return bool_value(r);
 }
 
 const Value& eval_aggregate(const Node& n, const Context& c) {
@@ -589,25 +589,26 @@ const Value& eval(const Node& n, const Context& c) {
     }
     case Kind::Not: {
       const Truth t = truth(eval(*n.args[0], c));
-      return from_truth(t == Truth::Unknown ? t : (t == Truth::True ? Truth::False : Truth::True), n);
+      if (t == Truth::Unknown) return null_value();
+      return bool_value(t == Truth::False);
     }
     case Kind::And: {
       Truth result = Truth::True;
       for (const auto& term : n.args) {
         const Truth t = truth(eval(*term, c));
-        if (t == Truth::False) return from_truth(Truth::False, n);
+        if (t == Truth::False) return from_truth(Truth::False);
         if (t == Truth::Unknown) result = Truth::Unknown;
       }
-      return from_truth(result, n);
+      return from_truth(result);
     }
     case Kind::Or: {
       Truth result = Truth::False;
       for (const auto& term : n.args) {
         const Truth t = truth(eval(*term, c));
-        if (t == Truth::True) return from_truth(Truth::True, n);
+        if (t == Truth::True) return from_truth(Truth::True);
         if (t == Truth::Unknown) result = Truth::Unknown;
       }
-      return from_truth(result, n);
+      return from_truth(result);
     }
     case Kind::If:
       return truth(eval(*n.args[0], c)) == Truth::True ? eval(*n.args[1], c) : eval(*n.args[2], c);
@@ -643,7 +644,7 @@ Expression::~Expression() = default;
 
 Expression Expression::parse(std::string_view text) {
   Parser p(text, tokenize(text));
-  if (p.at(Tok::End)) p.fail_here("empty expression");
+  if (p.at(Tok::End)) throw ExpressionError("invalid expression \"" + std::string(text) + "\": it is empty");
   Expression e;
   e.text_ = std::string(text);
   e.root_ = p.expression(e.columns_, e.aggregates_);

@@ -81,7 +81,9 @@ class RowSource {
   // Changes whenever the rows, their values or their order change, so that
   // an aggregate over every row is computed once per state and reused for
   // all rows. 0 (the default) means "unknown": aggregates are then computed
-  // afresh for each evaluation.
+  // afresh for each evaluation. Values should not repeat across sources
+  // (draw them from one process-wide counter), so that a cached aggregate
+  // is never taken for another source's.
   virtual std::uint64_t generation() const { return 0; }
 };
 

@@ -145,16 +145,6 @@ const FunctionInfo kFunctions[] = {
     {"count", 1, 1, K::Aggregate, nullptr, Aggregate::Count},
 };
 
-bool equal_folded(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(a[i]);
-    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : a[i];
-    if (lower != b[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 const FunctionInfo* find_function(std::string_view name) {

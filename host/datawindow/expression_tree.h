@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/datawindow/expression.h"
@@ -67,5 +68,16 @@ struct FunctionInfo {
 
 // Null when the language has no function of that name.
 const FunctionInfo* find_function(std::string_view name);
+
+// A name as written against a keyword in lower case, ignoring ASCII case.
+inline bool equal_folded(std::string_view a, std::string_view lower) {
+  if (a.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char c = a[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
 
 }  // namespace orvex::dw

@@ -212,8 +212,13 @@ TEST(Expression, ColumnNamesAreCaseInsensitiveAndMayHoldDollarAndHash) {
           {"TXT", Value("Ab")},
       },
       s);
-  Expression e = Expression::parse("nosuch + 1");
-  EXPECT_THROW(e.bind(s), ExpressionError);
+  Expression e = Expression::parse("num + nosuch");
+  try {
+    e.bind(s);
+    FAIL() << "an unknown column must not bind";
+  } catch (const ExpressionError& err) {
+    EXPECT_NE(std::string(err.what()).find("unknown column 'nosuch'"), std::string::npos) << err.what();
+  }
   EXPECT_EQ(e.evaluate(s, 1), Value()) << "a failed bind leaves the expression unbound";
 }
 
