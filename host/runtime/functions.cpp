@@ -44,8 +44,27 @@ bool any_null(const Value& a, const Rest&... rest) {
   return a.is_null() || any_null(rest...);
 }
 
-// The text a value stands for; a non-text value gives its plain text.
-std::string text_of(const Value& v) { return v.is_text() ? v.as_text() : v.to_string(); }
+// The text a value stands for, without a copy when it is a text; a
+// non-text value gives its plain text.
+class TextArg {
+ public:
+  explicit TextArg(const Value& v) {
+    if (v.is_text()) {
+      view_ = v.as_text();
+    } else {
+      own_ = v.to_string();
+      view_ = own_;
+    }
+  }
+  TextArg(const TextArg&) = delete;
+  TextArg& operator=(const TextArg&) = delete;
+  operator std::string_view() const { return view_; }
+  std::string_view view() const { return view_; }
+
+ private:
+  std::string own_;
+  std::string_view view_;
+};
 
 // A whole number from a count or position argument, truncated toward zero
 // and kept within a range where character arithmetic cannot overflow.
@@ -250,17 +269,18 @@ bool parse_datetime(std::string_view s, DateTime& out) {
 
 Value Upper(const Value& s) {
   if (any_null(s)) return Value();
-  return Value(upper(text_of(s)));
+  return Value(upper(TextArg(s)));
 }
 
 Value Lower(const Value& s) {
   if (any_null(s)) return Value();
-  return Value(lower(text_of(s)));
+  return Value(lower(TextArg(s)));
 }
 
 Value Left(const Value& s, const Value& n) {
   if (any_null(s, n)) return Value();
-  const std::string t = text_of(s);
+  const TextArg arg(s);
+  const std::string_view t = arg;
   const std::int64_t k = count_of(n);
   if (k <= 0) return Value("");
   return Value(t.substr(0, byte_offset(t, k)));
@@ -268,7 +288,8 @@ Value Left(const Value& s, const Value& n) {
 
 Value Right(const Value& s, const Value& n) {
   if (any_null(s, n)) return Value();
-  const std::string t = text_of(s);
+  const TextArg arg(s);
+  const std::string_view t = arg;
   const std::int64_t k = count_of(n);
   if (k <= 0) return Value("");
   const auto len = static_cast<std::int64_t>(char_count(t));
@@ -278,7 +299,8 @@ Value Right(const Value& s, const Value& n) {
 
 Value Mid(const Value& s, const Value& start) {
   if (any_null(s, start)) return Value();
-  const std::string t = text_of(s);
+  const TextArg arg(s);
+  const std::string_view t = arg;
   const std::int64_t from = count_of(start);
   if (from < 1) return Value("");
   return Value(t.substr(byte_offset(t, from - 1)));
@@ -286,7 +308,8 @@ Value Mid(const Value& s, const Value& start) {
 
 Value Mid(const Value& s, const Value& start, const Value& n) {
   if (any_null(s, start, n)) return Value();
-  const std::string t = text_of(s);
+  const TextArg arg(s);
+  const std::string_view t = arg;
   const std::int64_t from = count_of(start);
   const std::int64_t k = count_of(n);
   if (from < 1 || k <= 0) return Value("");
@@ -298,33 +321,36 @@ Value Mid(const Value& s, const Value& start, const Value& n) {
 
 Value Len(const Value& s) {
   if (any_null(s)) return Value();
-  return Value(static_cast<double>(char_count(text_of(s))));
+  return Value(static_cast<double>(char_count(TextArg(s))));
 }
 
 Value Pos(const Value& s, const Value& find) { return Pos(s, find, Value(1)); }
 
 Value Pos(const Value& s, const Value& find, const Value& start) {
   if (any_null(s, find, start)) return Value();
-  const std::string t = text_of(s);
-  const std::string f = text_of(find);
+  const TextArg arg(s);
+  const std::string_view t = arg;
+  const TextArg find_arg(find);
+  const std::string_view f = find_arg;
   std::int64_t from = count_of(start);
   if (from < 1) from = 1;
   if (f.empty()) return Value(0);
   const std::size_t b = byte_offset(t, from - 1);
   if (b >= t.size()) return Value(0);
   const std::size_t at = t.find(f, b);
-  if (at == std::string::npos) return Value(0);
+  if (at == std::string_view::npos) return Value(0);
   return Value(static_cast<double>(chars_before(t, at) + 1));
 }
 
 Value Trim(const Value& s) {
   if (any_null(s)) return Value();
-  return Value(trim_blanks(text_of(s)));
+  return Value(trim_blanks(TextArg(s)));
 }
 
 Value Replace(const Value& s, const Value& start, const Value& n, const Value& with) {
   if (any_null(s, start, n, with)) return Value();
-  const std::string t = text_of(s);
+  const TextArg arg(s);
+  const std::string_view t = arg;
   std::int64_t from = count_of(start);
   std::int64_t k = count_of(n);
   if (from < 1) from = 1;
@@ -332,9 +358,9 @@ Value Replace(const Value& s, const Value& start, const Value& n, const Value& w
   const std::size_t b = byte_offset(t, from - 1);
   std::size_t e = b;
   for (std::int64_t i = 0; i < k && e < t.size(); ++i) e = next_char(t, e);
-  std::string out = t.substr(0, b);
-  out += text_of(with);
-  out.append(t, e, std::string::npos);
+  std::string out(t.substr(0, b));
+  out += TextArg(with).view();
+  out += t.substr(e);
   return Value(std::move(out));
 }
 
@@ -351,7 +377,12 @@ Value IsDate(const Value& s) {
 
 Value Concat(const Value& a, const Value& b) {
   if (any_null(a, b)) return Value();
-  return Value(text_of(a) + text_of(b));
+  const TextArg left(a), right(b);
+  std::string out;
+  out.reserve(left.view().size() + right.view().size());
+  out += left.view();
+  out += right.view();
+  return Value(std::move(out));
 }
 
 // --- conversions -------------------------------------------------------------
@@ -418,7 +449,7 @@ Value String(const Value& v) {
 
 Value String(const Value& v, const Value& format) {
   if (any_null(v, format)) return Value();
-  return Value(format_value(v, text_of(format)));
+  return Value(format_value(v, TextArg(format)));
 }
 
 }  // namespace orvex::rt

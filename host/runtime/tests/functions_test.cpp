@@ -210,7 +210,7 @@ TEST(Conversions, BetweenStampKinds) {
   EXPECT_EQ(IsDate(Value::datetime(t)), Value(true));
 }
 
-TEST(Conversions, DISABLED_StringByPattern) {
+TEST(Conversions, StringByPattern) {
   const Value t = Value::datetime(at(2024, 3, 5, 9, 7, 3));
   struct Case {
     Value v;
