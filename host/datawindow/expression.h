@@ -73,7 +73,8 @@ class RowSource {
 
   // The value of a slot in a row without copying it, for a source that
   // holds its values; the default copies value() into scratch. The
-  // evaluator asks only for rows 1..row_count().
+  // evaluator asks only for rows 1..row_count() and uses the reference
+  // before it asks the source anything else.
   virtual const Value& ref(int slot, long row, Value& scratch) const {
     scratch = value(slot, row);
     return scratch;
@@ -136,6 +137,11 @@ struct SortKey {
 // case; ascending when absent), e.g. "inst_id asc, if(isnull(x), 0, x) desc".
 // An empty or blank text gives no keys. Throws ExpressionError.
 std::vector<SortKey> parse_sort(std::string_view text);
+
+// Puts row numbers of the source in the order of the bound keys (see
+// sort_compare), stably: rows with equal keys keep their order. Each key is
+// computed once per row; a plain column key is read with ref().
+void sort_rows(const std::vector<SortKey>& keys, const RowSource& source, std::vector<long>& rows);
 
 // The order of values in a sort and in Min/Max: null first, then booleans
 // (false before true), numbers, texts (byte-wise), dates and times (by

@@ -66,7 +66,10 @@ Value fn_round(A a, int) {
     return Value();
   }
   std::string picture = "0";
-  if (places > 0) picture += "." + std::string(static_cast<std::size_t>(places), '0');
+  if (places > 0) {
+    picture += '.';
+    picture.append(static_cast<std::size_t>(places), '0');
+  }
   double out = 0;
   if (!rt::parse_number(format_value(*a[0], picture), out)) return Value();
   return Value(out);

@@ -30,6 +30,11 @@ class TableSource : public RowSource {
     if (row < 1 || row > row_count()) return Value();
     return rows_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(slot)];
   }
+  const Value& ref(int slot, long row, Value& scratch) const override {
+    if (!in_place) return RowSource::ref(slot, row, scratch);
+    ++reads;
+    return rows_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(slot)];
+  }
   long row_count() const override { return static_cast<long>(rows_.size()); }
   long current_row() const override { return current; }
   std::uint64_t generation() const override { return generation_; }
@@ -42,6 +47,7 @@ class TableSource : public RowSource {
 
   mutable long reads = 0;
   long current = 0;
+  bool in_place = false;  // ref() hands out the stored values
 
  private:
   static bool equal_folded(std::string_view a, std::string_view b) {
@@ -498,6 +504,35 @@ TEST(SortSpec, KeysDirectionsAndTexts) {
   for (const char* bad : {"a desc desc", "a,", ",a", "a b", "a asc b", "pos(a"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(parse_sort(bad), ExpressionError);
+  }
+}
+
+TEST(SortSpec, SortRowsByTwoKeysStablyWithNullsFirst) {
+  TableSource s({"inst_id", "wait", "name"},
+                {{Value(2), Value(5), Value("a")},
+                 {Value(1), Value(), Value("b")},
+                 {Value(1), Value(7), Value("c")},
+                 {Value(2), Value(5), Value("d")},
+                 {Value(), Value(1), Value("e")},
+                 {Value(1), Value(7), Value("f")}});
+  for (const bool in_place : {false, true}) {
+    SCOPED_TRACE(in_place ? "values in place" : "values copied");
+    s.in_place = in_place;
+    std::vector<SortKey> keys = parse_sort("inst_id asc, wait desc");
+    for (SortKey& k : keys) k.key.bind(s);
+    std::vector<long> rows = {1, 2, 3, 4, 5, 6};
+    sort_rows(keys, s, rows);
+    EXPECT_EQ(rows, (std::vector<long>{5, 3, 6, 2, 1, 4}));
+
+    std::vector<SortKey> by_expr = parse_sort("if(isnull(wait), 0, wait) d, name d");
+    for (SortKey& k : by_expr) k.key.bind(s);
+    rows = {1, 2, 3, 4, 5, 6};
+    sort_rows(by_expr, s, rows);
+    EXPECT_EQ(rows, (std::vector<long>{6, 3, 4, 1, 5, 2}));
+
+    rows = {4, 2};  // a subset of the rows, as after a filter
+    sort_rows(keys, s, rows);
+    EXPECT_EQ(rows, (std::vector<long>{2, 4}));
   }
 }
 
