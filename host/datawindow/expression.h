@@ -27,10 +27,11 @@
 // follow SQL's three-valued logic; an operand that is not a boolean counts
 // as null. if() takes its second argument only when the condition is true,
 // its third otherwise (false or null). Functions given a null argument
-// give null, as the runtime's functions do (IsNull, IsNumber and IsDate
-// give false). Aggregates skip nulls and values they cannot use (Sum and
-// Avg take numbers only); Sum and Count of no values are 0, Avg, Min and
-// Max null. GetRow() is the row being evaluated (the source's current row
+// give null, as the runtime's functions do (IsNull gives true, IsNumber
+// and IsDate false). A column of a row outside the source is null (col[-1]
+// on row 1). Aggregates skip nulls and values they cannot use (Sum and Avg
+// take numbers only); Sum and Count of no values are 0, Avg, Min and Max
+// null; an aggregate cannot hold another. GetRow() is the row being evaluated (the source's current row
 // when an expression is evaluated for row 0); RowCount() is the source's
 // row count.
 //
