@@ -742,15 +742,21 @@ void sort_rows(const std::vector<SortKey>& keys, const RowSource& source, std::v
 }
 
 int sort_compare(const Value& a, const Value& b) {
-  if (comparable(a, b)) return compare_same_kind(a, b);
+  // Ranks: null, numbers (booleans as 0 and 1), dates and times, texts.
   auto rank = [](const Value& v) {
     if (v.is_null()) return 0;
-    if (v.is_bool()) return 1;
-    if (v.is_number()) return 2;
-    if (v.is_text()) return 3;
-    return 4;
+    if (v.is_number() || v.is_bool()) return 1;
+    if (v.is_stamp()) return 2;
+    return 3;
   };
-  return rank(a) < rank(b) ? -1 : (rank(a) > rank(b) ? 1 : 0);
+  const int ra = rank(a), rb = rank(b);
+  if (ra != rb) return ra < rb ? -1 : 1;
+  if (ra == 1) {
+    const double x = a.is_bool() ? (a.as_bool() ? 1 : 0) : a.as_number();
+    const double y = b.is_bool() ? (b.as_bool() ? 1 : 0) : b.as_number();
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
+  return ra == 0 ? 0 : compare_same_kind(a, b);
 }
 
 std::string quote_text(std::string_view text) {

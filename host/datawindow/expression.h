@@ -144,9 +144,9 @@ std::vector<SortKey> parse_sort(std::string_view text);
 // computed once per row; a plain column key is read with ref().
 void sort_rows(const std::vector<SortKey>& keys, const RowSource& source, std::vector<long>& rows);
 
-// The order of values in a sort and in Min/Max: null first, then booleans
-// (false before true), numbers, texts (byte-wise), dates and times (by
-// their instant); <0, 0 or >0.
+// The order of values in a sort and in Min/Max: null first, then numbers
+// (a boolean counts as 0 or 1), dates and times (by their instant), texts
+// (byte-wise); <0, 0 or >0.
 int sort_compare(const Value& a, const Value& b);
 
 // A text as an expression literal: 'it''s' for it's. Lets a script put any

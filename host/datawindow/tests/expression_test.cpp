@@ -536,11 +536,11 @@ TEST(SortSpec, SortRowsByTwoKeysStablyWithNullsFirst) {
   }
 }
 
-TEST(SortSpec, SortCompareOrdersNullsFirstThenByKind) {
+TEST(SortSpec, SortCompareOrdersNullsFirstThenNumbersDatesTexts) {
   const DateTime t = DateTime::from_civil(2026, 1, 1);
-  const Value order[] = {Value(),    Value(false), Value(true),      Value(-1),
-                         Value(2.5), Value("B"),   Value("a"),       Value::date(t),
-                         Value(t.add_seconds(1))};
+  const Value order[] = {Value(),        Value(-1),  Value(false), Value(0.5),
+                         Value(true),    Value(2.5), Value::date(t), Value(t.add_seconds(1)),
+                         Value("B"),     Value("a")};
   const int n = static_cast<int>(std::size(order));
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
