@@ -442,7 +442,7 @@ TEST(Expression, MalformedTextsThrow) {
       "foo(1)", "nosuch()", "pos(a)", "pos(a, b, c, d)", "if(1, 2)", "isnull()", "getrow(1)",
       "rowcount(x)", "rgb(1, 2)", "sum()", "sum(x, y)", "sum(x for page)", "sum(x for)",
       "sum(x for all y)", "upper(x for all)", "f(", "pos(a,", "pos(a b)", "1e999", "a,b",
-      "x[-1](2)", "'a' 'b'", "max(sum(x))", "sum(1 + if(x, count(y), 0))",
+      "x[-1](2)", "'a' 'b'", "GetRow() <= ", "max(sum(x))", "sum(1 + if(x, count(y), 0))",
   };
   for (const char* text : bad) {
     SCOPED_TRACE(text);
