@@ -127,13 +127,13 @@ class Expression {
   std::vector<Node*> aggregates_;  // aggregate calls, whose caches bind drops
 };
 
-// One key of a sort specification.
+// One key of a sort.
 struct SortKey {
   Expression key;
   bool descending = false;
 };
 
-// A sort specification: keys separated by commas, each an expression
+// A sort text: keys separated by commas, each an expression
 // followed by an optional direction "asc"/"a" or "desc"/"d" (any letter
 // case; ascending when absent), e.g. "inst_id asc, if(isnull(x), 0, x) desc".
 // An empty or blank text gives no keys. Throws ExpressionError.

@@ -485,7 +485,7 @@ TEST(Expression, QuotedTextsKeepTheirMeaning) {
   EXPECT_EQ(eval("name = " + quote_text("O'Brien"), s), Value(false));
 }
 
-TEST(SortSpec, KeysDirectionsAndTexts) {
+TEST(SortKeys, KeysDirectionsAndTexts) {
   const TableSource s({"a", "b", "c"}, {{Value(1), Value(), Value("x")}});
   std::vector<SortKey> keys =
       parse_sort("a asc, if(isnull(b), 0, b) DESC ,c, a D, b A,c desc");
@@ -507,7 +507,7 @@ TEST(SortSpec, KeysDirectionsAndTexts) {
   }
 }
 
-TEST(SortSpec, SortRowsByTwoKeysStablyWithNullsFirst) {
+TEST(SortKeys, SortRowsByTwoKeysStablyWithNullsFirst) {
   TableSource s({"inst_id", "wait", "name"},
                 {{Value(2), Value(5), Value("a")},
                  {Value(1), Value(), Value("b")},
@@ -536,7 +536,7 @@ TEST(SortSpec, SortRowsByTwoKeysStablyWithNullsFirst) {
   }
 }
 
-TEST(SortSpec, SortCompareOrdersNullsFirstThenNumbersDatesTexts) {
+TEST(SortKeys, SortCompareOrdersNullsFirstThenNumbersDatesTexts) {
   const DateTime t = DateTime::from_civil(2026, 1, 1);
   const Value order[] = {Value(),        Value(-1),  Value(false), Value(0.5),
                          Value(true),    Value(2.5), Value::date(t), Value(t.add_seconds(1)),
