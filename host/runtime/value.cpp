@@ -109,22 +109,9 @@ ValueType Value::type() const {
   }
 }
 
-bool Value::as_bool() const {
-  const bool* b = std::get_if<bool>(&v_);
-  return b ? *b : false;
-}
-double Value::as_number() const {
-  const double* d = std::get_if<double>(&v_);
-  return d ? *d : 0.0;
-}
-const std::string& Value::as_text() const {
+const std::string& Value::empty_text() {
   static const std::string kEmpty;
-  const std::string* s = std::get_if<std::string>(&v_);
-  return s ? *s : kEmpty;
-}
-DateTime Value::as_datetime() const {
-  const Stamp* s = std::get_if<Stamp>(&v_);
-  return s ? s->at : DateTime();
+  return kEmpty;
 }
 
 bool Value::operator==(const Value& other) const { return v_ == other.v_; }

@@ -85,10 +85,22 @@ class Value {
 
   // Accessors for a value known to be of that type; a value of another type
   // gives the type's empty value (false, 0, "", 1970-01-01).
-  bool as_bool() const;
-  double as_number() const;
-  const std::string& as_text() const;
-  DateTime as_datetime() const;
+  bool as_bool() const {
+    const bool* b = std::get_if<bool>(&v_);
+    return b ? *b : false;
+  }
+  double as_number() const {
+    const double* d = std::get_if<double>(&v_);
+    return d ? *d : 0.0;
+  }
+  const std::string& as_text() const {
+    const std::string* s = std::get_if<std::string>(&v_);
+    return s ? *s : empty_text();
+  }
+  DateTime as_datetime() const {
+    const Stamp* s = std::get_if<Stamp>(&v_);
+    return s ? s->at : DateTime();
+  }
 
   // The plain text of the value, as the runtime's String() without a format:
   // numbers in their shortest decimal form (1, 0.25, -1), dates
@@ -107,6 +119,7 @@ class Value {
     bool operator==(const Stamp&) const = default;
   };
   explicit Value(Stamp s) : v_(s) {}
+  static const std::string& empty_text();
   std::variant<std::monostate, bool, double, std::string, Stamp> v_;
 };
 
