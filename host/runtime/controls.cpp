@@ -458,9 +458,11 @@ bool DropDownListBox::user_type(const std::string& text) {
 }
 
 bool DropDownListBox::user_pick(std::string_view item) {
-  if (!ListControl::user_pick(item)) return false;
+  // The text holds the item when `selectionchanged` runs.
+  const auto& all = items();
+  if (std::find(all.begin(), all.end(), item) == all.end()) return false;
   if (allow_edit_) edit_text_ = std::string(item);
-  return true;
+  return ListControl::user_pick(item);
 }
 
 void DropDownListBox::user_key(KeyPress k) {

@@ -35,14 +35,14 @@ class TabPage;
 
 // Design-time properties common to every control.
 struct Design {
-  std::string text;
+  std::string text = {};
   int x = 0;
   int y = 0;
   int width = 0;
   int height = 0;
   bool visible = true;
   bool enabled = true;
-  std::string tag;
+  std::string tag = {};
 };
 
 // Property names and values, for the driver and the host program's `print`.
@@ -489,7 +489,7 @@ class Tab;
 // A page of a tab control: its caption is its `text`; it holds controls.
 class TabPage : public Control, public Container {
  public:
-  explicit TabPage(std::string name) : Control("tabpage", std::move(name)), Container(*this) {}
+  explicit TabPage(std::string name) : Control("tabpage", std::move(name)), Container(static_cast<Object&>(*this)) {}
   Container* children() override { return this; }
   Tab* tab() const;
   long index() const;  // its number among the tab control's pages, from 1; 0 outside one
@@ -504,7 +504,7 @@ class TabPage : public Control, public Container {
 // Selecting the selected page again raises nothing.
 class Tab : public Control, public Container {
  public:
-  explicit Tab(std::string name) : Control("tab", std::move(name)), Container(*this) {}
+  explicit Tab(std::string name) : Control("tab", std::move(name)), Container(static_cast<Object&>(*this)) {}
   TabPage& add_page(TabPage& page, const Design& d = {});
   std::vector<TabPage*> pages() const;
   TabPage* page(long index) const;  // null outside 1..pages

@@ -31,7 +31,7 @@ class DriverError : public std::runtime_error {
 
 class Driver {
  public:
-  explicit Driver(Runtime& rt = runtime()) : rt_(rt) {}
+  explicit Driver(Runtime& rt = orvex::rt::runtime()) : rt_(rt) {}
 
   // Opens a window by class name, as the user does from the menu, and
   // drains the queue (its posted opening events run).
