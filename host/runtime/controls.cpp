@@ -477,6 +477,9 @@ void DropDownListBox::add_properties(Properties& out) const {
 
 // --- date picker, progress bar ------------------------------------------------
 
+DatePicker::DatePicker(std::string name)
+    : Control("datepicker", std::move(name)), value_(runtime().client_now().date_part()) {}
+
 DatePicker& DatePicker::set_value(DateTime d) {
   value_ = d.date_part();
   return *this;

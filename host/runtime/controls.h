@@ -104,8 +104,8 @@ class Control : public Object {
   // Whether Enter is the control's own (a line break in a multi-line edit),
   // so that it does not click the window's default button.
   virtual bool takes_enter() const { return false; }
-  // Typing: replaces the control's text as the user does; false when the
-  // control takes no typing. The change is committed (raising `modified`)
+  // Typing: the control takes the focus and its text is replaced as the
+  // user types it; false when the control takes no typing. The change is committed (raising `modified`)
   // when the user presses Enter or leaves the control.
   virtual bool user_type(const std::string& text);
   // Ends an edit: raises `modified` once when the user changed the text
@@ -442,11 +442,11 @@ class DropDownListBox : public ListControl {
   std::string edit_text_;
 };
 
-// A date picker: holds a date, shown by its format ("yyyy-mm-dd").
-// The user choosing another date raises `valuechanged`.
+// A date picker: holds a date (at first the client's today), shown by its
+// format ("yyyy-mm-dd"). The user choosing another date raises `valuechanged`.
 class DatePicker : public Control {
  public:
-  explicit DatePicker(std::string name) : Control("datepicker", std::move(name)) {}
+  explicit DatePicker(std::string name);
   DateTime value() const { return value_; }
   DatePicker& set_value(DateTime d);
   const std::string& format() const { return format_; }
@@ -459,7 +459,7 @@ class DatePicker : public Control {
   void add_properties(Properties& out) const override;
 
  private:
-  DateTime value_ = DateTime::from_civil(2000, 1, 1);
+  DateTime value_;
   std::string format_ = "yyyy-mm-dd";
 };
 

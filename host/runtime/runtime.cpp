@@ -118,30 +118,30 @@ std::vector<std::string> Runtime::window_classes() const {
   return out;
 }
 
-Window* Runtime::open_window(std::string_view class_name) {
+std::unique_ptr<Window> Runtime::create_window(std::string_view class_name) const {
   auto it = classes_.find(event_key(class_name));
   if (it == classes_.end()) throw RuntimeError(kFailedCall, "no window class named " + std::string(class_name));
-  return start(it->second(), it->first, Value(), false);
+  std::unique_ptr<Window> w = it->second();
+  if (!w) throw RuntimeError(kFailedCall, "the window class " + std::string(class_name) + " made no window");
+  w->set_class_name(it->first);
+  w->set_name(it->first);
+  return w;
 }
 
+Window* Runtime::open_window(std::string_view class_name) { return start(create_window(class_name), Value(), false); }
+
 Window* Runtime::open_with_parm(std::string_view class_name, const Value& parm) {
-  auto it = classes_.find(event_key(class_name));
-  if (it == classes_.end()) throw RuntimeError(kFailedCall, "no window class named " + std::string(class_name));
-  return start(it->second(), it->first, parm, true);
+  return start(create_window(class_name), parm, true);
 }
 
 Window* Runtime::open(std::unique_ptr<Window> w) {
   if (!w) throw RuntimeError(kNullObjectReference, "open of a null window");
-  return start(std::move(w), std::string(), Value(), false);
+  return start(std::move(w), Value(), false);
 }
 
-Window* Runtime::start(std::unique_ptr<Window> w, std::string class_name, const Value& parm, bool with_parm) {
+Window* Runtime::start(std::unique_ptr<Window> w, const Value& parm, bool with_parm) {
   Hold hold(*this);
   Window* win = w.get();
-  if (!class_name.empty()) {
-    win->set_class_name(class_name);
-    win->set_name(class_name);
-  }
   opened_.push_back({win->class_name(), with_parm ? parm : Value()});
   if (with_parm) {
     message_ = Message{};

@@ -87,6 +87,9 @@ class Runtime {
   bool has_window_class(std::string_view class_name) const;
   std::vector<std::string> window_classes() const;
 
+  // Makes a window of the class, raising no event; an unknown name is
+  // runtime error 25015.
+  std::unique_ptr<Window> create_window(std::string_view class_name) const;
   // Opens a window by class name: `create`, the tab controls' first
   // selection, `open`. An unknown name is runtime error 25015. Returns the
   // window, or null for a response window, which is modal: it runs at once,
@@ -98,7 +101,8 @@ class Runtime {
   // parameter, a number in its number parameter). A response window that
   // closes without `close_with_return` leaves both parameters empty.
   Window* open_with_parm(std::string_view class_name, const Value& parm);
-  // Opens a window the caller made (tests); the window is owned by the runtime.
+  // Opens a window the caller made (`create_window`, tests); the runtime
+  // owns it from then on.
   Window* open(std::unique_ptr<Window> w);
 
   std::vector<Window*> windows() const;  // open windows in the order they opened
@@ -182,7 +186,7 @@ class Runtime {
     Runtime& rt;
   };
 
-  Window* start(std::unique_ptr<Window> w, std::string class_name, const Value& parm, bool with_parm);
+  Window* start(std::unique_ptr<Window> w, const Value& parm, bool with_parm);
   void run_modal(Window& w);
   void retire(Window& w);
   void collect();

@@ -203,6 +203,26 @@ TEST_F(RuntimeTest, PickingAnItemRaisesSelectionChangedWhenTheItemChanges) {
   EXPECT_EQ(w.ddlb_freq.text(), "");
 }
 
+TEST_F(RuntimeTest, ADatePickerHoldsADateShownByItsFormat) {
+  runtime().set_client_now(DateTime::from_civil(2026, 12, 27, 14, 1, 40));
+  Window& w = *runtime().open(std::make_unique<Window>("w_plain"));
+  DatePicker dp{"dp_day"};
+  w.add(dp);
+  EXPECT_EQ(dp.text(), "2026-12-27");  // today, at first
+  dp.on("valuechanged", [&dp](const Args&) {
+    note("valuechanged " + dp.text());
+    return 0L;
+  });
+  drv.set("dp_day", "2026-12-20 10:00:00");
+  drv.set("dp_day", "2026-12-20");  // the same day: no change
+  EXPECT_THROW(drv.set("dp_day", "someday"), DriverError);
+  dp.set_format("yyyymmdd");
+  dp.set_text("2027-01-02");  // a script: no event
+  EXPECT_EQ(dp.text(), "20270102");
+  EXPECT_THAT(trace(), ElementsAre("valuechanged 2026-12-20"));
+  w.remove(dp);
+}
+
 TEST(ProgressBarPosition, StaysWithinTheRange) {
   ProgressBar hpb{"hpb_1"};
   const std::pair<long, long> cases[] = {{50, 50}, {150, 100}, {-5, 0}, {100, 100}};

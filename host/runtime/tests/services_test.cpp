@@ -122,6 +122,13 @@ TEST_F(RuntimeTest, AnUnknownWindowClassIsAClearError) {
     EXPECT_THAT(e.what(), ::testing::HasSubstr("w_nowhere"));
   }
   EXPECT_THAT(runtime().windows(), IsEmpty());
+  EXPECT_THROW(runtime().create_window("w_nowhere"), RuntimeError);
+  // Made by name, a window has its class name and has run no event yet.
+  runtime().register_window_class<w_pick>("w_pick");
+  std::unique_ptr<Window> made = runtime().create_window("W_PICK");
+  EXPECT_EQ(made->class_name(), "w_pick");
+  EXPECT_THAT(made->controls(), IsEmpty());
+  EXPECT_THAT(trace(), IsEmpty());
 }
 
 TEST_F(RuntimeTest, ClipboardPointerAndHostCallsAreRecordedUntilReset) {
