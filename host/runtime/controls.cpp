@@ -431,6 +431,11 @@ bool ListControl::user_pick(std::string_view item) {
   return true;
 }
 
+void ListControl::user_double_click() {
+  setfocus();
+  trigger_event("doubleclicked", {Value(selected_)});
+}
+
 void ListControl::add_properties(Properties& out) const {
   Control::add_properties(out);
   out.emplace_back("sorted", Value(sorted_));

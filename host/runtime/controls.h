@@ -330,6 +330,8 @@ class MultiLineEdit : public EditBase {
 //   mask's own shape is taken as it stands, any other fills the places in
 //   order ("202612201530" under "@@@@-@@-@@ @@:@@" shows "2026-12-20 15:30");
 //   places left over show blank, characters left over are dropped.
+// Without a mask yet the edit keeps its text as it is, so a design text may
+// be set before the mask, which then reads it.
 // Spin: the user steps a number by the increment, a date or date-time by
 // whole days, within the range when one is set ("1~999"); a step past the
 // range stops at its end.
@@ -406,6 +408,8 @@ class ListControl : public Control {
   // The user picks an item: it becomes the selection and, when it is
   // another item than before, `selectionchanged` (index) is raised.
   virtual bool user_pick(std::string_view item);
+  // A double click on the chosen item raises `doubleclicked` (index).
+  void user_double_click() override;
 
  protected:
   void add_properties(Properties& out) const override;

@@ -151,6 +151,7 @@ const char* type_name(MaskType t) {
 }  // namespace
 
 Value EditMask::read(const std::string& text) const {
+  if (type_ == MaskType::String && mask_.empty()) return text.empty() ? Value() : Value(text);  // no mask yet
   if (type_ == MaskType::String) {
     std::string raw = places_of(mask_, text);
     return raw.empty() ? Value() : Value(std::move(raw));
@@ -203,7 +204,7 @@ EditMask& EditMask::set_minmax(std::string range) {
 
 std::string EditMask::text() const {
   if (value_.is_null()) return "";
-  if (type_ == MaskType::String) return fill(mask_, value_.as_text());
+  if (type_ == MaskType::String) return mask_.empty() ? value_.as_text() : fill(mask_, value_.as_text());
   return format_value(value_, mask_);
 }
 

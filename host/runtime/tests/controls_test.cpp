@@ -69,8 +69,8 @@ TEST(EditMaskText, TheValueFollowsTheMaskKind) {
   em.set_mask(MaskType::Date, "yyyy-mm-dd");  // the shown text is read again under the new mask
   EXPECT_EQ(em.value(), Value::date(DateTime::from_civil(2026, 1, 2)));
   EditMask sec{"em_sec"};
+  sec.set_text("20");  // the design text comes before the mask
   sec.set_mask(MaskType::Numeric, "###");
-  sec.set_text("20");
   EXPECT_EQ(sec.value(), Value(20));
   EXPECT_EQ(Integer(Value(sec.text())), Value(20));
 }
