@@ -44,20 +44,21 @@ std::optional<KeyCode> key_of(const std::string& n) {
 }  // namespace
 
 std::optional<KeyPress> parse_key(std::string_view name) {
-  std::string n = lower(name);
+  const std::string lowered = lower(name);
+  std::string_view n = lowered;
   unsigned long flags = 0;
   for (;;) {
-    if (n.rfind("ctrl+", 0) == 0) {
+    if (n.substr(0, 5) == "ctrl+") {
       flags |= kControlKey;
-      n.erase(0, 5);
-    } else if (n.rfind("shift+", 0) == 0) {
+      n.remove_prefix(5);
+    } else if (n.substr(0, 6) == "shift+") {
       flags |= kShiftKey;
-      n.erase(0, 6);
+      n.remove_prefix(6);
     } else {
       break;
     }
   }
-  auto k = key_of(n);
+  auto k = key_of(std::string(n));
   if (!k) return std::nullopt;
   return KeyPress{*k, flags};
 }
@@ -65,7 +66,7 @@ std::optional<KeyPress> parse_key(std::string_view name) {
 std::string key_name(KeyCode key) {
   const int k = static_cast<int>(key);
   if (k >= static_cast<int>(KeyCode::F1) && k <= static_cast<int>(KeyCode::F12))
-    return "F" + std::to_string(k - static_cast<int>(KeyCode::F1) + 1);
+    return std::string("F").append(std::to_string(k - static_cast<int>(KeyCode::F1) + 1));
   if ((k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9')) return std::string(1, static_cast<char>(k));
   for (const auto& [name, code] : kNamed) {
     if (code == key) {
@@ -76,7 +77,7 @@ std::string key_name(KeyCode key) {
       return s;
     }
   }
-  return "key " + std::to_string(k);
+  return std::string("key ").append(std::to_string(k));
 }
 
 }  // namespace orvex::rt
