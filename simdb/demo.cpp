@@ -134,9 +134,9 @@ namespace {
 
 Cluster make_cluster(DateTime now) {
   Cluster c;
-  c.now = DateTime::from_micros(now.micros() - ((now.micros() % DateTime::kMicrosPerSecond) +
-                                                DateTime::kMicrosPerSecond) %
-                                                   DateTime::kMicrosPerSecond);
+  c.now = DateTime::from_micros(now.micros() -
+                                ((now.micros() % DateTime::kMicrosPerSecond) + DateTime::kMicrosPerSecond) %
+                                    DateTime::kMicrosPerSecond);
   // Instances 1 and 2 came up together a few weeks ago; 3 was restarted
   // after patching.
   const double up_seconds[] = {38 * 86400.0 + 4 * 3600 + 12 * 60 + 7, 38 * 86400.0 + 4 * 3600 + 9 * 60 + 51,
@@ -212,6 +212,23 @@ void write_instances(Writer& out, const Cluster& cluster) {
   }
 }
 
+Occupied occupied(sqlite3* db) {
+  Occupied o;
+  auto each = [db](const char* sql, auto&& row) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+      throw std::runtime_error(std::string("demo instance: ") + sql + ": " + sqlite3_errmsg(db));
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) row(stmt);
+    sqlite3_finalize(stmt);
+  };
+  each("SELECT INST_ID, SID FROM \"GV$SESSION\" WHERE INST_ID IS NOT NULL AND SID IS NOT NULL",
+       [&](sqlite3_stmt* s) { o.sids.insert({sqlite3_column_int(s, 0), sqlite3_column_int(s, 1)}); });
+  each("SELECT INST_ID, MAX(PID) FROM \"GV$PROCESS\" WHERE INST_ID IS NOT NULL GROUP BY INST_ID",
+       [&](sqlite3_stmt* s) { o.max_pid[sqlite3_column_int(s, 0)] = sqlite3_column_int(s, 1); });
+  return o;
+}
+
 void exec(sqlite3* db, const char* sql) {
   char* err = nullptr;
   if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
@@ -233,7 +250,7 @@ void seed_demo(sqlite3* db, DateTime now) {
     write_instances(out, cluster);
     const Dictionary dict = build_dictionary(out, cluster.now);
     const SqlCatalog sql = build_sql_catalog();
-    const std::vector<Session> sessions = build_sessions(cluster, dict, sql);
+    const std::vector<Session> sessions = build_sessions(cluster, dict, sql, occupied(db));
     write_sql(out, cluster, dict, sql, sessions);
     write_sessions(out, cluster, sessions);
   } catch (...) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,8 +104,8 @@ constexpr int kHashSubpartitions = 4;
 struct DbObject {
   int id = 0;
   std::string owner, name, subname, type;
-  bool segment = false;  // has storage (a table, a partition, an index...)
-  int row_bytes = 0;     // average row or index entry length, for plan bytes
+  bool segment = false;   // has storage (a table, a partition, an index...)
+  int row_bytes = 0;      // average row or index entry length, for plan bytes
   std::string plan_type;  // OBJECT_TYPE of a plan line on it: TABLE, INDEX (UNIQUE)...
 };
 
@@ -255,8 +256,8 @@ struct Session {
   std::string username, schemaname;  // username empty: none
   int user_id = 0, schema_id = 0;
   std::string status = "INACTIVE", type = "USER";
-  std::string osuser, process, machine, terminal, program, module, action, client_info,
-      client_identifier, service;
+  std::string osuser, process, machine, terminal, program, module, action, client_info, client_identifier,
+      service;
   int port = 0;
   Cursor sql, prev;
   DateTime sql_exec_start, prev_exec_start;
@@ -283,13 +284,19 @@ struct Session {
   double pga_used = 0, pga_alloc = 0, pga_freeable = 0, pga_max = 0;
 };
 
-std::vector<Session> build_sessions(const Cluster& cluster, const Dictionary& dict,
-                                    const SqlCatalog& sql);
+// What rows written before the demo (the current session's) already take.
+struct Occupied {
+  std::set<std::pair<int, int>> sids;  // (instance, SID)
+  std::map<int, int> max_pid;          // instance -> highest PID
+};
+
+std::vector<Session> build_sessions(const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
+                                    const Occupied& occupied);
 void write_sessions(Writer& out, const Cluster& cluster, const std::vector<Session>& sessions);
 
 // The cursors of every cached statement on every instance holding it, with
 // their plans; live figures follow the sessions running them.
-void write_sql(Writer& out, const Cluster& cluster, const Dictionary& dict,
-               const SqlCatalog& sql, const std::vector<Session>& sessions);
+void write_sql(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
+               const std::vector<Session>& sessions);
 
 }  // namespace orvex::simdb::demo

@@ -56,7 +56,8 @@ const DbObject* Dictionary::find(const std::string& qualified, const std::string
   if (dot == std::string::npos) return nullptr;
   const std::string owner = qualified.substr(0, dot), name = qualified.substr(dot + 1);
   for (const DbObject& o : objects) {
-    if (o.owner == owner && o.name == name && o.subname.empty() && (type.empty() || o.type == type)) return &o;
+    if (o.owner == owner && o.name == name && o.subname.empty() && (type.empty() || o.type == type))
+      return &o;
   }
   return nullptr;
 }
@@ -120,35 +121,94 @@ struct TableSpec {
 
 const std::vector<TableSpec>& table_specs() {
   static const std::vector<TableSpec> specs = {
-      {"SALES_APP", "CUSTOMERS", 1240000, 182, Parts::None,
-       {{"CUSTOMERS_PK", true, false, 14, 1}, {"CUSTOMERS_IX_NAME", false, false, 34, 0.93}}, 1104},
-      {"SALES_APP", "PRODUCTS", 85200, 121, Parts::None,
-       {{"PRODUCTS_PK", true, false, 13, 1}, {"PRODUCTS_IX_CAT", false, false, 18, 0.004}}, 1104},
-      {"SALES_APP", "ORDERS", 48300000, 64, Parts::Monthly,
-       {{"ORDERS_PK", true, false, 15, 1}, {"ORDERS_IX_CUST", false, true, 22, 0.026}}, 1104},
-      {"SALES_APP", "ORDER_ITEMS", 161000000, 48, Parts::None,
-       {{"ORDER_ITEMS_PK", true, false, 19, 1}, {"ORDER_ITEMS_IX_PROD", false, false, 16, 0.0005}}, 1104},
+      {"SALES_APP",
+       "CUSTOMERS",
+       1240000,
+       182,
+       Parts::None,
+       {{"CUSTOMERS_PK", true, false, 14, 1}, {"CUSTOMERS_IX_NAME", false, false, 34, 0.93}},
+       1104},
+      {"SALES_APP",
+       "PRODUCTS",
+       85200,
+       121,
+       Parts::None,
+       {{"PRODUCTS_PK", true, false, 13, 1}, {"PRODUCTS_IX_CAT", false, false, 18, 0.004}},
+       1104},
+      {"SALES_APP",
+       "ORDERS",
+       48300000,
+       64,
+       Parts::Monthly,
+       {{"ORDERS_PK", true, false, 15, 1}, {"ORDERS_IX_CUST", false, true, 22, 0.026}},
+       1104},
+      {"SALES_APP",
+       "ORDER_ITEMS",
+       161000000,
+       48,
+       Parts::None,
+       {{"ORDER_ITEMS_PK", true, false, 19, 1}, {"ORDER_ITEMS_IX_PROD", false, false, 16, 0.0005}},
+       1104},
       {"SALES_APP", "INVENTORY", 1130000, 40, Parts::None, {{"INVENTORY_PK", true, false, 17, 1}}, 1104},
-      {"SALES_APP", "PAYMENTS", 47100000, 56, Parts::None,
-       {{"PAYMENTS_PK", true, false, 15, 1}, {"PAYMENTS_IX_ORDER", false, false, 21, 0.98}}, 1090},
-      {"SALES_APP", "SHIPMENTS", 9040000, 72, Parts::None,
-       {{"SYS_C0012871", true, false, 15, 1}, {"SHIPMENTS_IX_STATUS", false, false, 19, 0.000001}}, 980},
+      {"SALES_APP",
+       "PAYMENTS",
+       47100000,
+       56,
+       Parts::None,
+       {{"PAYMENTS_PK", true, false, 15, 1}, {"PAYMENTS_IX_ORDER", false, false, 21, 0.98}},
+       1090},
+      {"SALES_APP",
+       "SHIPMENTS",
+       9040000,
+       72,
+       Parts::None,
+       {{"SYS_C0012871", true, false, 15, 1}, {"SHIPMENTS_IX_STATUS", false, false, 19, 0.000001}},
+       980},
       {"HR_BATCH", "DEPARTMENTS", 340, 41, Parts::None, {{"DEPARTMENTS_PK", true, false, 11, 1}}, 1210},
-      {"HR_BATCH", "EMPLOYEES", 21400, 151, Parts::None,
-       {{"EMPLOYEES_PK", true, false, 12, 1}, {"EMPLOYEES_IX_DEPT", false, false, 14, 0.016}}, 1210},
+      {"HR_BATCH",
+       "EMPLOYEES",
+       21400,
+       151,
+       Parts::None,
+       {{"EMPLOYEES_PK", true, false, 12, 1}, {"EMPLOYEES_IX_DEPT", false, false, 14, 0.016}},
+       1210},
       {"HR_BATCH", "PAYROLL_RUNS", 1840, 44, Parts::None, {{"PAYROLL_RUNS_PK", true, false, 11, 1}}, 1210},
-      {"HR_BATCH", "PAYROLL_LINES", 30200000, 33, Parts::None,
-       {{"PAYROLL_LINES_IX_RUN", false, false, 20, 0.00006}}, 1210},
+      {"HR_BATCH",
+       "PAYROLL_LINES",
+       30200000,
+       33,
+       Parts::None,
+       {{"PAYROLL_LINES_IX_RUN", false, false, 20, 0.00006}},
+       1210},
       {"HR_BATCH", "PAYROLL_STAGE", 412000, 30, Parts::None, {}, 2},
-      {"FIN_CORE", "GL_ACCOUNTS", 4210, 92, Parts::None,
-       {{"GL_ACCOUNTS_PK", true, false, 12, 1}, {"GL_ACCOUNTS_UK_CODE", true, false, 18, 1}}, 1350},
-      {"FIN_CORE", "JOURNALS", 12100000, 71, Parts::None,
-       {{"JOURNALS_PK", true, false, 14, 1}, {"JOURNALS_IX_PERIOD", false, false, 16, 0.00001}}, 1350},
-      {"FIN_CORE", "LEDGER_ENTRIES", 310000000, 61, Parts::YearlyHash,
+      {"FIN_CORE",
+       "GL_ACCOUNTS",
+       4210,
+       92,
+       Parts::None,
+       {{"GL_ACCOUNTS_PK", true, false, 12, 1}, {"GL_ACCOUNTS_UK_CODE", true, false, 18, 1}},
+       1350},
+      {"FIN_CORE",
+       "JOURNALS",
+       12100000,
+       71,
+       Parts::None,
+       {{"JOURNALS_PK", true, false, 14, 1}, {"JOURNALS_IX_PERIOD", false, false, 16, 0.00001}},
+       1350},
+      {"FIN_CORE",
+       "LEDGER_ENTRIES",
+       310000000,
+       61,
+       Parts::YearlyHash,
        {{"LEDGER_ENTRIES_PK", true, false, 16, 1}, {"LEDGER_ENTRIES_IX_ACCT", false, true, 24, 0.00002}},
        1350},
-      {"SCHED_SVC", "JOB_QUEUE", 3410, 112, Parts::None,
-       {{"JOB_QUEUE_PK", true, false, 12, 1}, {"JOB_QUEUE_IX_STATUS", false, false, 19, 0.4}}, 860},
+      {"SCHED_SVC",
+       "JOB_QUEUE",
+       3410,
+       112,
+       Parts::None,
+       {{"JOB_QUEUE_PK", true, false, 12, 1}, {"JOB_QUEUE_IX_STATUS", false, false, 19, 0.4}},
+       860},
       {"SCHED_SVC", "JOB_RUNS", 2230000, 52, Parts::None, {{"JOB_RUNS_PK", true, false, 14, 1}}, 860},
       {"SCHED_SVC", "STOCK_FEED", 1130000, 24, Parts::None, {}, 860},
   };
@@ -169,14 +229,22 @@ const std::vector<UnitSpec>& unit_specs() {
       {"SALES_APP", "ORDERS_SEQ", "SEQUENCE", {}, "", false},
       {"SALES_APP", "PAYMENTS_SEQ", "SEQUENCE", {}, "", false},
       {"SALES_APP", "V_ORDER_SUMMARY", "VIEW", {}, "", false},
-      {"SALES_APP", "PKG_ORDER", "PACKAGE", {"CREATE_ORDER", "ADD_ITEM", "CANCEL_ORDER", "RESERVE_STOCK"},
-       "DEFINER", false},
+      {"SALES_APP",
+       "PKG_ORDER",
+       "PACKAGE",
+       {"CREATE_ORDER", "ADD_ITEM", "CANCEL_ORDER", "RESERVE_STOCK"},
+       "DEFINER",
+       false},
       {"SALES_APP", "PKG_PAYMENT", "PACKAGE", {"AUTHORIZE", "SETTLE", "REFUND"}, "DEFINER", false},
       {"SALES_APP", "F_PRICE", "FUNCTION", {}, "DEFINER", false},
       {"SALES_APP", "P_REFRESH_STOCK", "PROCEDURE", {}, "DEFINER", false},
       {"HR_BATCH", "PKG_PAYROLL", "PACKAGE", {"CALC_RUN", "POST_LINES", "CLOSE_RUN"}, "DEFINER", false},
       {"FIN_CORE", "LEDGER_SEQ", "SEQUENCE", {}, "", false},
-      {"FIN_CORE", "PKG_GL_POST", "PACKAGE", {"POST_JOURNAL", "CLOSE_PERIOD", "REVERSE_JOURNAL"}, "DEFINER",
+      {"FIN_CORE",
+       "PKG_GL_POST",
+       "PACKAGE",
+       {"POST_JOURNAL", "CLOSE_PERIOD", "REVERSE_JOURNAL"},
+       "DEFINER",
        false},
       {"SCHED_SVC", "JOB_RUNS_SEQ", "SEQUENCE", {}, "", false},
       {"SCHED_SVC", "PKG_SCHED", "PACKAGE", {"DISPATCH", "RUN_JOB", "REQUEUE"}, "DEFINER", false},
@@ -213,16 +281,40 @@ const std::vector<SysObject>& sys_objects() {
       {"SYS", "I_USER1", "INDEX", 46, {}, "", false},
       {"SYS", "AUDIT_ACTIONS", "TABLE", 5213, {}, "", false},
       {"SYS", "I_AUDIT_ACTIONS", "INDEX", 5214, {}, "", false},
-      {"SYS", "DBMS_LOCK", "PACKAGE", 4721, {"ALLOCATE_UNIQUE", "REQUEST", "RELEASE", "SLEEP"}, "DEFINER",
+      {"SYS",
+       "DBMS_LOCK",
+       "PACKAGE",
+       4721,
+       {"ALLOCATE_UNIQUE", "REQUEST", "RELEASE", "SLEEP"},
+       "DEFINER",
        false},
-      {"SYS", "DBMS_APPLICATION_INFO", "PACKAGE", 4755, {"SET_MODULE", "SET_ACTION", "SET_CLIENT_INFO"},
-       "DEFINER", false},
-      {"SYS", "DBMS_STATS", "PACKAGE", 12035,
-       {"GATHER_TABLE_STATS", "GATHER_SCHEMA_STATS", "GATHER_DATABASE_STATS_JOB_PROC"}, "CURRENT_USER",
+      {"SYS",
+       "DBMS_APPLICATION_INFO",
+       "PACKAGE",
+       4755,
+       {"SET_MODULE", "SET_ACTION", "SET_CLIENT_INFO"},
+       "DEFINER",
        false},
-      {"SYS", "DBMS_SCHEDULER", "PACKAGE", 13410, {"CREATE_JOB", "RUN_JOB", "STOP_JOB"}, "CURRENT_USER",
+      {"SYS",
+       "DBMS_STATS",
+       "PACKAGE",
+       12035,
+       {"GATHER_TABLE_STATS", "GATHER_SCHEMA_STATS", "GATHER_DATABASE_STATS_JOB_PROC"},
+       "CURRENT_USER",
        false},
-      {"SYS", "DBMS_XPLAN", "PACKAGE", 13890, {"DISPLAY", "DISPLAY_CURSOR", "DISPLAY_AWR"}, "CURRENT_USER",
+      {"SYS",
+       "DBMS_SCHEDULER",
+       "PACKAGE",
+       13410,
+       {"CREATE_JOB", "RUN_JOB", "STOP_JOB"},
+       "CURRENT_USER",
+       false},
+      {"SYS",
+       "DBMS_XPLAN",
+       "PACKAGE",
+       13890,
+       {"DISPLAY", "DISPLAY_CURSOR", "DISPLAY_AWR"},
+       "CURRENT_USER",
        true},
       {"SYSTEM", "HELP", "TABLE", 1843, {}, "", false},
       {"SYSTEM", "HELP_TOPIC_SEQ", "INDEX", 1844, {}, "", false},
@@ -334,29 +426,33 @@ class DictionaryWriter {
     }
   }
 
-  void write_index_row(const std::string& owner, const std::string& table, const IndexSpec& ix,
-                       double rows, bool partitioned, const std::string& tablespace,
+  void write_index_row(const std::string& owner, const std::string& table, const IndexSpec& ix, double rows,
+                       bool partitioned, const std::string& tablespace,
                        const std::string& table_type = "TABLE") {
     const double leaf = std::ceil(rows * ix.entry_bytes / 8192.0 * 1.35);
     const double keys = std::max(1.0, std::round(rows * ix.keys_per_row));
-    out_.insert("DBA_INDEXES", {{"OWNER", owner},
-                                {"INDEX_NAME", ix.name},
-                                {"INDEX_TYPE", "NORMAL"},
-                                {"TABLE_OWNER", owner},
-                                {"TABLE_NAME", table},
-                                {"TABLE_TYPE", table_type},
-                                {"UNIQUENESS", ix.unique ? "UNIQUE" : "NONUNIQUE"},
-                                {"TABLESPACE_NAME", partitioned ? Value() : Value(tablespace)},
-                                {"BLEVEL", leaf > 250000 ? 3 : leaf > 400 ? 2 : leaf > 1 ? 1 : 0},
-                                {"LEAF_BLOCKS", leaf},
-                                {"DISTINCT_KEYS", keys},
-                                {"CLUSTERING_FACTOR", std::round(ix.unique ? rows * 0.08 : rows * 0.61)},
-                                {"STATUS", partitioned ? "N/A" : "VALID"},
-                                {"NUM_ROWS", rows},
-                                {"LAST_ANALYZED", now_.add_days(-2).date_part().add_seconds(22 * 3600 + 1400)},
-                                {"DEGREE", "1"},
-                                {"PARTITIONED", partitioned ? "YES" : "NO"},
-                                {"VISIBILITY", "VISIBLE"}});
+    out_.insert("DBA_INDEXES",
+                {{"OWNER", owner},
+                 {"INDEX_NAME", ix.name},
+                 {"INDEX_TYPE", "NORMAL"},
+                 {"TABLE_OWNER", owner},
+                 {"TABLE_NAME", table},
+                 {"TABLE_TYPE", table_type},
+                 {"UNIQUENESS", ix.unique ? "UNIQUE" : "NONUNIQUE"},
+                 {"TABLESPACE_NAME", partitioned ? Value() : Value(tablespace)},
+                 {"BLEVEL", leaf > 250000 ? 3
+                            : leaf > 400  ? 2
+                            : leaf > 1    ? 1
+                                          : 0},
+                 {"LEAF_BLOCKS", leaf},
+                 {"DISTINCT_KEYS", keys},
+                 {"CLUSTERING_FACTOR", std::round(ix.unique ? rows * 0.08 : rows * 0.61)},
+                 {"STATUS", partitioned ? "N/A" : "VALID"},
+                 {"NUM_ROWS", rows},
+                 {"LAST_ANALYZED", now_.add_days(-2).date_part().add_seconds(22 * 3600 + 1400)},
+                 {"DEGREE", "1"},
+                 {"PARTITIONED", partitioned ? "YES" : "NO"},
+                 {"VISIBILITY", "VISIBLE"}});
   }
 
   void write_sys() {
@@ -377,9 +473,12 @@ class DictionaryWriter {
       const char* table;
       bool unique;
       double rows;
-    } sys_indexes[] = {{"I_OBJ#", "C_OBJ#", true, 96000},    {"I_FILE#_BLOCK#", "C_FILE#_BLOCK#", true, 4100},
-                       {"I_USER#", "C_USER#", true, 52},     {"I_OBJ1", "OBJ$", true, 96000},
-                       {"I_OBJ2", "OBJ$", true, 96000},      {"I_USER1", "USER$", true, 52},
+    } sys_indexes[] = {{"I_OBJ#", "C_OBJ#", true, 96000},
+                       {"I_FILE#_BLOCK#", "C_FILE#_BLOCK#", true, 4100},
+                       {"I_USER#", "C_USER#", true, 52},
+                       {"I_OBJ1", "OBJ$", true, 96000},
+                       {"I_OBJ2", "OBJ$", true, 96000},
+                       {"I_USER1", "USER$", true, 52},
                        {"I_AUDIT_ACTIONS", "AUDIT_ACTIONS", true, 180}};
     for (const auto& ix : sys_indexes) {
       const bool on_cluster = std::string(ix.table).rfind("C_", 0) == 0;
@@ -391,8 +490,10 @@ class DictionaryWriter {
 
   void write_application() {
     int next_id = 73201;
-    const std::map<std::string, std::string> tablespaces = {
-        {"SALES_APP", "APP_DATA"}, {"HR_BATCH", "HR_DATA"}, {"FIN_CORE", "FIN_DATA"}, {"SCHED_SVC", "APP_DATA"}};
+    const std::map<std::string, std::string> tablespaces = {{"SALES_APP", "APP_DATA"},
+                                                            {"HR_BATCH", "HR_DATA"},
+                                                            {"FIN_CORE", "FIN_DATA"},
+                                                            {"SCHED_SVC", "APP_DATA"}};
     for (const TableSpec& t : table_specs()) {
       const DateTime created = now_.add_days(-t.age_days).date_part().add_seconds(50400 + next_id % 3600);
       const DateTime ddl = t.age_days > 30 ? now_.add_days(-41).date_part().add_seconds(79200) : created;
@@ -441,9 +542,9 @@ class DictionaryWriter {
     return names;
   }
 
-  void write_partitions(const std::string& owner, const std::string& name, const std::string& kind, Parts parts,
-                        const std::vector<std::string>& partitions, int& next_id, DateTime created, int bytes,
-                        const std::string& plan_type = "TABLE") {
+  void write_partitions(const std::string& owner, const std::string& name, const std::string& kind,
+                        Parts parts, const std::vector<std::string>& partitions, int& next_id,
+                        DateTime created, int bytes, const std::string& plan_type = "TABLE") {
     for (const std::string& p : partitions) {
       if (parts == Parts::Monthly) {
         add(owner, name, p, kind + " PARTITION", next_id++, true, created, created, bytes, plan_type);
@@ -631,7 +732,8 @@ class DictionaryWriter {
         {225, "ALTER DATABASE LINK"},
         {238, "ADMINISTER KEY MANAGEMENT"},
     };
-    for (const auto& [code, name] : kActions) out_.insert("AUDIT_ACTIONS", {{"ACTION", code}, {"NAME", name}});
+    for (const auto& [code, name] : kActions)
+      out_.insert("AUDIT_ACTIONS", {{"ACTION", code}, {"NAME", name}});
   }
 
   Writer& out_;

@@ -4,12 +4,12 @@
 // across two instances.
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <set>
-#include <tuple>
 #include <stdexcept>
+#include <tuple>
 
 #include "simdb/demo_build.h"
 
@@ -23,10 +23,10 @@ struct WaitClass {
 };
 
 const WaitClass kWaitClasses[] = {
-    {"Other", 0, 1893977003},       {"Application", 1, 4217450380}, {"Configuration", 2, 3290255840},
+    {"Other", 0, 1893977003},          {"Application", 1, 4217450380}, {"Configuration", 2, 3290255840},
     {"Administrative", 3, 4166625743}, {"Concurrency", 4, 3875070507}, {"Commit", 5, 3386400367},
-    {"Idle", 6, 2723168908},        {"Network", 7, 2000153315},     {"User I/O", 8, 1740759767},
-    {"System I/O", 9, 4108307767},  {"Scheduler", 10, 2396326234},  {"Cluster", 11, 3871361733},
+    {"Idle", 6, 2723168908},           {"Network", 7, 2000153315},     {"User I/O", 8, 1740759767},
+    {"System I/O", 9, 4108307767},     {"Scheduler", 10, 2396326234},  {"Cluster", 11, 3871361733},
     {"Queueing", 12, 644977587},
 };
 
@@ -84,7 +84,7 @@ const EventSpec& event_spec(const std::string& name) {
 
 bool idle(const std::string& event) { return std::string(event_spec(event).wait_class) == "Idle"; }
 
-constexpr double kTcpDriver = 1413697536;  // 'TCP\0', the driver id of SQL*Net waits
+constexpr double kTcpDriver = 1413697536;    // 'TCP\0', the driver id of SQL*Net waits
 constexpr double kTxExclusive = 1415053318;  // 'TX' in mode 6
 
 // The people and programs behind a group of sessions.
@@ -95,6 +95,7 @@ struct Pool {
   std::vector<const char*> machines;
   const char* terminal;
   const char* program;
+  const char* module;          // empty: the module of the statement it runs
   const char* client_process;  // empty: a process id of its own
   const char* service;
   std::vector<std::string> statements;
@@ -105,41 +106,196 @@ struct Pool {
   bool remote;
 };
 
-const Pool kWeb = {"SALES_APP", "SALES_APP", "wasadm",
-                   {"was-app01", "was-app02", "was-app03", "was-app04"}, "unknown", "JDBC Thin Client", "1234",
+const Pool kWeb = {"SALES_APP",
+                   "SALES_APP",
+                   "wasadm",
+                   {"was-app01", "was-app02", "was-app03", "was-app04"},
+                   "unknown",
+                   "JDBC Thin Client",
+                   "",
+                   "1234",
                    "PRODDB_APP",
-                   {"ord_by_id", "ord_by_cust", "ord_items", "inv_update", "ord_insert", "item_insert", "cust_search",
-                    "stock_check", "prod_catalog", "cust_by_id", "ord_status_upd", "ship_pending",
-                    "ord_count_literal1", "ord_count_literal2", "ord_count_literal3"},
-                   {40, 36, 30}, 0.3, 0.3, 6.5, 2.5, 12, true};
-const Pool kPayments = {"SALES_APP", "SALES_APP", "payadm", {"PAY-APP01", "PAY-APP02"}, "unknown",
-                        "JDBC Thin Client", "1234", "PRODDB_APP",
-                        {"pay_insert", "pay_by_order", "ord_by_id", "ord_status_upd"}, {6, 6, 4}, 0.3, 0.5, 5.5, 2,
-                        8, true};
-const Pool kReports = {"WEB_RO", "SALES_APP", "rptsvc", {"rpt-web01"}, "unknown", "JDBC Thin Client", "1234",
-                       "PRODDB_RPT", {"daily_sales", "prod_catalog", "cust_search"}, {4, 4, 3}, 0.35, 1, 6, 3,
-                       60, true};
-const Pool kPayroll = {"HR_BATCH", "HR_BATCH", "hrbatch", {"batchsrv01"}, "pts/1", "sqlplus@batchsrv01 (TNS V1-V3)",
-                       "", "PRODDB_BATCH", {"emp_by_dept", "payroll_lines_ins", "payroll_run_upd"}, {0, 5, 0}, 0.4,
-                       0.05, 0.3, 20, 180, true};
-const Pool kLedger = {"FIN_CORE", "FIN_CORE", "finapp", {"FINAPP01", "FINAPP02"}, "unknown", "JDBC Thin Client",
-                      "1234", "PRODDB_FIN", {"ledger_by_acct", "ledger_insert", "gl_acct", "journal_unbalanced"},
-                      {3, 0, 8}, 0.35, 2, 9, 3, 25, true};
-const Pool kScheduler = {"SCHED_SVC", "SCHED_SVC", "sched", {"apphost2"}, "pts/0", "schedd@apphost2 (TNS V1-V3)",
-                         "", "PRODDB_APP", {"job_next", "job_run_ins"}, {3, 2, 0}, 0.3, 14, 16, 2, 6, true};
-const Pool kAdhoc = {"RPT_USER", "RPT_USER", "rptuser", {"apphost2"}, "pts/3", "sqlplus@apphost2 (TNS V1-V3)", "",
-                     "PRODDB_RPT", {"rpt_top_customers", "rpt_order_lookup"}, {2, 0, 1}, 0.5, 0.01, 0.2, 5, 40,
+                   {"ord_by_id", "ord_by_cust", "ord_items", "inv_update", "ord_insert", "item_insert",
+                    "cust_search", "stock_check", "prod_catalog", "cust_by_id", "ord_status_upd",
+                    "ship_pending", "ord_count_literal1", "ord_count_literal2", "ord_count_literal3"},
+                   {40, 36, 30},
+                   0.3,
+                   0.3,
+                   6.5,
+                   2.5,
+                   12,
+                   true};
+const Pool kPayments = {"SALES_APP",
+                        "SALES_APP",
+                        "payadm",
+                        {"PAY-APP01", "PAY-APP02"},
+                        "unknown",
+                        "JDBC Thin Client",
+                        "PaymentAPI",
+                        "1234",
+                        "PRODDB_APP",
+                        {"pay_insert", "pay_by_order", "ord_by_id", "ord_status_upd"},
+                        {6, 6, 4},
+                        0.3,
+                        0.5,
+                        5.5,
+                        2,
+                        8,
+                        true};
+const Pool kReports = {"WEB_RO",
+                       "SALES_APP",
+                       "rptsvc",
+                       {"rpt-web01"},
+                       "unknown",
+                       "JDBC Thin Client",
+                       "SalesReport",
+                       "1234",
+                       "PRODDB_RPT",
+                       {"daily_sales", "prod_catalog", "cust_search"},
+                       {4, 4, 3},
+                       0.35,
+                       1,
+                       6,
+                       3,
+                       60,
+                       true};
+const Pool kPayroll = {"HR_BATCH",
+                       "HR_BATCH",
+                       "hrbatch",
+                       {"batchsrv01"},
+                       "pts/1",
+                       "sqlplus@batchsrv01 (TNS V1-V3)",
+                       "HR_PAYROLL_APP",
+                       "",
+                       "PRODDB_BATCH",
+                       {"emp_by_dept", "payroll_lines_ins", "payroll_run_upd"},
+                       {0, 5, 0},
+                       0.4,
+                       0.05,
+                       0.3,
+                       20,
+                       180,
+                       true};
+const Pool kLedger = {"FIN_CORE",
+                      "FIN_CORE",
+                      "finapp",
+                      {"FINAPP01", "FINAPP02"},
+                      "unknown",
+                      "JDBC Thin Client",
+                      "FIN_GL_APP",
+                      "1234",
+                      "PRODDB_FIN",
+                      {"ledger_by_acct", "ledger_insert", "gl_acct", "journal_unbalanced"},
+                      {3, 0, 8},
+                      0.35,
+                      2,
+                      9,
+                      3,
+                      25,
+                      true};
+const Pool kScheduler = {"SCHED_SVC",
+                         "SCHED_SVC",
+                         "sched",
+                         {"apphost2"},
+                         "pts/0",
+                         "schedd@apphost2 (TNS V1-V3)",
+                         "SchedulerDaemon",
+                         "",
+                         "PRODDB_APP",
+                         {"job_next", "job_run_ins"},
+                         {3, 2, 0},
+                         0.3,
+                         14,
+                         16,
+                         2,
+                         6,
+                         true};
+const Pool kAdhoc = {"RPT_USER",
+                     "RPT_USER",
+                     "rptuser",
+                     {"apphost2"},
+                     "pts/3",
+                     "sqlplus@apphost2 (TNS V1-V3)",
+                     "SQL*Plus",
+                     "",
+                     "PRODDB_RPT",
+                     {"rpt_top_customers", "rpt_order_lookup"},
+                     {2, 0, 1},
+                     0.5,
+                     0.01,
+                     0.2,
+                     5,
+                     40,
                      true};
-const Pool kSystemDba = {"SYSTEM", "SYSTEM", "oracle", {"dbnode1"}, "pts/2", "sqlplus@dbnode1 (TNS V1-V3)", "",
-                         "SYS$USERS", {"dba_sessions"}, {0, 0, 0}, 1, 0.01, 0.05, 2, 4, false};
-const Pool kSysDba = {"SYS", "SYS", "oracle", {"dbnode3"}, "pts/0", "sqlplus@dbnode3 (TNS V1-V3)", "", "SYS$USERS",
-                      {"dba_segments"}, {0, 0, 0}, 0, 0.02, 0.1, 2, 4, false};
-const Pool kMonitor = {"OPS_MON", "OPS_MON", "dbadmin", {"CORP\\DBA-PC07"}, "DBA-PC07", "Orvex.exe", "6820:11432",
-                       "SYS$USERS", {"mon_sessions", "mon_sql_detail"}, {0, 0, 0}, 0, 0.02, 0.3, 2, 5, true};
-const Pool kOldMonitor = {"OPS_MON", "OPS_MON", "opsuser", {"CORP\\DBA-PC03"}, "DBA-PC03", "Orvex.exe", "4412:7710",
-                          "SYS$USERS", {"tool_params"}, {0, 0, 0}, 0, 0.5, 1.5, 2, 5, true};
-const Pool kGoldenGate = {"GG_ADMIN", "GG_ADMIN", "ggadmin", {"gghost"}, "unknown", "extract@gghost (TNS V1-V3)", "",
-                          "SYS$USERS", {"gg_archived_logs"}, {0, 0, 0}, 0, 29, 30, 40, 90, true};
+const Pool kSystemDba = {"SYSTEM",
+                         "SYSTEM",
+                         "oracle",
+                         {"dbnode1"},
+                         "pts/2",
+                         "sqlplus@dbnode1 (TNS V1-V3)",
+                         "sqlplus@dbnode1 (TNS V1-V3)",
+                         "",
+                         "SYS$USERS",
+                         {"dba_sessions"},
+                         {0, 0, 0},
+                         1,
+                         0.01,
+                         0.05,
+                         2,
+                         4,
+                         false};
+const Pool kSysDba = {"SYS",
+                      "SYS",
+                      "oracle",
+                      {"dbnode3"},
+                      "pts/0",
+                      "sqlplus@dbnode3 (TNS V1-V3)",
+                      "sqlplus@dbnode3 (TNS V1-V3)",
+                      "",
+                      "SYS$USERS",
+                      {"dba_segments"},
+                      {0, 0, 0},
+                      0,
+                      0.02,
+                      0.1,
+                      2,
+                      4,
+                      false};
+const Pool kMonitor = {"OPS_MON",
+                       "OPS_MON",
+                       "dbadmin",
+                       {"CORP\\DBA-PC07"},
+                       "DBA-PC07",
+                       "Orvex.exe",
+                       "Orvex - Tarsel",
+                       "6820:11432",
+                       "SYS$USERS",
+                       {"mon_sessions", "mon_sql_detail"},
+                       {0, 0, 0},
+                       0,
+                       0.02,
+                       0.3,
+                       2,
+                       5,
+                       true};
+const Pool kOldMonitor = {"OPS_MON",   "OPS_MON",
+                          "opsuser",   {"CORP\\DBA-PC03"},
+                          "DBA-PC03",  "Orvex.exe",
+                          "Orvex.exe", "4412:7710",
+                          "SYS$USERS", {"tool_params"},
+                          {0, 0, 0},   0,
+                          0.5,         1.5,
+                          2,           5,
+                          true};
+const Pool kGoldenGate = {"GG_ADMIN",   "GG_ADMIN",
+                          "ggadmin",    {"gghost"},
+                          "unknown",    "extract@gghost (TNS V1-V3)",
+                          "GoldenGate", "",
+                          "SYS$USERS",  {"gg_archived_logs"},
+                          {0, 0, 0},    0,
+                          29,           30,
+                          40,           90,
+                          true};
 
 // SIDs of one instance: a background process takes the next low one, a
 // user session a free one across the range.
@@ -165,11 +321,16 @@ class SidPool {
 
 class SessionBuilder {
  public:
-  SessionBuilder(const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql)
-      : cluster_(cluster), dict_(dict), sql_(sql), rng_(0x5EED0D3A11CE5ULL) {
-    // SIDs the scenes below place by hand, kept free on every instance.
+  SessionBuilder(const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
+                 const Occupied& occupied)
+      : cluster_(cluster), dict_(dict), sql_(sql), occupied_(occupied), rng_(0x5EED0D3A11CE5ULL) {
+    // SIDs the scenes below place by hand, kept free on every instance, and
+    // those of sessions already there.
     for (SidPool& p : sids_) {
-      for (int sid : {100, 312, 644, 875, 1093, 1187}) p.reserve(sid);
+      for (int sid : kSceneSids) p.reserve(sid);
+    }
+    for (const auto& [inst, sid] : occupied.sids) {
+      if (inst >= 1 && inst <= 3) sids_[inst - 1].reserve(sid);
     }
   }
 
@@ -180,22 +341,29 @@ class SessionBuilder {
     }
     for (const Pool* pool : {&kWeb, &kPayments, &kReports, &kPayroll, &kLedger, &kScheduler, &kAdhoc}) {
       for (int inst = 1; inst <= 3; ++inst) {
-        for (int i = 0; i < pool->count[inst - 1]; ++i) add(make(*pool, inst, take_sid(inst), rng_.chance(pool->active_share)));
+        for (int i = 0; i < pool->count[inst - 1]; ++i)
+          add(make(*pool, inst, take_sid(inst), rng_.chance(pool->active_share)));
       }
     }
     scenes();
     processes();
-    std::sort(out_.begin(), out_.end(),
-              [](const Session& a, const Session& b) { return std::tie(a.inst, a.sid) < std::tie(b.inst, b.sid); });
+    std::sort(out_.begin(), out_.end(), [](const Session& a, const Session& b) {
+      return std::tie(a.inst, a.sid) < std::tie(b.inst, b.sid);
+    });
     return std::move(out_);
   }
 
  private:
   int take_sid(int inst) { return sids_[inst - 1].take(rng_); }
+
+  // A SID a scene asks for, or a free one when a session already there has it.
+  int scene_sid(int inst, int sid) { return occupied_.sids.count({inst, sid}) ? take_sid(inst) : sid; }
+  static constexpr int kSceneSids[] = {100, 312, 644, 875, 1093, 1187};
   void add(Session s) { out_.push_back(std::move(s)); }
 
   Cursor cursor(const Statement& s, int inst) {
-    if (!s.cached_on(inst)) throw std::logic_error("demo instance: " + s.key + " is not cached on " + std::to_string(inst));
+    if (!s.cached_on(inst))
+      throw std::logic_error("demo instance: " + s.key + " is not cached on " + std::to_string(inst));
     return {&s, s.has_child(inst, 1) && rng_.chance(0.4) ? 1 : 0};
   }
 
@@ -243,8 +411,7 @@ class SessionBuilder {
       s.sql = cursor(current, inst);
       s.prev = cursor(before, inst);
       s.command = current.command_type;
-      s.module = current.module;
-      s.action = current.action;
+      name_module(s, pool, current);
       s.last_call_et = std::min(logon_age, std::round(current.work.elapsed_us / 1e6 * rng_.real(0, 2)));
       s.sql_exec_start = now.add_seconds(-s.last_call_et);
       s.sql_exec_id = static_cast<double>(inst << 24) + rng_.between(1, 9000000);
@@ -252,16 +419,18 @@ class SessionBuilder {
       s.prev_exec_id = s.sql_exec_id - rng_.between(1, 40);
       if (!current.program.empty() && !current.entry.empty()) {
         const auto dot = current.program.find('.');
-        s.plsql_entry = &dict_.procedure(current.program.substr(0, dot), current.program.substr(dot + 1), current.entry);
+        s.plsql_entry =
+            &dict_.procedure(current.program.substr(0, dot), current.program.substr(dot + 1), current.entry);
       }
       if (current.command_type != 3) s.taddr = "set";
       if (choose_wait) working_wait(s, current);
     } else {
       s.prev = cursor(current, inst);
-      s.module = current.module;
-      s.action = current.action;
+      name_module(s, pool, current);
       const double r = rng_.unit();
-      const double idle_s = r < 0.7 ? rng_.real(0.5, 120) : r < 0.95 ? rng_.real(120, 3600) : rng_.real(3600, 20000);
+      const double idle_s = r < 0.7    ? rng_.real(0.5, 120)
+                            : r < 0.95 ? rng_.real(120, 3600)
+                                       : rng_.real(3600, 20000);
       idle_wait(s, std::min(logon_age - 1, std::round(idle_s)));
       if (rng_.chance(0.05)) s.taddr = "set";
     }
@@ -269,6 +438,13 @@ class SessionBuilder {
       s.client_identifier = "usr" + std::to_string(rng_.between(10000, 99999));
     }
     return s;
+  }
+
+  // A pool names its own module, or takes the statement's (the module that
+  // parsed it); the action goes with the statement's module.
+  static void name_module(Session& s, const Pool& pool, const Statement& st) {
+    s.module = *pool.module ? pool.module : st.module;
+    if (s.module == st.module) s.action = st.action;
   }
 
   void set_pga(Session& s, double used) {
@@ -326,12 +502,22 @@ class SessionBuilder {
     if (!full_scans.empty()) {
       choices = {{"direct path read", 45}, {"db file scattered read", 20}, {"", 25}, {"gc cr request", 10}};
     } else if (dml) {
-      choices = {{"db file sequential read", 25}, {"", 20}, {"log file sync", 15}, {"gc current block 2-way", 10},
-                 {"gc buffer busy acquire", 8}, {"buffer busy waits", 6}, {"latch: cache buffers chains", 4}};
+      choices = {{"db file sequential read", 25},
+                 {"", 20},
+                 {"log file sync", 15},
+                 {"gc current block 2-way", 10},
+                 {"gc buffer busy acquire", 8},
+                 {"buffer busy waits", 6},
+                 {"latch: cache buffers chains", 4}};
     } else {
-      choices = {{"db file sequential read", 35}, {"", 30},  {"gc cr request", 12},
-                 {"gc current block 2-way", 6},   {"latch: cache buffers chains", 6},
-                 {"read by other session", 4},    {"SQL*Net message to client", 4}, {"gc buffer busy acquire", 3}};
+      choices = {{"db file sequential read", 35},
+                 {"", 30},
+                 {"gc cr request", 12},
+                 {"gc current block 2-way", 6},
+                 {"latch: cache buffers chains", 6},
+                 {"read by other session", 4},
+                 {"SQL*Net message to client", 4},
+                 {"gc buffer busy acquire", 3}};
     }
     int total = 0;
     for (const Choice& c : choices) total += c.weight;
@@ -399,10 +585,10 @@ class SessionBuilder {
 
   void background(int inst) {
     const Instance& in = cluster_.instance(inst);
-    static const char* const kNames[] = {"PMON", "CLMN", "PSP0", "VKTM", "GEN0", "MMAN", "GEN1", "DIAG", "DBRM",
-                                         "VKRM", "PING", "DIA0", "LMON", "LMD0", "LMS0", "LMS1", "LCK0", "RMS0",
-                                         "LMHB", "DBW0", "DBW1", "LGWR", "CKPT", "SMON", "SMCO", "RECO", "LREG",
-                                         "MMON", "MMNL", "ARC0", "ARC1", "CJQ0", "W000"};
+    static const char* const kNames[] = {
+        "PMON", "CLMN", "PSP0", "VKTM", "GEN0", "MMAN", "GEN1", "DIAG", "DBRM", "VKRM", "PING",
+        "DIA0", "LMON", "LMD0", "LMS0", "LMS1", "LCK0", "RMS0", "LMHB", "DBW0", "DBW1", "LGWR",
+        "CKPT", "SMON", "SMCO", "RECO", "LREG", "MMON", "MMNL", "ARC0", "ARC1", "CJQ0", "W000"};
     int k = 0;
     for (const char* name : kNames) {
       const std::string n = name;
@@ -419,7 +605,8 @@ class SessionBuilder {
       s.program = "oracle@" + in.host + " (" + n + ")";
       s.service = "SYS$BACKGROUND";
       s.pname = n;
-      s.logon_time = n == "W000" ? cluster_.now.add_seconds(-rng_.between(600, 14000)) : in.startup.add_seconds(2 + k);
+      s.logon_time =
+          n == "W000" ? cluster_.now.add_seconds(-rng_.between(600, 14000)) : in.startup.add_seconds(2 + k);
       s.last_call_et = std::round((cluster_.now.micros() - s.logon_time.micros()) / 1e6);
       s.seq = rng_.between(1, 65535);
       s.event = n == "PMON" || n == "CLMN"   ? "pmon timer"
@@ -455,7 +642,7 @@ class SessionBuilder {
 
   void job_slaves(int inst) {
     // Idle slaves; J001 on instance 1 and J002 on instance 2 run jobs (scenes).
-    const std::vector<int> idle_slaves = inst == 1 ? std::vector<int>{0, 2, 3, 4}
+    const std::vector<int> idle_slaves = inst == 1   ? std::vector<int>{0, 2, 3, 4}
                                          : inst == 2 ? std::vector<int>{0, 1, 3}
                                                      : std::vector<int>{0, 1, 2};
     for (int j : idle_slaves) {
@@ -504,17 +691,18 @@ class SessionBuilder {
     const DateTime now = cluster_.now;
 
     // SID 100 on every instance.
-    Session s100a = make(kWeb, 1, 100, true, "ord_by_cust");
-    add(s100a);
-    add(make(kWeb, 2, 100, false, "ord_by_id"));
-    Session s100c = make(kLedger, 3, 100, true, "ledger_by_acct", false);
+    add(make(kWeb, 1, scene_sid(1, 100), true, "ord_by_cust"));
+    add(make(kWeb, 2, scene_sid(2, 100), false, "ord_by_id"));
+    Session s100c = make(kLedger, 3, scene_sid(3, 100), true, "ledger_by_acct", false);
     // ...waiting on a block of an index subpartition, from another node.
     s100c.event = "gc cr request";
     s100c.state = "WAITING";
     s100c.wait_time = 0;
     s100c.seconds_in_wait = 0;
     s100c.wait_time_micro = 48210;
-    set_row_wait(s100c, dict_.part("FIN_CORE.LEDGER_ENTRIES_IX_ACCT", "P" + std::to_string(now.year()) + "_SP3").id, 11);
+    set_row_wait(s100c,
+                 dict_.part("FIN_CORE.LEDGER_ENTRIES_IX_ACCT", "P" + std::to_string(now.year()) + "_SP3").id,
+                 11);
     s100c.p3 = 1;
     add(s100c);
 
@@ -649,8 +837,21 @@ class SessionBuilder {
     gg_idle.p3 = 5;
     add(gg_idle);
 
+    // A connection of the web pool still being authenticated: no user yet.
+    Session login = make(kWeb, 3, take_sid(3), false);
+    login.username.clear();
+    login.user_id = 0;
+    login.schemaname = "SYS";
+    login.schema_id = 0;
+    login.module.clear();
+    login.action.clear();
+    login.prev = {};
+    login.logon_time = now.add_seconds(-1);
+    idle_wait(login, 0);
+    add(login);
+
     // SID 1187 on another instance than the querying session's.
-    add(make(kPayments, 2, 1187, false, "pay_by_order"));
+    add(make(kPayments, 2, scene_sid(2, 1187), false, "pay_by_order"));
 
     // Sessions killed and sniped: the killed ones have lost their process.
     for (auto [pool, inst, status] : {std::tuple{&kWeb, 2, "KILLED"}, std::tuple{&kAdhoc, 1, "KILLED"},
@@ -687,7 +888,9 @@ class SessionBuilder {
     const DbObject& inventory = dict_.object("SALES_APP.INVENTORY");
     const DateTime now = cluster_.now;
 
-    Session head = make(kWeb, 1, 312, false, "inv_update");
+    const int head_sid = scene_sid(1, 312), first_sid = scene_sid(1, 644), middle_sid = scene_sid(2, 875),
+              last_sid = scene_sid(2, 1093);
+    Session head = make(kWeb, 1, head_sid, false, "inv_update");
     idle_wait(head, 254);
     head.taddr = "set";
     add(head);
@@ -713,17 +916,17 @@ class SessionBuilder {
       s.blocking_instance = blocker_inst;
       s.blocking_session = blocker_sid;
       s.final_blocking_instance = 1;
-      s.final_blocking_session = 312;
+      s.final_blocking_session = head_sid;
       s.lockwait = "set";
       s.taddr = "";
       return s;
     };
-    add(blocked(kWeb, 1, 644, 248, 1, 312, 14 * 65536 + 27, 41873, 184023, 12));
-    Session middle = blocked(kPayments, 2, 875, 201, 1, 312, 14 * 65536 + 27, 41873, 184023, 12);
+    add(blocked(kWeb, 1, first_sid, 248, 1, head_sid, 14 * 65536 + 27, 41873, 184023, 12));
+    Session middle = blocked(kPayments, 2, middle_sid, 201, 1, head_sid, 14 * 65536 + 27, 41873, 184023, 12);
     middle.plsql_entry = &dict_.procedure("SALES_APP", "PKG_PAYMENT", "SETTLE");
     middle.taddr = "set";  // it changed another row before it had to wait
     add(middle);
-    add(blocked(kWeb, 2, 1093, 87, 2, 875, 38 * 65536 + 5, 9921, 184107, 3));
+    add(blocked(kWeb, 2, last_sid, 87, 2, middle_sid, 38 * 65536 + 5, 9921, 184107, 3));
   }
 
   // One server process per session but the killed ones; PIDs in the order
@@ -736,10 +939,11 @@ class SessionBuilder {
       }
       std::stable_sort(mine.begin(), mine.end(), [](const Session* a, const Session* b) {
         return (a->type == "BACKGROUND") != (b->type == "BACKGROUND") ? a->type == "BACKGROUND"
-                                                                       : a->logon_time < b->logon_time;
+                                                                      : a->logon_time < b->logon_time;
       });
       std::set<int> spids;
-      int pid = 2;
+      const auto taken = occupied_.max_pid.find(inst);
+      int pid = taken == occupied_.max_pid.end() ? 2 : std::max(2, taken->second + 1);
       int bg_spid = 10000 + 1200 * inst;
       for (Session* s : mine) {
         s->pid = pid++;
@@ -760,21 +964,24 @@ class SessionBuilder {
   const Cluster& cluster_;
   const Dictionary& dict_;
   const SqlCatalog& sql_;
+  const Occupied& occupied_;
   Rng rng_;
   SidPool sids_[3];
   std::vector<Session> out_;
 };
 
 std::string address(std::uint64_t base, int inst, int slot, std::uint64_t stride) {
-  return raw_address(base + static_cast<std::uint64_t>(inst) * 0x08000000ULL + static_cast<std::uint64_t>(slot) * stride);
+  return raw_address(base + static_cast<std::uint64_t>(inst) * 0x08000000ULL +
+                     static_cast<std::uint64_t>(slot) * stride);
 }
 
 Value text_or_null(const std::string& s) { return s.empty() ? Value() : Value(s); }
 
 }  // namespace
 
-std::vector<Session> build_sessions(const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql) {
-  return SessionBuilder(cluster, dict, sql).build();
+std::vector<Session> build_sessions(const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
+                                    const Occupied& occupied) {
+  return SessionBuilder(cluster, dict, sql, occupied).build();
 }
 
 void write_sessions(Writer& out, const Cluster& cluster, const std::vector<Session>& sessions) {
@@ -801,10 +1008,12 @@ void write_sessions(Writer& out, const Cluster& cluster, const std::vector<Sessi
                                      : !waiting         ? "NOT IN WAIT"
                                      : idle(s.event)    ? "NO HOLDER"
                                                         : "UNKNOWN";
-    auto cursor_cols = [&](const Cursor& c, const char* addr, const char* hash, const char* id, const char* child,
-                           const char* start, const char* exec_id, DateTime started, double exec) -> Row {
+    auto cursor_cols = [&](const Cursor& c, const char* addr, const char* hash, const char* id,
+                           const char* child, const char* start, const char* exec_id, DateTime started,
+                           double exec) -> Row {
       if (!c.statement) {
-        return {{addr, "00"}, {hash, 0}, {id, Value()}, {child, Value()}, {start, Value()}, {exec_id, Value()}};
+        return {{addr, "00"},     {hash, 0},        {id, Value()},
+                {child, Value()}, {start, Value()}, {exec_id, Value()}};
       }
       return {{addr, cursor_address(*c.statement, s.inst)},
               {hash, hash_value(*c.statement)},
@@ -813,35 +1022,38 @@ void write_sessions(Writer& out, const Cluster& cluster, const std::vector<Sessi
               {start, started},
               {exec_id, exec}};
     };
-    Row row = {{"INST_ID", s.inst},
-               {"SADDR", address(0x00000000A0000000ULL, s.inst, s.sid, 0x3A8)},
-               {"SID", s.sid},
-               {"SERIAL#", s.serial},
-               {"AUDSID", s.audsid},
-               {"PADDR", paddr},
-               {"USER#", s.user_id},
-               {"USERNAME", text_or_null(s.username)},
-               {"COMMAND", s.command},
-               {"OWNERID", 2147483644},
-               {"TADDR", s.taddr.empty() ? Value() : Value(address(0x00000000C0000000ULL, s.inst, s.sid, 0x1B0))},
-               {"LOCKWAIT", s.lockwait.empty() ? Value() : Value(address(0x00000000C8000000ULL, s.inst, s.sid, 0x28))},
-               {"STATUS", s.status},
-               {"SERVER", "DEDICATED"},
-               {"SCHEMA#", s.schema_id},
-               {"SCHEMANAME", s.schemaname},
-               {"OSUSER", s.osuser},
-               {"PROCESS", s.process},
-               {"MACHINE", s.machine},
-               {"PORT", s.port},
-               {"TERMINAL", s.terminal},
-               {"PROGRAM", s.program},
-               {"TYPE", s.type}};
+    Row row = {
+        {"INST_ID", s.inst},
+        {"SADDR", address(0x00000000A0000000ULL, s.inst, s.sid, 0x3A8)},
+        {"SID", s.sid},
+        {"SERIAL#", s.serial},
+        {"AUDSID", s.audsid},
+        {"PADDR", paddr},
+        {"USER#", s.user_id},
+        {"USERNAME", text_or_null(s.username)},
+        {"COMMAND", s.command},
+        {"OWNERID", 2147483644},
+        {"TADDR", s.taddr.empty() ? Value() : Value(address(0x00000000C0000000ULL, s.inst, s.sid, 0x1B0))},
+        {"LOCKWAIT",
+         s.lockwait.empty() ? Value() : Value(address(0x00000000C8000000ULL, s.inst, s.sid, 0x28))},
+        {"STATUS", s.status},
+        {"SERVER", "DEDICATED"},
+        {"SCHEMA#", s.schema_id},
+        {"SCHEMANAME", s.schemaname},
+        {"OSUSER", s.osuser},
+        {"PROCESS", s.process},
+        {"MACHINE", s.machine},
+        {"PORT", s.port},
+        {"TERMINAL", s.terminal},
+        {"PROGRAM", s.program},
+        {"TYPE", s.type}};
     for (auto& cell : cursor_cols(s.sql, "SQL_ADDRESS", "SQL_HASH_VALUE", "SQL_ID", "SQL_CHILD_NUMBER",
                                   "SQL_EXEC_START", "SQL_EXEC_ID", s.sql_exec_start, s.sql_exec_id)) {
       row.push_back(cell);
     }
-    for (auto& cell : cursor_cols(s.prev, "PREV_SQL_ADDR", "PREV_HASH_VALUE", "PREV_SQL_ID", "PREV_CHILD_NUMBER",
-                                  "PREV_EXEC_START", "PREV_EXEC_ID", s.prev_exec_start, s.prev_exec_id)) {
+    for (auto& cell :
+         cursor_cols(s.prev, "PREV_SQL_ADDR", "PREV_HASH_VALUE", "PREV_SQL_ID", "PREV_CHILD_NUMBER",
+                     "PREV_EXEC_START", "PREV_EXEC_ID", s.prev_exec_start, s.prev_exec_id)) {
       row.push_back(cell);
     }
     const Row rest = {
@@ -903,9 +1115,9 @@ void write_sessions(Writer& out, const Cluster& cluster, const std::vector<Sessi
     const std::string kind = background ? s.pname : !s.pname.empty() ? s.pname : "";
     std::string lower = kind;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::string program = !kind.empty()      ? "oracle@" + in.host + " (" + kind + ")"
-                                : s.port == 0      ? "oracle@" + in.host + " (TNS V1-V3)"
-                                                   : "oracle@" + in.host;
+    const std::string program = !kind.empty() ? "oracle@" + in.host + " (" + kind + ")"
+                                : s.port == 0 ? "oracle@" + in.host + " (TNS V1-V3)"
+                                              : "oracle@" + in.host;
     out.insert("GV$PROCESS",
                {{"INST_ID", s.inst},
                 {"ADDR", paddr},

@@ -3,9 +3,9 @@
 // Oracle's layout (parents, positions, costs, bytes, predicates, outline).
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cctype>
 #include <map>
 #include <set>
 #include <tuple>
@@ -52,7 +52,8 @@ std::string without_literals(const std::string& text, int& count) {
   std::string out;
   count = 0;
   auto ident = [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#' || c == ':' || c == '"';
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#' || c == ':' ||
+           c == '"';
   };
   for (std::size_t i = 0; i < text.size();) {
     const char c = text[i];
@@ -118,7 +119,8 @@ std::string outline_xml(const Statement& s, const std::vector<PlanLine>& plan, s
     const std::string qb = query_block(s, l);
     const std::string a = quoted_alias(l.alias, qb);
     const std::string index = "\"" + l.object.substr(l.object.find('.') + 1) + "\"";
-    if (l.operation == "TABLE ACCESS" && l.options == "FULL") hints.push_back("FULL(@\"" + qb + "\" " + a + ")");
+    if (l.operation == "TABLE ACCESS" && l.options == "FULL")
+      hints.push_back("FULL(@\"" + qb + "\" " + a + ")");
     if (l.operation == "INDEX" && l.options == "RANGE SCAN") {
       hints.push_back("INDEX_RS_ASC(@\"" + qb + "\" " + a + " " + index + ")");
     }
@@ -142,11 +144,12 @@ std::string outline_xml(const Statement& s, const std::vector<PlanLine>& plan, s
       if (nested_loops && !hash_join) hints.push_back("USE_NL(@\"SEL$1\" " + order[i] + ")");
     }
   }
-  std::string xml = "<other_xml><info type=\"db_version\">19.0.0.0</info><info type=\"parse_schema\"><![CDATA[\"" +
-                    s.schema + "\"]]></info><info type=\"plan_hash_full\">" +
-                    std::to_string(hash64(std::to_string(phv)) & 0xFFFFFFFFULL) + "</info><info type=\"plan_hash\">" +
-                    std::to_string(phv) + "</info><info type=\"plan_hash_2\">" +
-                    std::to_string(hash64(std::to_string(phv)) & 0xFFFFFFFFULL) + "</info><outline_data>";
+  std::string xml =
+      "<other_xml><info type=\"db_version\">19.0.0.0</info><info type=\"parse_schema\"><![CDATA[\"" +
+      s.schema + "\"]]></info><info type=\"plan_hash_full\">" +
+      std::to_string(hash64(std::to_string(phv)) & 0xFFFFFFFFULL) + "</info><info type=\"plan_hash\">" +
+      std::to_string(phv) + "</info><info type=\"plan_hash_2\">" +
+      std::to_string(hash64(std::to_string(phv)) & 0xFFFFFFFFULL) + "</info><outline_data>";
   for (const std::string& h : hints) xml += "<hint><![CDATA[" + h + "]]></hint>";
   return xml + "</outline_data></other_xml>";
 }
@@ -160,7 +163,8 @@ struct CursorIdentity {
   DateTime loaded;
 };
 
-void write_plan(Writer& out, const Dictionary& dict, const CursorIdentity& c, const std::vector<PlanLine>& plan) {
+void write_plan(Writer& out, const Dictionary& dict, const CursorIdentity& c,
+                const std::vector<PlanLine>& plan) {
   const std::size_t n = plan.size();
   std::vector<int> parent(n, -1), position(n, 0), width(n, 0);
   std::vector<std::vector<std::size_t>> children(n);
@@ -210,46 +214,49 @@ void write_plan(Writer& out, const Dictionary& dict, const CursorIdentity& c, co
     auto text_or_null = [](const std::string& t) { return t.empty() ? Value() : Value(t); };
     const std::string owner = l.object.empty() ? "" : l.object.substr(0, l.object.find('.'));
     const std::string name = l.object.empty() ? "" : l.object.substr(l.object.find('.') + 1);
-    out.insert("GV$SQL_PLAN",
-               {{"INST_ID", c.inst},
-                {"ADDRESS", c.address},
-                {"HASH_VALUE", hash_value(*c.s)},
-                {"SQL_ID", c.s->sql_id},
-                {"PLAN_HASH_VALUE", static_cast<double>(c.phv)},
-                {"CHILD_ADDRESS", c.child_address},
-                {"CHILD_NUMBER", c.child},
-                {"TIMESTAMP", c.loaded},
-                {"OPERATION", l.operation},
-                {"OPTIONS", text_or_null(l.options)},
-                {"OBJECT_NODE", text_or_null(l.object_node)},
-                {"OBJECT#", objects[i].number},
-                {"OBJECT_OWNER", text_or_null(owner)},
-                {"OBJECT_NAME", text_or_null(name)},
-                {"OBJECT_ALIAS", l.alias.empty() || l.object.empty() ? Value() : Value(quoted_alias(l.alias, qb))},
-                {"OBJECT_TYPE", objects[i].type},
-                {"OPTIMIZER", i == 0 ? Value("ALL_ROWS") : Value()},
-                {"ID", static_cast<int>(i)},
-                {"PARENT_ID", i == 0 ? Value() : Value(parent[i])},
-                {"DEPTH", l.depth},
-                {"POSITION", i == 0 ? total_cost : position[i]},
-                {"SEARCH_COLUMNS", l.search_columns},
-                {"COST", i == 0 ? Value(total_cost) : estimated ? Value(l.cost) : Value()},
-                {"CARDINALITY", estimated ? Value(l.cardinality) : Value()},
-                {"BYTES", estimated ? Value(bytes) : Value()},
-                {"OTHER_TAG", text_or_null(l.other_tag)},
-                {"PARTITION_START", text_or_null(l.partition_start)},
-                {"PARTITION_STOP", text_or_null(l.partition_stop)},
-                {"PARTITION_ID", partition_id},
-                {"DISTRIBUTION", text_or_null(l.distribution)},
-                {"CPU_COST", estimated ? Value(cpu_cost) : Value()},
-                {"IO_COST", estimated ? Value(io_cost) : Value()},
-                {"TEMP_SPACE", estimated && cpu_heavy && bytes > 2e8 ? Value(std::round(bytes * 1.15)) : Value()},
-                {"ACCESS_PREDICATES", text_or_null(l.access_predicates)},
-                {"FILTER_PREDICATES", text_or_null(l.filter_predicates)},
-                {"TIME", estimated ? Value(std::max(1.0, std::ceil(l.cost * 0.012))) : Value()},
-                {"QBLOCK_NAME", i == 0 ? Value() : Value(qb)},
-                {"OTHER_XML", i == 1 ? Value(outline_xml(*c.s, plan, c.phv)) : Value()},
-                {"CON_ID", 0}});
+    out.insert(
+        "GV$SQL_PLAN",
+        {{"INST_ID", c.inst},
+         {"ADDRESS", c.address},
+         {"HASH_VALUE", hash_value(*c.s)},
+         {"SQL_ID", c.s->sql_id},
+         {"PLAN_HASH_VALUE", static_cast<double>(c.phv)},
+         {"CHILD_ADDRESS", c.child_address},
+         {"CHILD_NUMBER", c.child},
+         {"TIMESTAMP", c.loaded},
+         {"OPERATION", l.operation},
+         {"OPTIONS", text_or_null(l.options)},
+         {"OBJECT_NODE", text_or_null(l.object_node)},
+         {"OBJECT#", objects[i].number},
+         {"OBJECT_OWNER", text_or_null(owner)},
+         {"OBJECT_NAME", text_or_null(name)},
+         {"OBJECT_ALIAS", l.alias.empty() || l.object.empty() ? Value() : Value(quoted_alias(l.alias, qb))},
+         {"OBJECT_TYPE", objects[i].type},
+         {"OPTIMIZER", i == 0 ? Value("ALL_ROWS") : Value()},
+         {"ID", static_cast<int>(i)},
+         {"PARENT_ID", i == 0 ? Value() : Value(parent[i])},
+         {"DEPTH", l.depth},
+         {"POSITION", i == 0 ? total_cost : position[i]},
+         {"SEARCH_COLUMNS", l.search_columns},
+         {"COST", i == 0      ? Value(total_cost)
+                  : estimated ? Value(l.cost)
+                              : Value()},
+         {"CARDINALITY", estimated ? Value(l.cardinality) : Value()},
+         {"BYTES", estimated ? Value(bytes) : Value()},
+         {"OTHER_TAG", text_or_null(l.other_tag)},
+         {"PARTITION_START", text_or_null(l.partition_start)},
+         {"PARTITION_STOP", text_or_null(l.partition_stop)},
+         {"PARTITION_ID", partition_id},
+         {"DISTRIBUTION", text_or_null(l.distribution)},
+         {"CPU_COST", estimated ? Value(cpu_cost) : Value()},
+         {"IO_COST", estimated ? Value(io_cost) : Value()},
+         {"TEMP_SPACE", estimated && cpu_heavy && bytes > 2e8 ? Value(std::round(bytes * 1.15)) : Value()},
+         {"ACCESS_PREDICATES", text_or_null(l.access_predicates)},
+         {"FILTER_PREDICATES", text_or_null(l.filter_predicates)},
+         {"TIME", estimated ? Value(std::max(1.0, std::ceil(l.cost * 0.012))) : Value()},
+         {"QBLOCK_NAME", i == 0 ? Value() : Value(qb)},
+         {"OTHER_XML", i == 1 ? Value(outline_xml(*c.s, plan, c.phv)) : Value()},
+         {"CON_ID", 0}});
   }
 }
 
@@ -270,20 +277,22 @@ void write_cursor(Writer& out, const Cluster& cluster, const Dictionary& dict, c
   // child when the optimizer saw new binds hours ago.
   const bool since_startup = s.service.rfind("PRODDB_", 0) == 0 || s.module.empty();
   const double up = (now.micros() - instance.startup.micros()) / 1e6;
-  double age = child == 1        ? rng.real(2, 30) * 3600
+  double age = child == 1      ? rng.real(2, 30) * 3600
                : since_startup ? up - rng.real(300, std::min(43200.0, up / 4))
                                : std::min(up - 600, rng.real(1200, 30000));
   age = std::round(std::max(age, 900.0));
   const DateTime loaded = now.add_seconds(-age);
   const double inst_factor[] = {1.0, 0.85, 0.7};
   const double share = child == 1 ? 0.25 : s.plan_alt.empty() ? 1.0 : 0.8;
-  double execs = std::round(s.work.execs_per_hour * age / 3600 * inst_factor[inst - 1] * share * rng.real(0.8, 1.25));
+  double execs =
+      std::round(s.work.execs_per_hour * age / 3600 * inst_factor[inst - 1] * share * rng.real(0.8, 1.25));
   execs = std::max(execs, static_cast<double>(std::max(1, live.executing + 1)));
 
   const double elapsed = std::round(execs * s.work.elapsed_us * rng.real(0.75, 1.35));
   const double cpu = std::floor(elapsed * std::min(0.98, s.work.cpu_share * rng.real(0.9, 1.1)));
   const double rest = elapsed - cpu;
-  double waits[] = {rest * s.work.io_share * rng.real(0.9, 1.05), rest * s.work.cluster_share * rng.real(0.9, 1.05),
+  double waits[] = {rest * s.work.io_share * rng.real(0.9, 1.05),
+                    rest * s.work.cluster_share * rng.real(0.9, 1.05),
                     rest * s.work.concurrency_share * rng.real(0.9, 1.05),
                     rest * s.work.application_share * rng.real(0.9, 1.05)};
   const double wait_sum = waits[0] + waits[1] + waits[2] + waits[3];
@@ -292,23 +301,30 @@ void write_cursor(Writer& out, const Cluster& cluster, const Dictionary& dict, c
   const double reads = std::floor(gets * std::min(1.0, s.work.read_share * rng.real(0.8, 1.2)));
   const double rows = std::round(execs * s.work.rows * rng.real(0.9, 1.1));
   const bool query = s.command_type == 3;
-  const bool adhoc = s.module == "JDBC Thin Client" || s.module == "SQL*Plus" || starts_with(s.module, "sqlplus@");
+  const bool adhoc =
+      s.module == "JDBC Thin Client" || s.module == "SQL*Plus" || starts_with(s.module, "sqlplus@");
   bool sorts = false;
-  for (const PlanLine& l : plan) sorts |= (l.operation == "SORT" && l.options != "AGGREGATE") || l.operation == "WINDOW";
+  for (const PlanLine& l : plan)
+    sorts |= (l.operation == "SORT" && l.options != "AGGREGATE") || l.operation == "WINDOW";
   const double loads = rng.chance(0.2) ? 2 : 1;
   const DateTime last_load = loads > 1 ? loaded.add_seconds(std::round(age * rng.real(0.3, 0.9))) : loaded;
   const double per_exec_gap = 3600 / std::max(s.work.execs_per_hour, 0.01);
   const DateTime last_active =
-      live.executing > 0 ? now : now.add_seconds(-std::round(std::min(age - 1, per_exec_gap * rng.real(0.1, 1.5))));
+      live.executing > 0 ? now
+                         : now.add_seconds(-std::round(std::min(age - 1, per_exec_gap * rng.real(0.1, 1.5))));
   const double sharable = std::round(12000 + 4100 * static_cast<double>(plan.size()) + rng.real(0, 6000));
   int literals = 0;
   const std::string normalized = without_literals(s.text, literals);
   const double exact = static_cast<double>(hash64("exact:" + s.text) >> 11);
   const double force = literals ? static_cast<double>(hash64("force:" + normalized) >> 11) : exact;
-  const double total_cost = plan.empty() ? 0 : plan[0].cost > 0 ? plan[0].cost : plan.size() > 1 ? plan[1].cost : 0;
+  const double total_cost = plan.empty()       ? 0
+                            : plan[0].cost > 0 ? plan[0].cost
+                            : plan.size() > 1  ? plan[1].cost
+                                               : 0;
   const std::uint32_t phv = plan.empty() ? 0 : plan_hash(plan);
   const std::string address = cursor_address(s, inst);
-  const std::string child_address = raw_address(0x0000000070000000ULL + (hash64(address + std::to_string(child)) & 0x0FFFFFF8ULL));
+  const std::string child_address =
+      raw_address(0x0000000070000000ULL + (hash64(address + std::to_string(child)) & 0x0FFFFFF8ULL));
   Value program_id = 0;
   if (!s.program.empty()) {
     const DbObject* unit = dict.find(s.program, "PACKAGE BODY");
@@ -366,9 +382,9 @@ void write_cursor(Writer& out, const Cluster& cluster, const Dictionary& dict, c
               {"CONCURRENCY_WAIT_TIME", waits[2]},
               {"CLUSTER_WAIT_TIME", waits[1]},
               {"USER_IO_WAIT_TIME", waits[0]},
-              {"PLSQL_EXEC_TIME", s.command_type == 47                        ? std::floor(cpu * 0.6)
+              {"PLSQL_EXEC_TIME", s.command_type == 47                           ? std::floor(cpu * 0.6)
                                   : s.text.find("F_PRICE(") != std::string::npos ? std::floor(cpu * 0.2)
-                                                                                : 0},
+                                                                                 : 0},
               {"JAVA_EXEC_TIME", 0},
               {"PROGRAM_ID", program_id},
               {"PROGRAM_LINE#", s.program_line},
@@ -394,7 +410,8 @@ void write_sql(Writer& out, const Cluster& cluster, const Dictionary& dict, cons
       ++live[{s.sql.statement, s.inst, s.sql.child}].executing;
       ++live[{s.sql.statement, s.inst, s.sql.child}].opening;
     }
-    if (s.prev.statement && s.prev.statement != s.sql.statement) ++live[{s.prev.statement, s.inst, s.prev.child}].opening;
+    if (s.prev.statement && s.prev.statement != s.sql.statement)
+      ++live[{s.prev.statement, s.inst, s.prev.child}].opening;
   }
   for (const Statement& s : sql.statements) {
     for (const Instance& inst : cluster.instances) {

@@ -24,7 +24,9 @@ const DateTime kNow = DateTime::from_civil(2026, 3, 17, 14, 25, 9);
 // files quote them, and a name a file left bare is quoted here.
 std::string quote_hash_names(const std::string& sql) {
   std::string out;
-  auto name_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#'; };
+  auto name_char = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#';
+  };
   for (std::size_t i = 0; i < sql.size();) {
     const char c = sql[i];
     std::size_t end = i + 1;
@@ -81,8 +83,9 @@ class Db {
   std::vector<std::vector<std::string>> rows(const std::string& sql) const {
     std::vector<std::vector<std::string>> out;
     sqlite3_stmt* stmt = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db_) << "\n"
-                                                                                   << sql;
+    EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db_) << "\n"
+        << sql;
     while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
       std::vector<std::string> row;
       for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
@@ -135,7 +138,8 @@ TEST(Demo, SameClockGivesSameRowsAndTimesMoveWithTheClock) {
 
   // A day later the same sessions logged on a day later, and ran the same SQL.
   const std::string q =
-      "SELECT INST_ID, SID, \"SERIAL#\", SQL_ID, PREV_SQL_ID, LOGON_TIME FROM \"GV$SESSION\" ORDER BY INST_ID, SID";
+      "SELECT INST_ID, SID, \"SERIAL#\", SQL_ID, PREV_SQL_ID, LOGON_TIME FROM \"GV$SESSION\" ORDER BY "
+      "INST_ID, SID";
   const auto now_rows = a.rows(q), later_rows = later.rows(q);
   ASSERT_EQ(now_rows.size(), later_rows.size());
   for (std::size_t i = 0; i < now_rows.size(); ++i) {
@@ -145,29 +149,23 @@ TEST(Demo, SameClockGivesSameRowsAndTimesMoveWithTheClock) {
 }
 
 TEST_F(DemoTest, InstancesAndDatabaseDescribeTheCluster) {
-  EXPECT_EQ(db.rows("SELECT INST_ID, INSTANCE_NAME, HOST_NAME, VERSION, STATUS FROM \"GV$INSTANCE\" ORDER BY INST_ID"),
-            (std::vector<std::vector<std::string>>{{"1.0", "PRODDB1", "dbnode1", "19.0.0.0.0", "OPEN"},
-                                                   {"2.0", "PRODDB2", "dbnode2", "19.0.0.0.0", "OPEN"},
-                                                   {"3.0", "PRODDB3", "dbnode3", "19.0.0.0.0", "OPEN"}}));
+  EXPECT_EQ(
+      db.rows(
+          "SELECT INST_ID, INSTANCE_NAME, HOST_NAME, VERSION, STATUS FROM \"GV$INSTANCE\" ORDER BY INST_ID"),
+      (std::vector<std::vector<std::string>>{{"1.0", "PRODDB1", "dbnode1", "19.0.0.0.0", "OPEN"},
+                                             {"2.0", "PRODDB2", "dbnode2", "19.0.0.0.0", "OPEN"},
+                                             {"3.0", "PRODDB3", "dbnode3", "19.0.0.0.0", "OPEN"}}));
   EXPECT_EQ(db.number("SELECT COUNT(*) FROM \"V$DATABASE\" WHERE NAME = 'PRODDB'"), 1);
-  EXPECT_EQ(db.number("SELECT COUNT(*) FROM \"GV$SESSION\" S LEFT JOIN \"GV$INSTANCE\" I ON I.INST_ID = S.INST_ID "
-                      "WHERE I.INST_ID IS NULL OR S.LOGON_TIME < I.STARTUP_TIME OR S.LOGON_TIME > " +
-                      std::to_string(kNow.days()) +
-                      " OR (S.TYPE = 'BACKGROUND' AND S.PROGRAM NOT LIKE 'oracle@' || I.HOST_NAME || ' (%)')"),
-            0);
+  EXPECT_EQ(
+      db.number("SELECT COUNT(*) FROM \"GV$SESSION\" S LEFT JOIN \"GV$INSTANCE\" I ON I.INST_ID = S.INST_ID "
+                "WHERE I.INST_ID IS NULL OR S.LOGON_TIME < I.STARTUP_TIME OR S.LOGON_TIME > " +
+                std::to_string(kNow.days()) +
+                " OR (S.TYPE = 'BACKGROUND' AND S.PROGRAM NOT LIKE 'oracle@' || I.HOST_NAME || ' (%)')"),
+      0);
   // Startup times lie days before the clock.
-  EXPECT_EQ(db.number("SELECT COUNT(*) FROM \"GV$INSTANCE\" WHERE STARTUP_TIME > " + std::to_string(kNow.days() - 2)),
+  EXPECT_EQ(db.number("SELECT COUNT(*) FROM \"GV$INSTANCE\" WHERE STARTUP_TIME > " +
+                      std::to_string(kNow.days() - 2)),
             0);
-}
-
-TEST(Demo, UpdatesTheRowsTheBaseSeedingWrote) {
-  Db db;
-  db.exec("INSERT INTO \"GV$INSTANCE\" (INST_ID, INSTANCE_NUMBER, INSTANCE_NAME) VALUES (1, 1, 'orcl');"
-          "INSERT INTO \"V$DATABASE\" (DBID, NAME) VALUES (42, 'ORCL');");
-  seed_demo(db.get(), kNow);
-  EXPECT_EQ(db.rows("SELECT INST_ID, INSTANCE_NAME FROM \"GV$INSTANCE\" ORDER BY INST_ID"),
-            (std::vector<std::vector<std::string>>{{"1.0", "PRODDB1"}, {"2.0", "PRODDB2"}, {"3.0", "PRODDB3"}}));
-  EXPECT_EQ(db.rows("SELECT DBID, NAME FROM \"V$DATABASE\""), (std::vector<std::vector<std::string>>{{"42.0", "PRODDB"}}));
 }
 
 TEST_F(DemoTest, EverySqlOfASessionIsCachedOnItsInstanceWithAPlan) {
@@ -177,18 +175,21 @@ TEST_F(DemoTest, EverySqlOfASessionIsCachedOnItsInstanceWithAPlan) {
     const std::string child = cur.substr(cur.find(',') + 2);
     EXPECT_EQ(db.number("SELECT COUNT(*) FROM \"GV$SESSION\" S WHERE " + id +
                         " IS NOT NULL AND NOT EXISTS (SELECT 1 FROM \"GV$SQL\" Q WHERE Q.INST_ID = S.INST_ID "
-                        "AND Q.SQL_ID = " + id + " AND Q.CHILD_NUMBER = " + child + ")"),
+                        "AND Q.SQL_ID = " +
+                        id + " AND Q.CHILD_NUMBER = " + child + ")"),
               0)
         << which;
-    EXPECT_EQ(db.number("SELECT COUNT(*) FROM \"GV$SESSION\" S WHERE " + id +
-                        " IS NOT NULL AND NOT EXISTS (SELECT 1 FROM \"GV$SQL_PLAN\" P WHERE P.INST_ID = S.INST_ID "
-                        "AND P.SQL_ID = " + id + " AND P.CHILD_NUMBER = " + child +
-                        " AND P.ID = 0 AND P.COST IS NOT NULL)"),
-              0)
+    EXPECT_EQ(
+        db.number("SELECT COUNT(*) FROM \"GV$SESSION\" S WHERE " + id +
+                  " IS NOT NULL AND NOT EXISTS (SELECT 1 FROM \"GV$SQL_PLAN\" P WHERE P.INST_ID = S.INST_ID "
+                  "AND P.SQL_ID = " +
+                  id + " AND P.CHILD_NUMBER = " + child + " AND P.ID = 0 AND P.COST IS NOT NULL)"),
+        0)
         << which;
   }
   EXPECT_GT(db.number("SELECT COUNT(DISTINCT SQL_ID) FROM \"GV$SESSION\""), 20);
-  EXPECT_GT(db.number("SELECT COUNT(*) FROM \"GV$SESSION\" WHERE SQL_ID IS NOT NULL AND PREV_SQL_ID <> SQL_ID"), 0);
+  EXPECT_GT(
+      db.number("SELECT COUNT(*) FROM \"GV$SESSION\" WHERE SQL_ID IS NOT NULL AND PREV_SQL_ID <> SQL_ID"), 0);
 }
 
 TEST_F(DemoTest, PlansAreTreesOverTheDictionary) {
@@ -198,18 +199,21 @@ TEST_F(DemoTest, PlansAreTreesOverTheDictionary) {
                       "AND P.CHILD_NUMBER = C.CHILD_NUMBER AND P.ID = C.PARENT_ID AND P.DEPTH = C.DEPTH - 1 "
                       "AND P.ID < C.ID)"),
             0);
-  EXPECT_EQ(db.number("SELECT COUNT(*) FROM \"GV$SQL_PLAN\" WHERE ID = 0 AND (DEPTH <> 0 OR PARENT_ID IS NOT NULL "
-                      "OR OPERATION NOT LIKE '% STATEMENT' OR POSITION <> COST)"),
-            0);
+  EXPECT_EQ(
+      db.number("SELECT COUNT(*) FROM \"GV$SQL_PLAN\" WHERE ID = 0 AND (DEPTH <> 0 OR PARENT_ID IS NOT NULL "
+                "OR OPERATION NOT LIKE '% STATEMENT' OR POSITION <> COST)"),
+      0);
   EXPECT_EQ(db.number("SELECT COUNT(*) FROM \"GV$SQL_PLAN\" P JOIN \"GV$SQL\" Q ON Q.INST_ID = P.INST_ID "
                       "AND Q.SQL_ID = P.SQL_ID AND Q.CHILD_NUMBER = P.CHILD_NUMBER "
                       "WHERE P.ID = 0 AND Q.COMMAND_TYPE = 3 AND P.OPERATION <> 'SELECT STATEMENT'"),
             0);
   // Each cursor with a plan has exactly one plan, named by its plan hash.
-  EXPECT_EQ(db.number("SELECT COUNT(*) FROM \"GV$SQL\" Q WHERE Q.PLAN_HASH_VALUE <> 0 AND 1 <> (SELECT COUNT(*) "
-                      "FROM \"GV$SQL_PLAN\" P WHERE P.INST_ID = Q.INST_ID AND P.SQL_ID = Q.SQL_ID "
-                      "AND P.CHILD_NUMBER = Q.CHILD_NUMBER AND P.ID = 0 AND P.PLAN_HASH_VALUE = Q.PLAN_HASH_VALUE)"),
-            0);
+  EXPECT_EQ(
+      db.number(
+          "SELECT COUNT(*) FROM \"GV$SQL\" Q WHERE Q.PLAN_HASH_VALUE <> 0 AND 1 <> (SELECT COUNT(*) "
+          "FROM \"GV$SQL_PLAN\" P WHERE P.INST_ID = Q.INST_ID AND P.SQL_ID = Q.SQL_ID "
+          "AND P.CHILD_NUMBER = Q.CHILD_NUMBER AND P.ID = 0 AND P.PLAN_HASH_VALUE = Q.PLAN_HASH_VALUE)"),
+      0);
   // Lines on the application's objects name objects the dictionary holds.
   EXPECT_EQ(db.number("SELECT COUNT(*) FROM \"GV$SQL_PLAN\" P WHERE P.OBJECT_OWNER NOT IN ('SYS') "
                       "AND NOT EXISTS (SELECT 1 FROM DBA_OBJECTS O WHERE O.OBJECT_ID = P.\"OBJECT#\" "
@@ -219,19 +223,22 @@ TEST_F(DemoTest, PlansAreTreesOverTheDictionary) {
   EXPECT_GT(db.number("SELECT COUNT(*) FROM \"GV$SQL_PLAN\" WHERE FILTER_PREDICATES IS NOT NULL"), 10);
   EXPECT_GT(db.number("SELECT COUNT(*) FROM \"GV$SQL_PLAN\" WHERE PARTITION_START IS NOT NULL"), 5);
   // Every index on a plan maps to its table.
-  EXPECT_EQ(db.number("SELECT COUNT(*) FROM \"GV$SQL_PLAN\" P WHERE P.OPERATION = 'INDEX' AND NOT EXISTS ("
-                      "SELECT 1 FROM DBA_INDEXES I WHERE I.OWNER = P.OBJECT_OWNER AND I.INDEX_NAME = P.OBJECT_NAME)"),
-            0);
+  EXPECT_EQ(
+      db.number(
+          "SELECT COUNT(*) FROM \"GV$SQL_PLAN\" P WHERE P.OPERATION = 'INDEX' AND NOT EXISTS ("
+          "SELECT 1 FROM DBA_INDEXES I WHERE I.OWNER = P.OBJECT_OWNER AND I.INDEX_NAME = P.OBJECT_NAME)"),
+      0);
 }
 
 TEST_F(DemoTest, CursorFiguresAreConsistent) {
-  EXPECT_EQ(db.number("SELECT COUNT(*) FROM \"GV$SQL\" WHERE CPU_TIME > ELAPSED_TIME OR DISK_READS > BUFFER_GETS "
-                      "OR USER_IO_WAIT_TIME + CLUSTER_WAIT_TIME + CONCURRENCY_WAIT_TIME + APPLICATION_WAIT_TIME "
-                      "> ELAPSED_TIME - CPU_TIME OR EXECUTIONS < USERS_EXECUTING OR EXECUTIONS < 1 "
-                      "OR PARSE_CALLS > EXECUTIONS OR PARSING_SCHEMA_NAME <> UPPER(PARSING_SCHEMA_NAME) "
-                      "OR LENGTH(SQL_ID) <> 13 OR SQL_ID GLOB '*[^0-9abcdfghjkmnpqrstuvwxyz]*' "
-                      "OR SQL_TEXT <> SUBSTR(SQL_FULLTEXT, 1, 1000)"),
-            0);
+  EXPECT_EQ(
+      db.number("SELECT COUNT(*) FROM \"GV$SQL\" WHERE CPU_TIME > ELAPSED_TIME OR DISK_READS > BUFFER_GETS "
+                "OR USER_IO_WAIT_TIME + CLUSTER_WAIT_TIME + CONCURRENCY_WAIT_TIME + APPLICATION_WAIT_TIME "
+                "> ELAPSED_TIME - CPU_TIME OR EXECUTIONS < USERS_EXECUTING OR EXECUTIONS < 1 "
+                "OR PARSE_CALLS > EXECUTIONS OR PARSING_SCHEMA_NAME <> UPPER(PARSING_SCHEMA_NAME) "
+                "OR LENGTH(SQL_ID) <> 13 OR SQL_ID GLOB '*[^0-9abcdfghjkmnpqrstuvwxyz]*' "
+                "OR SQL_TEXT <> SUBSTR(SQL_FULLTEXT, 1, 1000)"),
+      0);
   EXPECT_EQ(db.number("SELECT COUNT(*) FROM (SELECT SQL_ID FROM \"GV$SQL\" GROUP BY SQL_ID "
                       "HAVING COUNT(DISTINCT SQL_FULLTEXT) > 1 OR COUNT(DISTINCT HASH_VALUE) > 1)"),
             0);
@@ -247,12 +254,15 @@ TEST_F(DemoTest, CursorFiguresAreConsistent) {
 }
 
 TEST_F(DemoTest, WaitedOnObjectsExistButTheOneDroppedSinceAndDiffer) {
-  EXPECT_EQ(db.number("SELECT COUNT(DISTINCT \"ROW_WAIT_OBJ#\") FROM \"GV$SESSION\" S WHERE \"ROW_WAIT_OBJ#\" >= 0 "
-                      "AND NOT EXISTS (SELECT 1 FROM DBA_OBJECTS O WHERE O.OBJECT_ID = S.\"ROW_WAIT_OBJ#\")"),
-            1);
-  EXPECT_EQ(db.number("SELECT COUNT(*) FROM \"GV$SESSION\" WHERE \"ROW_WAIT_OBJ#\" < -1 OR \"ROW_WAIT_OBJ#\" IS NULL "
-                      "OR (WAIT_CLASS = 'Idle' AND \"ROW_WAIT_OBJ#\" <> -1)"),
-            0);
+  EXPECT_EQ(
+      db.number("SELECT COUNT(DISTINCT \"ROW_WAIT_OBJ#\") FROM \"GV$SESSION\" S WHERE \"ROW_WAIT_OBJ#\" >= 0 "
+                "AND NOT EXISTS (SELECT 1 FROM DBA_OBJECTS O WHERE O.OBJECT_ID = S.\"ROW_WAIT_OBJ#\")"),
+      1);
+  EXPECT_EQ(
+      db.number(
+          "SELECT COUNT(*) FROM \"GV$SESSION\" WHERE \"ROW_WAIT_OBJ#\" < -1 OR \"ROW_WAIT_OBJ#\" IS NULL "
+          "OR (WAIT_CLASS = 'Idle' AND \"ROW_WAIT_OBJ#\" <> -1)"),
+      0);
   for (const char* type : {"TABLE", "TABLE PARTITION", "INDEX", "INDEX SUBPARTITION"}) {
     EXPECT_GT(db.number(std::string("SELECT COUNT(*) FROM \"GV$SESSION\" S JOIN DBA_OBJECTS O "
                                     "ON O.OBJECT_ID = S.\"ROW_WAIT_OBJ#\" WHERE O.OBJECT_TYPE = '") +
@@ -261,13 +271,17 @@ TEST_F(DemoTest, WaitedOnObjectsExistButTheOneDroppedSinceAndDiffer) {
         << type;
   }
   // An index waited on maps to its table.
-  EXPECT_EQ(db.number("SELECT COUNT(*) FROM \"GV$SESSION\" S JOIN DBA_OBJECTS O ON O.OBJECT_ID = S.\"ROW_WAIT_OBJ#\" "
-                      "WHERE O.OBJECT_TYPE LIKE 'INDEX%' AND NOT EXISTS (SELECT 1 FROM DBA_INDEXES I "
-                      "WHERE I.OWNER = O.OWNER AND I.INDEX_NAME = O.OBJECT_NAME)"),
-            0);
+  EXPECT_EQ(
+      db.number(
+          "SELECT COUNT(*) FROM \"GV$SESSION\" S JOIN DBA_OBJECTS O ON O.OBJECT_ID = S.\"ROW_WAIT_OBJ#\" "
+          "WHERE O.OBJECT_TYPE LIKE 'INDEX%' AND NOT EXISTS (SELECT 1 FROM DBA_INDEXES I "
+          "WHERE I.OWNER = O.OWNER AND I.INDEX_NAME = O.OBJECT_NAME)"),
+      0);
 }
 
-TEST_F(DemoTest, BlockingChainHasThreeLevelsAcrossTwoInstances) {
+// The chain: one head on one instance blocking a session on each of two
+// instances, one of which blocks a third.
+void expect_blocking_chain(const Db& db) {
   const std::string tree =
       "WITH RECURSIVE T(INST_ID, SID, LVL, HEAD_INST, HEAD_SID) AS ("
       " SELECT S.INST_ID, S.SID, 0, S.INST_ID, S.SID FROM \"GV$SESSION\" S"
@@ -282,31 +296,41 @@ TEST_F(DemoTest, BlockingChainHasThreeLevelsAcrossTwoInstances) {
   // Every blocked session is in the tree, waits on a row of a table and
   // names the head as its final blocker.
   EXPECT_EQ(db.number("SELECT COUNT(*) FROM \"GV$SESSION\" WHERE BLOCKING_SESSION IS NOT NULL"), 3);
-  EXPECT_EQ(db.number(tree + "SELECT COUNT(*) FROM T JOIN \"GV$SESSION\" S ON S.INST_ID = T.INST_ID AND S.SID = T.SID "
-                             "JOIN DBA_OBJECTS O ON O.OBJECT_ID = S.\"ROW_WAIT_OBJ#\" AND O.OBJECT_TYPE = 'TABLE' "
-                             "WHERE T.LVL > 0 AND S.EVENT = 'enq: TX - row lock contention' "
-                             "AND S.WAIT_CLASS = 'Application' AND S.STATE = 'WAITING' "
-                             "AND S.BLOCKING_SESSION_STATUS = 'VALID' AND S.FINAL_BLOCKING_INSTANCE = T.HEAD_INST "
-                             "AND S.FINAL_BLOCKING_SESSION = T.HEAD_SID AND S.STATUS = 'ACTIVE'"),
-            3);
+  EXPECT_EQ(
+      db.number(tree +
+                "SELECT COUNT(*) FROM T JOIN \"GV$SESSION\" S ON S.INST_ID = T.INST_ID AND S.SID = T.SID "
+                "JOIN DBA_OBJECTS O ON O.OBJECT_ID = S.\"ROW_WAIT_OBJ#\" AND O.OBJECT_TYPE = 'TABLE' "
+                "WHERE T.LVL > 0 AND S.EVENT = 'enq: TX - row lock contention' "
+                "AND S.WAIT_CLASS = 'Application' AND S.STATE = 'WAITING' "
+                "AND S.BLOCKING_SESSION_STATUS = 'VALID' AND S.FINAL_BLOCKING_INSTANCE = T.HEAD_INST "
+                "AND S.FINAL_BLOCKING_SESSION = T.HEAD_SID AND S.STATUS = 'ACTIVE'"),
+      3);
 }
+
+TEST_F(DemoTest, BlockingChainHasThreeLevelsAcrossTwoInstances) { expect_blocking_chain(db); }
 
 TEST_F(DemoTest, ProcessesMatchSessions) {
   // A session's process is the one row at its instance and address.
-  EXPECT_EQ(db.number("SELECT COUNT(*) FROM \"GV$SESSION\" S WHERE 1 < (SELECT COUNT(*) FROM \"GV$PROCESS\" P "
-                      "WHERE P.INST_ID = S.INST_ID AND P.ADDR = S.PADDR)"),
-            0);
-  EXPECT_EQ(db.rows("SELECT DISTINCT S.STATUS FROM \"GV$SESSION\" S WHERE NOT EXISTS (SELECT 1 FROM \"GV$PROCESS\" P "
-                    "WHERE P.INST_ID = S.INST_ID AND P.ADDR = S.PADDR)"),
-            (std::vector<std::vector<std::string>>{{"KILLED"}}));
-  EXPECT_EQ(db.number("SELECT COUNT(*) FROM \"GV$PROCESS\" P WHERE P.PROGRAM <> 'PSEUDO' AND 1 <> (SELECT COUNT(*) "
-                      "FROM \"GV$SESSION\" S WHERE S.INST_ID = P.INST_ID AND S.PADDR = P.ADDR)"),
-            0);
-  EXPECT_EQ(db.number("SELECT COUNT(*) FROM (SELECT INST_ID, PID FROM \"GV$PROCESS\" GROUP BY INST_ID, PID "
-                      "HAVING COUNT(*) > 1 UNION ALL SELECT INST_ID, SPID FROM \"GV$PROCESS\" WHERE SPID IS NOT NULL "
-                      "GROUP BY INST_ID, SPID HAVING COUNT(*) > 1 UNION ALL SELECT INST_ID, SID FROM \"GV$SESSION\" "
-                      "GROUP BY INST_ID, SID HAVING COUNT(*) > 1)"),
-            0);
+  EXPECT_EQ(
+      db.number("SELECT COUNT(*) FROM \"GV$SESSION\" S WHERE 1 < (SELECT COUNT(*) FROM \"GV$PROCESS\" P "
+                "WHERE P.INST_ID = S.INST_ID AND P.ADDR = S.PADDR)"),
+      0);
+  EXPECT_EQ(
+      db.rows(
+          "SELECT DISTINCT S.STATUS FROM \"GV$SESSION\" S WHERE NOT EXISTS (SELECT 1 FROM \"GV$PROCESS\" P "
+          "WHERE P.INST_ID = S.INST_ID AND P.ADDR = S.PADDR)"),
+      (std::vector<std::vector<std::string>>{{"KILLED"}}));
+  EXPECT_EQ(
+      db.number("SELECT COUNT(*) FROM \"GV$PROCESS\" P WHERE P.PROGRAM <> 'PSEUDO' AND 1 <> (SELECT COUNT(*) "
+                "FROM \"GV$SESSION\" S WHERE S.INST_ID = P.INST_ID AND S.PADDR = P.ADDR)"),
+      0);
+  EXPECT_EQ(
+      db.number(
+          "SELECT COUNT(*) FROM (SELECT INST_ID, PID FROM \"GV$PROCESS\" GROUP BY INST_ID, PID "
+          "HAVING COUNT(*) > 1 UNION ALL SELECT INST_ID, SPID FROM \"GV$PROCESS\" WHERE SPID IS NOT NULL "
+          "GROUP BY INST_ID, SPID HAVING COUNT(*) > 1 UNION ALL SELECT INST_ID, SID FROM \"GV$SESSION\" "
+          "GROUP BY INST_ID, SID HAVING COUNT(*) > 1)"),
+      0);
   EXPECT_EQ(db.number("SELECT COUNT(*) FROM \"GV$PROCESS\" WHERE NOT (PGA_USED_MEM <= PGA_ALLOC_MEM "
                       "AND PGA_ALLOC_MEM <= PGA_MAX_MEM AND PGA_FREEABLE_MEM <= PGA_ALLOC_MEM - PGA_USED_MEM "
                       "AND PGA_FREEABLE_MEM >= 0)"),
@@ -325,9 +349,12 @@ TEST_F(DemoTest, HoldsTheSessionsTheSheetsAndTheirTestsNeed) {
   };
   const Case cases[] = {
       {"a few hundred sessions", "SELECT COUNT(*) FROM \"GV$SESSION\"", 200, 600},
-      {"every instance busy", "SELECT MIN(N) FROM (SELECT COUNT(*) N FROM \"GV$SESSION\" GROUP BY INST_ID)", 60, 300},
-      {"no row for the querying session", "SELECT COUNT(*) FROM \"GV$SESSION\" WHERE INST_ID = 1 AND SID = 1187", 0, 0},
-      {"SID 100 on more than one instance", "SELECT COUNT(DISTINCT INST_ID) FROM \"GV$SESSION\" WHERE SID = 100", 2, 3},
+      {"every instance busy", "SELECT MIN(N) FROM (SELECT COUNT(*) N FROM \"GV$SESSION\" GROUP BY INST_ID)",
+       60, 300},
+      {"no row for the querying session",
+       "SELECT COUNT(*) FROM \"GV$SESSION\" WHERE INST_ID = 1 AND SID = 1187", 0, 0},
+      {"SID 100 on more than one instance",
+       "SELECT COUNT(DISTINCT INST_ID) FROM \"GV$SESSION\" WHERE SID = 100", 2, 3},
       {"active and inactive users",
        "SELECT MIN(N) FROM (SELECT COUNT(*) N FROM \"GV$SESSION\" WHERE TYPE = 'USER' GROUP BY STATUS "
        "HAVING STATUS IN ('ACTIVE', 'INACTIVE'))",
@@ -341,38 +368,50 @@ TEST_F(DemoTest, HoldsTheSessionsTheSheetsAndTheirTestsNeed) {
        "AND PROGRAM LIKE 'oracle@dbnode_ (LGWR)'",
        3, 3},
       {"idle job-queue slaves on every instance",
-       "SELECT COUNT(DISTINCT INST_ID) FROM \"GV$SESSION\" WHERE SCHEMANAME = 'SYS' AND EVENT = 'jobq slave wait' "
+       "SELECT COUNT(DISTINCT INST_ID) FROM \"GV$SESSION\" WHERE SCHEMANAME = 'SYS' AND EVENT = 'jobq slave "
+       "wait' "
        "AND TYPE = 'USER'",
        3, 3},
-      {"the system's own sessions", "SELECT COUNT(*) FROM \"GV$SESSION\" WHERE MODULE = 'Orvex - Tarsel'", 2, 10},
+      {"the system's own sessions", "SELECT COUNT(*) FROM \"GV$SESSION\" WHERE MODULE = 'Orvex - Tarsel'", 2,
+       10},
       {"names in upper case",
-       "SELECT COUNT(*) FROM \"GV$SESSION\" WHERE USERNAME <> UPPER(USERNAME) OR SCHEMANAME <> UPPER(SCHEMANAME) "
+       "SELECT COUNT(*) FROM \"GV$SESSION\" WHERE USERNAME <> UPPER(USERNAME) OR SCHEMANAME <> "
+       "UPPER(SCHEMANAME) "
        "OR SCHEMANAME IS NULL",
        0, 0},
-      {"users whose name starts with SC", "SELECT COUNT(*) FROM \"GV$SESSION\" WHERE USERNAME LIKE 'SC%'", 1, 100},
-      {"machines with APP in upper case", "SELECT COUNT(*) FROM \"GV$SESSION\" WHERE MACHINE GLOB '*APP*'", 1, 100},
-      {"machines with app in lower case", "SELECT COUNT(*) FROM \"GV$SESSION\" WHERE MACHINE GLOB '*app*'", 1, 200},
-      {"modules with APP in upper case", "SELECT COUNT(*) FROM \"GV$SESSION\" WHERE MODULE GLOB '*APP*'", 1, 100},
-      {"latch waits", "SELECT COUNT(*) FROM \"GV$SESSION\" WHERE EVENT LIKE 'latch%' AND STATE = 'WAITING'", 1, 50},
+      {"users whose name starts with SC", "SELECT COUNT(*) FROM \"GV$SESSION\" WHERE USERNAME LIKE 'SC%'", 1,
+       100},
+      {"machines with APP in upper case", "SELECT COUNT(*) FROM \"GV$SESSION\" WHERE MACHINE GLOB '*APP*'", 1,
+       100},
+      {"machines with app in lower case", "SELECT COUNT(*) FROM \"GV$SESSION\" WHERE MACHINE GLOB '*app*'", 1,
+       200},
+      {"modules with APP in upper case", "SELECT COUNT(*) FROM \"GV$SESSION\" WHERE MODULE GLOB '*APP*'", 1,
+       100},
+      {"latch waits", "SELECT COUNT(*) FROM \"GV$SESSION\" WHERE EVENT LIKE 'latch%' AND STATE = 'WAITING'",
+       1, 50},
       {"one wait class per event",
-       "SELECT COUNT(*) FROM (SELECT EVENT FROM \"GV$SESSION\" GROUP BY EVENT HAVING COUNT(DISTINCT WAIT_CLASS) > 1)",
+       "SELECT COUNT(*) FROM (SELECT EVENT FROM \"GV$SESSION\" GROUP BY EVENT HAVING COUNT(DISTINCT "
+       "WAIT_CLASS) > 1)",
        0, 0},
       {"user sessions mostly logged on within seven days",
        "SELECT 1.0 * SUM(LOGON_TIME >= " + std::to_string(kNow.days() - 7) +
            ") / COUNT(*) FROM \"GV$SESSION\" WHERE TYPE = 'USER'",
        0.8, 0.99},
       {"the entry PL/SQL of a session is a procedure of the dictionary",
-       "SELECT COUNT(*) FROM \"GV$SESSION\" S WHERE S.PLSQL_ENTRY_OBJECT_ID IS NOT NULL AND NOT EXISTS (SELECT 1 "
+       "SELECT COUNT(*) FROM \"GV$SESSION\" S WHERE S.PLSQL_ENTRY_OBJECT_ID IS NOT NULL AND NOT EXISTS "
+       "(SELECT 1 "
        "FROM DBA_PROCEDURES P WHERE P.OBJECT_ID = S.PLSQL_ENTRY_OBJECT_ID "
        "AND P.SUBPROGRAM_ID = S.PLSQL_ENTRY_SUBPROGRAM_ID)",
        0, 0},
       {"the PL/SQL being executed is a procedure of the dictionary",
        "SELECT COUNT(*) FROM \"GV$SESSION\" S WHERE S.PLSQL_OBJECT_ID IS NOT NULL AND NOT EXISTS (SELECT 1 "
-       "FROM DBA_PROCEDURES P WHERE P.OBJECT_ID = S.PLSQL_OBJECT_ID AND P.SUBPROGRAM_ID = S.PLSQL_SUBPROGRAM_ID)",
+       "FROM DBA_PROCEDURES P WHERE P.OBJECT_ID = S.PLSQL_OBJECT_ID AND P.SUBPROGRAM_ID = "
+       "S.PLSQL_SUBPROGRAM_ID)",
        0, 0},
       {"sessions in user packages",
        "SELECT COUNT(*) FROM \"GV$SESSION\" S JOIN DBA_PROCEDURES P ON P.OBJECT_ID = S.PLSQL_ENTRY_OBJECT_ID "
-       "AND P.SUBPROGRAM_ID = S.PLSQL_ENTRY_SUBPROGRAM_ID WHERE P.OWNER <> 'SYS' AND P.PROCEDURE_NAME IS NOT NULL",
+       "AND P.SUBPROGRAM_ID = S.PLSQL_ENTRY_SUBPROGRAM_ID WHERE P.OWNER <> 'SYS' AND P.PROCEDURE_NAME IS NOT "
+       "NULL",
        3, 200},
       {"sessions in SYS's packages",
        "SELECT COUNT(*) FROM \"GV$SESSION\" S JOIN DBA_PROCEDURES P ON P.OBJECT_ID = S.PLSQL_OBJECT_ID "
@@ -388,6 +427,33 @@ TEST_F(DemoTest, HoldsTheSessionsTheSheetsAndTheirTestsNeed) {
     EXPECT_GE(v, c.min) << c.what;
     EXPECT_LE(v, c.max) << c.what;
   }
+}
+
+TEST(Demo, KeepsTheRowsTheBaseSeedingWrote) {
+  // The base seeding writes instance 1, the database and the current
+  // session; here the current session sits where the demo would put the
+  // first blocked session.
+  Db db;
+  db.exec(
+      "INSERT INTO \"GV$INSTANCE\" (INST_ID, INSTANCE_NUMBER, INSTANCE_NAME) VALUES (1, 1, 'orcl');"
+      "INSERT INTO \"V$DATABASE\" (DBID, NAME) VALUES (42, 'ORCL');"
+      "INSERT INTO \"GV$SESSION\" (INST_ID, SID, \"SERIAL#\", PADDR, USERNAME, MODULE, TYPE) "
+      "VALUES (1, 644, 7, 'CURRENT', 'OPS_MON', 'Orvex - Tarsel', 'USER');"
+      "INSERT INTO \"GV$PROCESS\" (INST_ID, ADDR, PID, SPID) VALUES (1, 'CURRENT', 40, '4242');");
+  seed_demo(db.get(), kNow);
+  EXPECT_EQ(
+      db.rows("SELECT INST_ID, INSTANCE_NAME FROM \"GV$INSTANCE\" ORDER BY INST_ID"),
+      (std::vector<std::vector<std::string>>{{"1.0", "PRODDB1"}, {"2.0", "PRODDB2"}, {"3.0", "PRODDB3"}}));
+  EXPECT_EQ(db.rows("SELECT DBID, NAME FROM \"V$DATABASE\""),
+            (std::vector<std::vector<std::string>>{{"42.0", "PRODDB"}}));
+  EXPECT_EQ(db.rows("SELECT \"SERIAL#\", USERNAME FROM \"GV$SESSION\" WHERE INST_ID = 1 AND SID = 644"),
+            (std::vector<std::vector<std::string>>{{"7.0", "OPS_MON"}}));
+  EXPECT_EQ(
+      db.number(
+          "SELECT COUNT(*) FROM (SELECT 1 FROM \"GV$SESSION\" GROUP BY INST_ID, SID HAVING COUNT(*) > 1 "
+          "UNION ALL SELECT 1 FROM \"GV$PROCESS\" GROUP BY INST_ID, PID HAVING COUNT(*) > 1)"),
+      0);
+  expect_blocking_chain(db);
 }
 
 }  // namespace
