@@ -415,7 +415,7 @@ class SessionBuilder {
       s.last_call_et = std::min(logon_age, std::round(current.work.elapsed_us / 1e6 * rng_.real(0, 2)));
       s.sql_exec_start = now.add_seconds(-s.last_call_et);
       s.sql_exec_id = static_cast<double>(inst << 24) + rng_.between(1, 9000000);
-      s.prev_exec_start = s.sql_exec_start.add_seconds(-rng_.between(0, 4));
+      s.prev_exec_start = std::max(s.logon_time, s.sql_exec_start.add_seconds(-rng_.between(0, 4)));
       s.prev_exec_id = s.sql_exec_id - rng_.between(1, 40);
       if (!current.program.empty() && !current.entry.empty()) {
         const auto dot = current.program.find('.');

@@ -263,6 +263,12 @@ void write_plan(Writer& out, const Dictionary& dict, const CursorIdentity& c,
 struct Live {
   int executing = 0;
   int opening = 0;
+  DateTime earliest_use;  // the earliest start of a session's run of it
+  bool used = false;
+  void use(DateTime start) {
+    if (!used || start < earliest_use) earliest_use = start;
+    used = true;
+  }
 };
 
 void write_cursor(Writer& out, const Cluster& cluster, const Dictionary& dict, const Statement& s, int inst,
@@ -281,6 +287,11 @@ void write_cursor(Writer& out, const Cluster& cluster, const Dictionary& dict, c
                : since_startup ? up - rng.real(300, std::min(43200.0, up / 4))
                                : std::min(up - 600, rng.real(1200, 30000));
   age = std::round(std::max(age, 900.0));
+  // Loaded before any session that shows it started running it.
+  if (live.used) {
+    const double before_use = (now.micros() - live.earliest_use.micros()) / 1e6 + rng.between(5, 600);
+    age = std::min(std::max(age, before_use), std::floor(up - 60));
+  }
   const DateTime loaded = now.add_seconds(-age);
   const double inst_factor[] = {1.0, 0.85, 0.7};
   const double share = child == 1 ? 0.25 : s.plan_alt.empty() ? 1.0 : 0.8;
@@ -407,11 +418,16 @@ void write_sql(Writer& out, const Cluster& cluster, const Dictionary& dict, cons
   std::map<std::tuple<const Statement*, int, int>, Live> live;
   for (const Session& s : sessions) {
     if (s.sql.statement) {
-      ++live[{s.sql.statement, s.inst, s.sql.child}].executing;
-      ++live[{s.sql.statement, s.inst, s.sql.child}].opening;
+      Live& l = live[{s.sql.statement, s.inst, s.sql.child}];
+      ++l.executing;
+      ++l.opening;
+      l.use(s.sql_exec_start);
     }
-    if (s.prev.statement && s.prev.statement != s.sql.statement)
-      ++live[{s.prev.statement, s.inst, s.prev.child}].opening;
+    if (s.prev.statement) {
+      Live& l = live[{s.prev.statement, s.inst, s.prev.child}];
+      if (s.prev.statement != s.sql.statement) ++l.opening;
+      l.use(s.prev_exec_start);
+    }
   }
   for (const Statement& s : sql.statements) {
     for (const Instance& inst : cluster.instances) {

@@ -242,6 +242,26 @@ TEST_F(DemoTest, CursorFiguresAreConsistent) {
   EXPECT_EQ(db.number("SELECT COUNT(*) FROM (SELECT SQL_ID FROM \"GV$SQL\" GROUP BY SQL_ID "
                       "HAVING COUNT(DISTINCT SQL_FULLTEXT) > 1 OR COUNT(DISTINCT HASH_VALUE) > 1)"),
             0);
+  // A cursor was loaded before the sessions that show it started it, and
+  // after its instance started; sessions ran SQL after they logged on.
+  const std::string loaded = "(JULIANDAY(REPLACE(Q.FIRST_LOAD_TIME, '/', ' ')) - 2440587.5)";
+  EXPECT_EQ(
+      db.number("SELECT COUNT(*) FROM \"GV$SESSION\" S JOIN \"GV$SQL\" Q ON Q.INST_ID = S.INST_ID "
+                "AND ((Q.SQL_ID = S.SQL_ID AND Q.CHILD_NUMBER = S.SQL_CHILD_NUMBER AND S.SQL_EXEC_START < " +
+                loaded +
+                ") OR (Q.SQL_ID = S.PREV_SQL_ID AND Q.CHILD_NUMBER = S.PREV_CHILD_NUMBER AND "
+                "S.PREV_EXEC_START < " +
+                loaded + "))"),
+      0);
+  EXPECT_EQ(
+      db.number("SELECT COUNT(*) FROM \"GV$SQL\" Q JOIN \"GV$INSTANCE\" I ON I.INST_ID = Q.INST_ID WHERE " +
+                loaded + " < I.STARTUP_TIME OR Q.LAST_ACTIVE_TIME < " + loaded +
+                " - 1e-9 OR Q.LAST_ACTIVE_TIME > " + std::to_string(kNow.days() + 1e-9)),
+      0);
+  EXPECT_EQ(db.number("SELECT COUNT(*) FROM \"GV$SESSION\" WHERE SQL_EXEC_START < LOGON_TIME "
+                      "OR PREV_EXEC_START < LOGON_TIME OR SQL_EXEC_START > " +
+                      std::to_string(kNow.days() + 1e-9)),
+            0);
   // The users executing a cursor are the sessions running it.
   EXPECT_EQ(db.number("SELECT COUNT(*) FROM \"GV$SQL\" Q WHERE Q.USERS_EXECUTING <> (SELECT COUNT(*) FROM "
                       "\"GV$SESSION\" S WHERE S.INST_ID = Q.INST_ID AND S.SQL_ID = Q.SQL_ID "
