@@ -275,7 +275,8 @@ struct Session {
   int seq = 0;
   int blocking_instance = 0, blocking_session = 0;  // 0: none
   int final_blocking_instance = 0, final_blocking_session = 0;
-  std::string taddr, lockwait;
+  bool in_transaction = false;  // TADDR
+  bool waits_for_lock = false;  // LOCKWAIT
   std::string resource_group;
   // Its server process; none for a session killed from another.
   bool has_process = true;

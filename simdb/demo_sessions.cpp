@@ -422,7 +422,7 @@ class SessionBuilder {
         s.plsql_entry =
             &dict_.procedure(current.program.substr(0, dot), current.program.substr(dot + 1), current.entry);
       }
-      if (current.command_type != 3) s.taddr = "set";
+      if (current.command_type != 3) s.in_transaction = true;
       if (choose_wait) working_wait(s, current);
     } else {
       s.prev = cursor(current, inst);
@@ -432,7 +432,7 @@ class SessionBuilder {
                             : r < 0.95 ? rng_.real(120, 3600)
                                        : rng_.real(3600, 20000);
       idle_wait(s, std::min(logon_age - 1, std::round(idle_s)));
-      if (rng_.chance(0.05)) s.taddr = "set";
+      if (rng_.chance(0.05)) s.in_transaction = true;
     }
     if (pool.remote && std::string(pool.program) == "JDBC Thin Client" && rng_.chance(0.5)) {
       s.client_identifier = "usr" + std::to_string(rng_.between(10000, 99999));
@@ -806,7 +806,7 @@ class SessionBuilder {
     wait_on_segment(job, "SALES_APP.INVENTORY");
     job.p3 = 1;
     job.wait_time_micro = 1840;
-    job.taddr = "set";
+    job.in_transaction = true;
     set_pga(job, 96 * 1048576);
     add(job);
 
@@ -892,7 +892,7 @@ class SessionBuilder {
               last_sid = scene_sid(2, 1093);
     Session head = make(kWeb, 1, head_sid, false, "inv_update");
     idle_wait(head, 254);
-    head.taddr = "set";
+    head.in_transaction = true;
     add(head);
 
     auto blocked = [&](const Pool& pool, int inst, int sid, double waited, int blocker_inst, int blocker_sid,
@@ -917,14 +917,14 @@ class SessionBuilder {
       s.blocking_session = blocker_sid;
       s.final_blocking_instance = 1;
       s.final_blocking_session = head_sid;
-      s.lockwait = "set";
-      s.taddr = "";
+      s.waits_for_lock = true;
+      s.in_transaction = false;
       return s;
     };
     add(blocked(kWeb, 1, first_sid, 248, 1, head_sid, 14 * 65536 + 27, 41873, 184023, 12));
     Session middle = blocked(kPayments, 2, middle_sid, 201, 1, head_sid, 14 * 65536 + 27, 41873, 184023, 12);
     middle.plsql_entry = &dict_.procedure("SALES_APP", "PKG_PAYMENT", "SETTLE");
-    middle.taddr = "set";  // it changed another row before it had to wait
+    middle.in_transaction = true;  // it changed another row before it had to wait
     add(middle);
     add(blocked(kWeb, 2, last_sid, 87, 2, middle_sid, 38 * 65536 + 5, 9921, 184107, 3));
   }
@@ -1033,9 +1033,9 @@ void write_sessions(Writer& out, const Cluster& cluster, const std::vector<Sessi
         {"USERNAME", text_or_null(s.username)},
         {"COMMAND", s.command},
         {"OWNERID", 2147483644},
-        {"TADDR", s.taddr.empty() ? Value() : Value(address(0x00000000C0000000ULL, s.inst, s.sid, 0x1B0))},
+        {"TADDR", !s.in_transaction ? Value() : Value(address(0x00000000C0000000ULL, s.inst, s.sid, 0x1B0))},
         {"LOCKWAIT",
-         s.lockwait.empty() ? Value() : Value(address(0x00000000C8000000ULL, s.inst, s.sid, 0x28))},
+         !s.waits_for_lock ? Value() : Value(address(0x00000000C8000000ULL, s.inst, s.sid, 0x28))},
         {"STATUS", s.status},
         {"SERVER", "DEDICATED"},
         {"SCHEMA#", s.schema_id},

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -474,6 +475,27 @@ TEST(Demo, KeepsTheRowsTheBaseSeedingWrote) {
           "UNION ALL SELECT 1 FROM \"GV$PROCESS\" GROUP BY INST_ID, PID HAVING COUNT(*) > 1)"),
       0);
   expect_blocking_chain(db);
+}
+
+TEST(Demo, FailsWholeOnAnIncompleteSchema) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db,
+                   "CREATE TABLE \"GV$INSTANCE\" (INST_ID REAL, INSTANCE_NUMBER REAL, INSTANCE_NAME TEXT, "
+                   "HOST_NAME TEXT, VERSION TEXT, STARTUP_TIME REAL, STATUS TEXT, PARALLEL TEXT, "
+                   "\"THREAD#\" REAL, ARCHIVER TEXT, LOGINS TEXT, DATABASE_STATUS TEXT, INSTANCE_ROLE TEXT, "
+                   "ACTIVE_STATE TEXT, CON_ID REAL)",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  EXPECT_THROW(seed_demo(db, kNow), std::runtime_error);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM \"GV$INSTANCE\"", -1, &stmt, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(stmt, 0), 0);
+  sqlite3_finalize(stmt);
+  EXPECT_NE(sqlite3_get_autocommit(db), 0) << "no transaction left open";
+  sqlite3_close(db);
 }
 
 }  // namespace
