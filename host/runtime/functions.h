@@ -5,6 +5,8 @@
 //
 // Null propagates as the runtime does it: a function given a null argument
 // returns null (the functions below return Value for that reason).
+// A text argument given another value uses its plain text (Len(123) is 3);
+// a count or position given a text uses the number it holds, else 0.
 
 #include <string>
 #include <string_view>
@@ -14,16 +16,24 @@
 namespace orvex::rt {
 
 // --- text ---------------------------------------------------------------
+// Upper and Lower change the letters a-z only; other characters stay.
 Value Upper(const Value& s);
 Value Lower(const Value& s);
+// n <= 0 gives ""; n past the end gives the whole text.
 Value Left(const Value& s, const Value& n);             // first n characters
 Value Right(const Value& s, const Value& n);            // last n characters
+// A start below 1 or past the end, or n <= 0, gives "".
 Value Mid(const Value& s, const Value& start);          // from start to the end
 Value Mid(const Value& s, const Value& start, const Value& n);
 Value Len(const Value& s);                              // characters
-Value Pos(const Value& s, const Value& find);           // 0 when absent
+// 0 when absent, when find is "" or when start is past the end; a start
+// below 1 searches from the first character.
+Value Pos(const Value& s, const Value& find);
 Value Pos(const Value& s, const Value& find, const Value& start);
+// Blanks are spaces, tabs, carriage returns and line feeds.
 Value Trim(const Value& s);                             // leading and trailing blanks
+// Replaces n characters from start with `with`; a start past the end
+// appends, n past the end replaces the rest, n = 0 inserts.
 Value Replace(const Value& s, const Value& start, const Value& n, const Value& with);
 Value IsNumber(const Value& s);                         // boolean; false for null
 Value IsDate(const Value& s);                           // boolean; false for null
@@ -39,6 +49,10 @@ Value Long(const Value& v);
 Value Dec(const Value& v);
 // Text to a date: the date part of a date or date-time text
 // ("yyyy-mm-dd", "yyyy/mm/dd", "yyyy.mm.dd", "yyyymmdd"); 1900-01-01 when invalid.
+// Month and day may have one digit after a separator; the time after the
+// date follows a blank or "T"; the compact period forms "yyyymmddhhmm" and
+// "yyyymmddhhmmss" are read too. A text whose time part is invalid
+// ("2024-03-15 25:00") is invalid as a whole.
 Value Date(const Value& v);
 // Text to a time: the time part ("hh:mm", "hh:mm:ss", "hh:mm:ss.ffffff",
 // alone or after a date); 00:00:00 when invalid.
