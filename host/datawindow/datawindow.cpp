@@ -1,6 +1,7 @@
 #include "host/datawindow/datawindow.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "host/datawindow/names.h"
 #include "host/db/transaction.h"
@@ -113,11 +114,16 @@ std::string one_line(std::string_view header) {
 // ---------------------------------------------------------------------------
 // The rows expressions read
 
-GridRows::GridRows(const DataWindow& dw, const std::vector<Row>& rows)
-    : dw_(dw), contiguous_(rows.data()), count_(static_cast<long>(rows.size())) {}
+std::uint64_t next_generation() {
+  static std::atomic<std::uint64_t> counter{0};
+  return ++counter;
+}
+
+GridRows::GridRows(const DataWindow& dw, const std::vector<Row>& rows, std::uint64_t generation)
+    : dw_(dw), contiguous_(rows.data()), count_(static_cast<long>(rows.size())), generation_(generation) {}
 
 GridRows::GridRows(const DataWindow& dw, const std::vector<const Row*>& rows)
-    : dw_(dw), pointers_(rows.data()), count_(static_cast<long>(rows.size())) {}
+    : dw_(dw), pointers_(rows.data()), count_(static_cast<long>(rows.size())), generation_(next_generation()) {}
 
 const Row* GridRows::row_at(long row) const {
   if (row < 1 || row > count_) return nullptr;
@@ -136,12 +142,24 @@ Value GridRows::value(int slot, long row) const {
   return dw_.field_value(slot - ncols, *this, row);
 }
 
+const Value& GridRows::ref(int slot, long row, Value& scratch) const {
+  if (slot >= 0 && slot < static_cast<int>(dw_.def_.columns.size())) {
+    if (const Row* r = row_at(row)) return r->values[static_cast<std::size_t>(slot)];
+  }
+  scratch = value(slot, row);
+  return scratch;
+}
+
 long GridRows::current_row() const { return dw_.getrow(); }
 
 // ---------------------------------------------------------------------------
 // Definition
 
-DataWindow::DataWindow() : data_(std::make_shared<Data>()) {}
+DataWindow::DataWindow() : data_(std::make_shared<Data>()) { data_->generation = next_generation(); }
+
+void DataWindow::changed() { data_->generation = next_generation(); }
+
+GridRows DataWindow::primary_rows() const { return GridRows(*this, data_->primary, data_->generation); }
 DataWindow::~DataWindow() = default;
 
 int DataWindow::set_dataobject(std::string_view name) {
@@ -157,6 +175,7 @@ int DataWindow::set_dataobject(std::string_view name) {
 int DataWindow::set_dataobject(const ObjectDef& def) {
   def_ = def;
   data_ = std::make_shared<Data>();
+  changed();
   trans_ = nullptr;
   current_ = 0;
   edit_.reset();
@@ -186,7 +205,7 @@ DataWindow::Compiled DataWindow::compile(const std::string& text, const std::str
   if (trim_blanks(text).empty()) return c;
   try {
     Expression e = Expression::parse(text);
-    e.bind(GridRows(*this, data_->primary));
+    e.bind(primary_rows());
     c.expr.emplace(std::move(e));
   } catch (const ExpressionError& err) {
     problems_.push_back(where + ": " + err.what());
@@ -280,7 +299,7 @@ void DataWindow::compile_definition() {
   } else {
     for (const std::string& name : def_.layout) {
       int found = -1;
-      for (std::size_t i = 0; i < items_.size(); ++i)
+      for (std::size_t i = 0; i < items_.size() && found < 0; ++i)
         if (same_name(items_[i].name, name)) found = static_cast<int>(i);
       if (found < 0) {
         problems_.push_back(obj + ": the layout names " + name + ", which is no column, detail field or button");
@@ -348,7 +367,7 @@ void DataWindow::compile_definition() {
   sort_keys_.clear();
   if (!trim_blanks(def_.sort).empty()) {
     try {
-      sort_keys_ = parse_sort(def_.sort);
+      sort_keys_ = parse_sort_spec(def_.sort);
       sort_text_ = def_.sort;
     } catch (const ExpressionError& err) {
       problems_.push_back(obj + ": sort: " + err.what());
@@ -357,12 +376,7 @@ void DataWindow::compile_definition() {
 }
 
 Value DataWindow::eval(const Compiled& c, const RowSource& rows, long row) const {
-  if (!c.expr) return Value();
-  try {
-    return c.expr->evaluate(rows, row);
-  } catch (const ExpressionError&) {
-    return Value();
-  }
+  return c.expr ? c.expr->evaluate(rows, row) : Value();
 }
 
 Value DataWindow::field_value(int field, const RowSource& rows, long row) const {
@@ -476,6 +490,7 @@ long DataWindow::retrieve_with(const std::vector<ArgValue>& args) {
   current_ = 0;
   edit_.reset();
 
+  changed();
   GridSink sink(def_.columns, d.primary, def_.name);
   const std::string& sql = trans_->is_simulated() && !sim_sql_.empty() ? sim_sql_ : sql_;
   const bool ok = trans_->retrieve(sql, bound, sink);
@@ -487,6 +502,7 @@ long DataWindow::retrieve_with(const std::vector<ArgValue>& args) {
       report_error(-1, sink.error);
     return -1;
   }
+  changed();
   if (filter_expr_) apply_filter();
   apply_sort(sort_keys_);
   if (rowcount() > 0) set_current(1, true);
@@ -568,6 +584,7 @@ int DataWindow::reset() {
   data_->primary.clear();
   data_->filtered.clear();
   data_->deleted.clear();
+  changed();
   current_ = 0;
   edit_.reset();
   return 1;
@@ -581,6 +598,7 @@ long DataWindow::insertrow(long before) {
   Row r;
   r.values.assign(def_.columns.size(), Value());
   rows.insert(rows.begin() + (before - 1), std::move(r));
+  changed();
   if (current_ == 0)
     current_ = 1;
   else if (current_ >= before)
@@ -596,6 +614,7 @@ int DataWindow::deleterow(long row) {
   r.selected = false;
   rows.erase(rows.begin() + (row - 1));
   data_->deleted.push_back(std::move(r));
+  changed();
   if (current_ > row) --current_;
   clamp_current();
   if (edit_ && edit_->row == row) edit_.reset();
@@ -612,6 +631,7 @@ long DataWindow::append_row(std::vector<Value> values) {
     r.values[i] = std::move(out);
   }
   data_->primary.push_back(std::move(r));
+  changed();
   if (current_ == 0) current_ = 1;
   return rowcount();
 }
@@ -658,6 +678,7 @@ int DataWindow::setitem(long row, const ColRef& col, Value value) {
   Value out;
   if (!convert_to(def_.columns[static_cast<std::size_t>(c)].type, value, out, false)) return -1;
   data_->primary[static_cast<std::size_t>(row - 1)].values[static_cast<std::size_t>(c)] = std::move(out);
+  changed();
   return 1;
 }
 
@@ -672,7 +693,7 @@ int DataWindow::setfilter(std::string_view expression) {
   }
   try {
     Expression e = Expression::parse(expression);
-    e.bind(GridRows(*this, data_->primary));
+    e.bind(primary_rows());
     filter_expr_.emplace(std::move(e));
     filter_text_ = std::string(expression);
     return 1;
@@ -685,30 +706,28 @@ int DataWindow::filter() { return apply_filter(); }
 
 int DataWindow::apply_filter() {
   Data& d = *data_;
-  std::vector<const Row*> all;
-  all.reserve(d.primary.size() + d.filtered.size());
-  for (const Row& r : d.primary) all.push_back(&r);
-  for (const Row& r : d.filtered) all.push_back(&r);
-  std::vector<char> pass(all.size(), 1);
+  const std::size_t np = d.primary.size();
+  const std::size_t total = np + d.filtered.size();
+  std::vector<char> pass(total, 1);
   if (filter_expr_) {
+    std::vector<const Row*> all;
+    all.reserve(total);
+    for (const Row& r : d.primary) all.push_back(&r);
+    for (const Row& r : d.filtered) all.push_back(&r);
     const GridRows rows(*this, all);
-    try {
-      for (std::size_t i = 0; i < all.size(); ++i) pass[i] = filter_expr_->is_true(rows, static_cast<long>(i + 1));
-    } catch (const ExpressionError&) {
-      return -1;
-    }
+    for (std::size_t i = 0; i < total; ++i) pass[i] = filter_expr_->is_true(rows, static_cast<long>(i + 1));
   }
   std::vector<Row> primary, filtered;
-  primary.reserve(all.size());
-  const std::size_t np = d.primary.size();
-  for (std::size_t i = 0; i < all.size(); ++i) {
+  primary.reserve(total);
+  for (std::size_t i = 0; i < total; ++i) {
     Row& r = i < np ? d.primary[i] : d.filtered[i - np];
     (pass[i] ? primary : filtered).push_back(std::move(r));
   }
   d.primary = std::move(primary);
   d.filtered = std::move(filtered);
+  changed();
   clamp_current();
-  if (edit_) edit_.reset();
+  edit_.reset();
   return 1;
 }
 
@@ -739,8 +758,8 @@ std::vector<std::string_view> split_keys(std::string_view spec) {
   return keys;
 }
 
-// One key's value for comparison: nulls first, then numbers and booleans,
-// then dates and times, then texts.
+// A sort key's value taken once per row, ordered as sort_compare orders
+// values: null, booleans, numbers, texts (byte-wise), dates and times.
 struct KeyVal {
   int rank = 0;
   double num = 0;
@@ -750,19 +769,18 @@ struct KeyVal {
 
 KeyVal key_of(const Value& v) {
   KeyVal k;
-  if (v.is_null()) return k;
-  if (v.is_number()) {
-    k.rank = 1;
-    k.num = v.as_number();
-  } else if (v.is_bool()) {
+  if (v.is_bool()) {
     k.rank = 1;
     k.num = v.as_bool() ? 1 : 0;
-  } else if (v.is_stamp()) {
+  } else if (v.is_number()) {
     k.rank = 2;
-    k.micros = v.as_datetime().micros();
-  } else {
+    k.num = v.as_number();
+  } else if (v.is_text()) {
     k.rank = 3;
     k.text = &v.as_text();
+  } else if (v.is_stamp()) {
+    k.rank = 4;
+    k.micros = v.as_datetime().micros();
   }
   return k;
 }
@@ -770,56 +788,53 @@ KeyVal key_of(const Value& v) {
 int compare(const KeyVal& a, const KeyVal& b) {
   if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
   switch (a.rank) {
-    case 1: return a.num < b.num ? -1 : b.num < a.num ? 1 : 0;
-    case 2: return a.micros < b.micros ? -1 : b.micros < a.micros ? 1 : 0;
+    case 1:
+    case 2: return a.num < b.num ? -1 : b.num < a.num ? 1 : 0;
     case 3: return a.text->compare(*b.text);
+    case 4: return a.micros < b.micros ? -1 : b.micros < a.micros ? 1 : 0;
     default: return 0;
   }
 }
 
+bool is_column_number(std::string_view s) {
+  return s.size() > 1 && s[0] == '#' &&
+         std::all_of(s.begin() + 1, s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
-std::vector<DataWindow::SortKey> DataWindow::parse_sort(std::string_view spec) const {
-  std::vector<SortKey> keys;
-  if (trim_blanks(spec).empty()) return keys;
-  const GridRows rows(*this, data_->primary);
+// The expression language's sort specification, plus the runtime's column
+// numbers as keys ("#1 A"), which become the column's name.
+std::vector<SortKey> DataWindow::parse_sort_spec(std::string_view spec) const {
+  std::string text;
   for (std::string_view part : split_keys(spec)) {
-    part = trim_blanks(part);
-    if (part.empty()) throw ExpressionError("empty sort key in \"" + std::string(spec) + "\"");
-    SortKey key;
-    const std::size_t blank = part.find_last_of(" \t");
-    if (blank != std::string_view::npos) {
-      const std::string dir = ascii_lower(part.substr(blank + 1));
-      if (dir == "a" || dir == "asc" || dir == "d" || dir == "desc") {
-        key.descending = dir[0] == 'd';
-        part = trim_blanks(part.substr(0, blank));
-      }
+    std::string_view key = trim_blanks(part);
+    std::string_view direction;
+    const std::size_t blank = key.find_first_of(" \t");
+    if (blank != std::string_view::npos && is_column_number(key.substr(0, blank))) {
+      direction = key.substr(blank);
+      key = key.substr(0, blank);
     }
-    if (part.size() > 1 && part[0] == '#' &&
-        std::all_of(part.begin() + 1, part.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      const int n = std::atoi(std::string(part.substr(1)).c_str());
-      if (n < 1 || n > static_cast<int>(def_.columns.size()))
-        throw ExpressionError("sort key " + std::string(part) + ": no such column");
-      key.column = n - 1;
+    if (!text.empty()) text += ',';
+    if (is_column_number(key)) {
+      const long n = std::strtol(std::string(key.substr(1)).c_str(), nullptr, 10);
+      if (n < 1 || n > static_cast<long>(def_.columns.size()))
+        throw ExpressionError("sort key " + std::string(key) + ": there is no column " + std::to_string(n));
+      text += def_.columns[static_cast<std::size_t>(n - 1)].name;
+      text += direction;
     } else {
-      const int slot = slot_of(part);
-      if (slot >= 0 && slot < static_cast<int>(def_.columns.size())) {
-        key.column = slot;
-      } else {
-        Expression e = Expression::parse(part);
-        e.bind(rows);
-        key.expr.emplace(std::move(e));
-      }
+      text += part;
     }
-    keys.push_back(std::move(key));
   }
+  std::vector<SortKey> keys = parse_sort(text);
+  const GridRows rows = primary_rows();
+  for (SortKey& k : keys) k.key.bind(rows);
   return keys;
 }
 
 int DataWindow::setsort(std::string_view spec) {
   try {
-    std::vector<SortKey> keys = parse_sort(spec);
-    sort_keys_ = std::move(keys);
+    sort_keys_ = parse_sort_spec(spec);
     sort_text_ = std::string(spec);
     return 1;
   } catch (const ExpressionError&) {
@@ -834,24 +849,21 @@ int DataWindow::apply_sort(const std::vector<SortKey>& keys) {
   const std::size_t n = rows.size();
   if (keys.empty() || n < 2) return 1;
 
-  // Keys are taken once per row; expression keys are evaluated once.
+  // Each key is taken once per row: a column directly, an expression
+  // evaluated into a store.
+  const int ncols = static_cast<int>(def_.columns.size());
   std::vector<std::vector<KeyVal>> vals(keys.size(), std::vector<KeyVal>(n));
-  std::vector<std::vector<Value>> computed(keys.size());
-  const GridRows source(*this, rows);
+  std::vector<std::vector<Value>> store(keys.size());
+  const GridRows source = primary_rows();
   for (std::size_t k = 0; k < keys.size(); ++k) {
     std::vector<KeyVal>& kv = vals[k];
-    if (keys[k].column >= 0) {
-      const std::size_t c = static_cast<std::size_t>(keys[k].column);
-      for (std::size_t i = 0; i < n; ++i) kv[i] = key_of(rows[i].values[c]);
+    const int slot = keys[k].key.column_slot();
+    if (slot >= 0 && slot < ncols) {
+      for (std::size_t i = 0; i < n; ++i) kv[i] = key_of(rows[i].values[static_cast<std::size_t>(slot)]);
     } else {
-      std::vector<Value>& store = computed[k];
-      store.reserve(n);
-      try {
-        for (std::size_t i = 0; i < n; ++i) store.push_back(keys[k].expr->evaluate(source, static_cast<long>(i + 1)));
-      } catch (const ExpressionError&) {
-        return -1;
-      }
-      for (std::size_t i = 0; i < n; ++i) kv[i] = key_of(store[i]);
+      store[k].reserve(n);
+      for (std::size_t i = 0; i < n; ++i) store[k].push_back(keys[k].key.evaluate(source, static_cast<long>(i + 1)));
+      for (std::size_t i = 0; i < n; ++i) kv[i] = key_of(store[k][i]);
     }
   }
 
@@ -869,13 +881,14 @@ int DataWindow::apply_sort(const std::vector<SortKey>& keys) {
   sorted.reserve(n);
   for (std::uint32_t i : order) sorted.push_back(std::move(rows[i]));
   rows = std::move(sorted);
-  if (edit_) edit_.reset();
+  changed();
+  edit_.reset();
   return 1;
 }
 
 long DataWindow::find(std::string_view expression, long first, long last) const {
   std::optional<Expression> e;
-  const GridRows rows(*this, data_->primary);
+  const GridRows rows = primary_rows();
   try {
     e.emplace(Expression::parse(expression));
     e->bind(rows);
@@ -886,13 +899,8 @@ long DataWindow::find(std::string_view expression, long first, long last) const 
   const long step = first <= last ? 1 : -1;
   const long lo = std::max(std::min(first, last), 1L);
   const long hi = std::min(std::max(first, last), n);
-  if (lo > hi) return 0;
-  try {
-    for (long r = step > 0 ? lo : hi; r >= lo && r <= hi; r += step)
-      if (e->is_true(rows, r)) return r;
-  } catch (const ExpressionError&) {
-    return -1;
-  }
+  for (long r = step > 0 ? lo : hi; r >= lo && r <= hi; r += step)
+    if (e->is_true(rows, r)) return r;
   return 0;
 }
 
@@ -921,6 +929,7 @@ int DataWindow::rowscopy(long start, long end, Buffer from, DataWindow& target, 
   const long size = static_cast<long>(dst.size());
   const long at = before >= 1 && before <= size ? before - 1 : size;
   dst.insert(dst.begin() + at, std::make_move_iterator(copies.begin()), std::make_move_iterator(copies.end()));
+  target.changed();
   if (to == Buffer::Primary) {
     if (target.current_ == 0)
       target.current_ = 1;
@@ -940,6 +949,7 @@ int DataWindow::sharedata(DataWindow& secondary) {
 
 int DataWindow::sharedataoff() {
   data_ = std::make_shared<Data>();
+  changed();
   current_ = 0;
   edit_.reset();
   return 1;
@@ -968,6 +978,7 @@ int DataWindow::accepttext() {
   if (on_itemchanged && on_itemchanged(e.row, def_.columns[static_cast<std::size_t>(e.col)].name, e.text) != 0)
     return -1;
   data_->primary[static_cast<std::size_t>(e.row - 1)].values[static_cast<std::size_t>(e.col)] = std::move(v);
+  changed();
   return 1;
 }
 
@@ -1046,11 +1057,11 @@ std::string DataWindow::cell_text(const GridRows& rows, long row, const Item& it
 std::string DataWindow::display_text(long row, std::string_view name) const {
   const Item* it = item_named(name);
   if (!it) throw std::out_of_range("no column, field or button named " + std::string(name) + " in " + def_.name);
-  return cell_text(GridRows(*this, data_->primary), row, *it);
+  return cell_text(primary_rows(), row, *it);
 }
 
 std::vector<std::vector<std::string>> DataWindow::rows_as_displayed() const {
-  const GridRows rows(*this, data_->primary);
+  const GridRows rows = primary_rows();
   const std::vector<const Item*> shown = shown_items();
   std::vector<std::vector<std::string>> out;
   out.reserve(static_cast<std::size_t>(rowcount()));
@@ -1064,7 +1075,7 @@ std::vector<std::vector<std::string>> DataWindow::rows_as_displayed() const {
 }
 
 std::vector<std::vector<std::string>> DataWindow::total_lines() const {
-  const GridRows rows(*this, data_->primary);
+  const GridRows rows = primary_rows();
   const long at = rowcount() > 0 ? 1 : 0;
   const std::vector<const Item*> shown = shown_items();
   std::vector<std::vector<std::string>> out;
@@ -1100,7 +1111,7 @@ std::optional<long> color_of(const Value& v) {
 std::optional<long> DataWindow::text_color(long row, std::string_view name) const {
   const Item* it = item_named(name);
   if (!it || !it->color_expr.expr) return std::nullopt;
-  return color_of(eval(it->color_expr, GridRows(*this, data_->primary), row));
+  return color_of(eval(it->color_expr, primary_rows(), row));
 }
 
 std::optional<long> DataWindow::total_color(std::size_t line, std::string_view under) const {
@@ -1108,14 +1119,14 @@ std::optional<long> DataWindow::total_color(std::size_t line, std::string_view u
   const long at = rowcount() > 0 ? 1 : 0;
   for (const Cell& cell : totals_[line])
     if (same_name(cell.under, under) && cell.color_expr.expr)
-      return color_of(eval(cell.color_expr, GridRows(*this, data_->primary), at));
+      return color_of(eval(cell.color_expr, primary_rows(), at));
   return std::nullopt;
 }
 
 bool DataWindow::button_shown(long row, std::string_view name) const {
   const Item* it = item_named(name);
   if (!it || it->kind != ItemKind::Button || row < 1 || row > rowcount()) return false;
-  return visible_in(it->visible_expr, GridRows(*this, data_->primary), row);
+  return visible_in(it->visible_expr, primary_rows(), row);
 }
 
 GraphData DataWindow::graph_data(std::string_view name) const {
@@ -1128,7 +1139,7 @@ GraphData DataWindow::graph_data(std::string_view name) const {
                 def.values_label, def.values_format, {},        {},                 {}};
 
   const std::vector<Row>& rows = data_->primary;
-  const GridRows all(*this, rows);
+  const GridRows all = primary_rows();
   const bool has_series = ge.series.expr.has_value();
   if (!has_series) out.series.push_back("");
   std::vector<std::vector<std::vector<const Row*>>> groups;  // [series][category]

@@ -30,6 +30,7 @@
 //   a button hidden in that row cannot be clicked.
 
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -98,14 +99,18 @@ class DataWindow;
 
 // The rows an expression runs over: the grid's columns and computed fields
 // by name, over the rows of one buffer (or any list of rows).
+// `generation` identifies the state of the rows for cached aggregates: the
+// buffer's generation for a view of a buffer, a fresh one for a list.
 class GridRows final : public RowSource {
  public:
-  GridRows(const DataWindow& dw, const std::vector<Row>& rows);
+  GridRows(const DataWindow& dw, const std::vector<Row>& rows, std::uint64_t generation);
   GridRows(const DataWindow& dw, const std::vector<const Row*>& rows);
   int resolve(std::string_view name) const override;
   Value value(int slot, long row) const override;
+  const Value& ref(int slot, long row, Value& scratch) const override;
   long row_count() const override { return count_; }
   long current_row() const override;
+  std::uint64_t generation() const override { return generation_; }
 
  private:
   const Row* row_at(long row) const;
@@ -113,7 +118,11 @@ class GridRows final : public RowSource {
   const Row* contiguous_ = nullptr;
   const Row* const* pointers_ = nullptr;
   long count_ = 0;
+  std::uint64_t generation_ = 0;
 };
+
+// A new value of the process-wide counter behind GridRows::generation().
+std::uint64_t next_generation();
 
 class DataWindow {
  public:
@@ -247,6 +256,7 @@ class DataWindow {
   friend class GridRows;
   struct Data {
     std::vector<Row> primary, filtered, deleted;
+    std::uint64_t generation = 0;   // changes with every change of rows or values
   };
   struct Compiled {
     std::optional<Expression> expr;
@@ -281,11 +291,6 @@ class DataWindow {
     Compiled visible_expr;
     Compiled color_expr;
   };
-  struct SortKey {
-    int column = -1;                  // 0-based column, or -1 for an expression key
-    std::optional<Expression> expr;
-    bool descending = false;
-  };
   struct GraphExprs {
     Compiled category, series, values;
   };
@@ -311,8 +316,10 @@ class DataWindow {
   void set_current(long row, bool raise);
   void clamp_current();
   int apply_filter();
-  int apply_sort(const std::vector<SortKey>& keys);
-  std::vector<SortKey> parse_sort(std::string_view spec) const;
+  int apply_sort(const std::vector<dw::SortKey>& keys);
+  std::vector<dw::SortKey> parse_sort_spec(std::string_view spec) const;
+  void changed();   // the rows or their values changed
+  GridRows primary_rows() const;
   std::string describe_one(std::string_view property) const;
   std::string modify_one(std::string_view name, const std::string& value);
 
@@ -331,7 +338,7 @@ class DataWindow {
   std::string filter_text_;
   std::optional<Expression> filter_expr_;
   std::string sort_text_;
-  std::vector<SortKey> sort_keys_;
+  std::vector<dw::SortKey> sort_keys_;
   long current_ = 0;
   bool redraw_ = true;
   struct Edit {

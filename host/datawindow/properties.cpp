@@ -118,7 +118,7 @@ std::string DataWindow::describe_one(std::string_view p) const {
     if (!trim_blanks(p.substr(close + 1)).empty()) return kBad;
     try {
       Expression e = Expression::parse(text);
-      const GridRows rows(*this, data_->primary);
+      const GridRows rows = primary_rows();
       e.bind(rows);
       return e.evaluate(rows, row).to_string();
     } catch (const ExpressionError&) {
@@ -212,6 +212,7 @@ std::string DataWindow::modify(std::string_view s) {
     }
     const std::string error = modify_one(name, value);
     if (!error.empty()) return error;
+    changed();  // a changed expression must not meet aggregates cached before
   }
 }
 
@@ -266,7 +267,7 @@ std::string DataWindow::modify_one(std::string_view name, const std::string& val
     if (!trim_blanks(expr).empty()) {
       try {
         Expression e = Expression::parse(expr);
-        e.bind(GridRows(*this, data_->primary));
+        e.bind(primary_rows());
         c.expr.emplace(std::move(e));
       } catch (const ExpressionError& err) {
         return std::string(name) + ": " + err.what();
@@ -286,7 +287,7 @@ std::string DataWindow::modify_one(std::string_view name, const std::string& val
     Compiled c;
     try {
       Expression e = Expression::parse(value);
-      e.bind(GridRows(*this, data_->primary));
+      e.bind(primary_rows());
       c.expr.emplace(std::move(e));
     } catch (const ExpressionError& err) {
       return std::string(name) + ": " + err.what();
