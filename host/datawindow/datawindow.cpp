@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "host/datawindow/names.h"
 #include "host/db/transaction.h"
@@ -708,22 +709,37 @@ int DataWindow::apply_filter() {
   Data& d = *data_;
   const std::size_t np = d.primary.size();
   const std::size_t total = np + d.filtered.size();
+  // The filter runs over the primary rows followed by the hidden ones.
   std::vector<char> pass(total, 1);
   if (filter_expr_) {
-    std::vector<const Row*> all;
-    all.reserve(total);
-    for (const Row& r : d.primary) all.push_back(&r);
-    for (const Row& r : d.filtered) all.push_back(&r);
-    const GridRows rows(*this, all);
-    for (std::size_t i = 0; i < total; ++i) pass[i] = filter_expr_->is_true(rows, static_cast<long>(i + 1));
+    if (d.filtered.empty()) {
+      const GridRows rows = primary_rows();
+      for (std::size_t i = 0; i < total; ++i) pass[i] = filter_expr_->is_true(rows, static_cast<long>(i + 1));
+    } else {
+      std::vector<const Row*> all;
+      all.reserve(total);
+      for (const Row& r : d.primary) all.push_back(&r);
+      for (const Row& r : d.filtered) all.push_back(&r);
+      const GridRows rows(*this, all);
+      for (std::size_t i = 0; i < total; ++i) pass[i] = filter_expr_->is_true(rows, static_cast<long>(i + 1));
+    }
   }
-  std::vector<Row> primary, filtered;
-  primary.reserve(total);
-  for (std::size_t i = 0; i < total; ++i) {
-    Row& r = i < np ? d.primary[i] : d.filtered[i - np];
-    (pass[i] ? primary : filtered).push_back(std::move(r));
+  // Rows that pass stay in order, those coming back from the filter buffer
+  // after them; rows that fail go to the filter buffer in the same order.
+  std::vector<Row> filtered;
+  filtered.reserve(static_cast<std::size_t>(std::count(pass.begin(), pass.end(), 0)));
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < np; ++i) {
+    if (pass[i]) {
+      if (kept != i) d.primary[kept] = std::move(d.primary[i]);
+      ++kept;
+    } else {
+      filtered.push_back(std::move(d.primary[i]));
+    }
   }
-  d.primary = std::move(primary);
+  d.primary.resize(kept);
+  for (std::size_t i = np; i < total; ++i)
+    (pass[i] ? d.primary : filtered).push_back(std::move(d.filtered[i - np]));
   d.filtered = std::move(filtered);
   changed();
   clamp_current();
@@ -760,40 +776,50 @@ std::vector<std::string_view> split_keys(std::string_view spec) {
 
 // A sort key's value taken once per row, ordered as sort_compare orders
 // values: null, booleans, numbers, texts (byte-wise), dates and times.
+// `bits` is an order-preserving integer: the number's or instant's order,
+// or a text's first eight bytes, so that most comparisons stay in the key
+// array; texts with equal first bytes fall back to the text itself.
 struct KeyVal {
-  int rank = 0;
-  double num = 0;
-  std::int64_t micros = 0;
+  std::uint64_t bits = 0;
   const std::string* text = nullptr;
+  int rank = 0;
 };
+
+std::uint64_t ordered_bits(double d) {
+  if (d == 0) d = 0;  // -0 sorts with 0
+  std::uint64_t u;
+  std::memcpy(&u, &d, sizeof u);
+  return (u & 0x8000000000000000ULL) ? ~u : u | 0x8000000000000000ULL;
+}
 
 KeyVal key_of(const Value& v) {
   KeyVal k;
   if (v.is_bool()) {
     k.rank = 1;
-    k.num = v.as_bool() ? 1 : 0;
+    k.bits = v.as_bool() ? 1 : 0;
   } else if (v.is_number()) {
     k.rank = 2;
-    k.num = v.as_number();
+    k.bits = ordered_bits(v.as_number());
   } else if (v.is_text()) {
     k.rank = 3;
     k.text = &v.as_text();
+    const std::size_t len = std::min<std::size_t>(k.text->size(), 8);
+    for (std::size_t i = 0; i < 8; ++i)
+      k.bits = (k.bits << 8) | (i < len ? static_cast<unsigned char>((*k.text)[i]) : 0u);
   } else if (v.is_stamp()) {
     k.rank = 4;
-    k.micros = v.as_datetime().micros();
+    k.bits = static_cast<std::uint64_t>(v.as_datetime().micros()) ^ 0x8000000000000000ULL;
   }
   return k;
 }
 
 int compare(const KeyVal& a, const KeyVal& b) {
   if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
-  switch (a.rank) {
-    case 1:
-    case 2: return a.num < b.num ? -1 : b.num < a.num ? 1 : 0;
-    case 3: return a.text->compare(*b.text);
-    case 4: return a.micros < b.micros ? -1 : b.micros < a.micros ? 1 : 0;
-    default: return 0;
-  }
+  if (a.bits != b.bits) return a.bits < b.bits ? -1 : 1;
+  if (a.rank != 3) return 0;
+  const std::size_t la = a.text->size(), lb = b.text->size();
+  if (la <= 8 && lb <= 8) return la < lb ? -1 : la > lb ? 1 : 0;
+  return a.text->compare(*b.text);
 }
 
 bool is_column_number(std::string_view s) {
@@ -849,37 +875,52 @@ int DataWindow::apply_sort(const std::vector<SortKey>& keys) {
   const std::size_t n = rows.size();
   if (keys.empty() || n < 2) return 1;
 
-  // Each key is taken once per row: a column directly, an expression
-  // evaluated into a store.
+  // Each key is taken once per row, a column directly and an expression
+  // evaluated into a store. The first keys travel with the row's index, so
+  // that the sort reads them in place; further keys are looked up by index.
+  constexpr std::size_t kInline = 2;
+  struct Entry {
+    KeyVal key[kInline];
+    std::uint32_t row;
+  };
   const int ncols = static_cast<int>(def_.columns.size());
-  std::vector<std::vector<KeyVal>> vals(keys.size(), std::vector<KeyVal>(n));
-  std::vector<std::vector<Value>> store(keys.size());
+  const std::size_t nkeys = keys.size();
+  const std::size_t nrest = nkeys > kInline ? nkeys - kInline : 0;
+  std::vector<Entry> entries(n);
+  std::vector<KeyVal> rest(n * nrest);
+  std::vector<char> descending(nkeys);
+  std::vector<std::vector<Value>> store(nkeys);  // an expression key's values, alive while sorting
   const GridRows source = primary_rows();
-  for (std::size_t k = 0; k < keys.size(); ++k) {
-    std::vector<KeyVal>& kv = vals[k];
+  for (std::size_t k = 0; k < nkeys; ++k) {
+    descending[k] = keys[k].descending;
     const int slot = keys[k].key.column_slot();
-    if (slot >= 0 && slot < ncols) {
-      for (std::size_t i = 0; i < n; ++i) kv[i] = key_of(rows[i].values[static_cast<std::size_t>(slot)]);
-    } else {
+    const bool direct = slot >= 0 && slot < ncols;
+    if (!direct) {
       store[k].reserve(n);
       for (std::size_t i = 0; i < n; ++i) store[k].push_back(keys[k].key.evaluate(source, static_cast<long>(i + 1)));
-      for (std::size_t i = 0; i < n; ++i) kv[i] = key_of(store[k][i]);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const KeyVal kv = key_of(direct ? rows[i].values[static_cast<std::size_t>(slot)] : store[k][i]);
+      if (k < kInline)
+        entries[i].key[k] = kv;
+      else
+        rest[i * nrest + (k - kInline)] = kv;
     }
   }
+  for (std::size_t i = 0; i < n; ++i) entries[i].row = static_cast<std::uint32_t>(i);
 
-  std::vector<std::uint32_t> order(n);
-  for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
-  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-      const int c = compare(vals[k][a], vals[k][b]);
-      if (c != 0) return keys[k].descending ? c > 0 : c < 0;
+  std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    for (std::size_t k = 0; k < nkeys; ++k) {
+      const int c = k < kInline ? compare(a.key[k], b.key[k])
+                                : compare(rest[a.row * nrest + (k - kInline)], rest[b.row * nrest + (k - kInline)]);
+      if (c != 0) return descending[k] ? c > 0 : c < 0;
     }
     return false;
   });
 
   std::vector<Row> sorted;
   sorted.reserve(n);
-  for (std::uint32_t i : order) sorted.push_back(std::move(rows[i]));
+  for (const Entry& e : entries) sorted.push_back(std::move(rows[e.row]));
   rows = std::move(sorted);
   changed();
   edit_.reset();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/datawindow/datawindow.h"
 #include "host/datawindow/tests/grid_fixture.h"
 
@@ -106,6 +108,38 @@ TEST_F(Grid, SortOfEqualKeysKeepsTheOrderOfTheRowsBefore) {
   dw.setsort("inst_id A");
   dw.sort();
   EXPECT_EQ(numbers(dw, "sid"), (std::vector<double>{100, 30, 8, 7, 200, 50}));
+}
+
+// The grid sorts on keys taken once per row; the order must be the
+// expression language's order of values, stable for equal keys.
+TEST(GridSortKeys, AgreeWithTheValueOrderOfTheExpressionLanguage) {
+  const std::vector<std::vector<Value>> columns = {
+      {"APP_BATCH_07", "APP_BATCH_06", "APP_BATCH_0", "APP_BATCH", "APP_BATC", "app", "", Value(), "APP_BATCH_07x",
+       "ZZ", "\xea\xb0\x80\xeb\x82\x98", "APP_BATCH_07", std::string("AB\0", 3), "AB", "APP_BATCH_07"},
+      {-1.5, 0.0, -0.0, 3, 1e300, -1e300, Value(), 2.5, 3, -1.5, 0.5, Value()},
+      {Value::datetime(DateTime::from_civil(1969, 12, 31, 23, 59, 59)), Value::datetime(DateTime::from_civil(2026, 1, 1)),
+       Value(), Value::datetime(DateTime::from_civil(1900, 1, 1)), Value::datetime(DateTime::from_civil(2026, 1, 1))},
+  };
+  const Type types[] = {Type::Text, Type::Number, Type::DateTime};
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    for (const bool descending : {false, true}) {
+      SCOPED_TRACE(std::to_string(c) + (descending ? " desc" : " asc"));
+      ObjectDef def{.name = "d_test_keys", .columns = {{.name = "id", .type = Type::Number}, {.name = "v", .type = types[c]}}};
+      DataWindow dw;
+      dw.set_dataobject(def);
+      for (std::size_t i = 0; i < columns[c].size(); ++i) dw.append_row({static_cast<double>(i), columns[c][i]});
+      ASSERT_EQ(dw.setsort(descending ? "v D" : "v A"), 1);
+      dw.sort();
+
+      std::vector<double> expected(columns[c].size());
+      for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<double>(i);
+      std::stable_sort(expected.begin(), expected.end(), [&](double a, double b) {
+        const int cmp = sort_compare(columns[c][static_cast<std::size_t>(a)], columns[c][static_cast<std::size_t>(b)]);
+        return descending ? cmp > 0 : cmp < 0;
+      });
+      EXPECT_EQ(numbers(dw, "id"), expected);
+    }
+  }
 }
 
 TEST_F(Grid, BadSortFailsAndKeepsTheSortInForce) {
