@@ -27,10 +27,11 @@
 // follow SQL's three-valued logic; an operand that is not a boolean counts
 // as null. if() takes its second argument only when the condition is true,
 // its third otherwise (false or null). Functions given a null argument
-// give null, as the runtime's functions do (IsNull, IsNumber and IsDate
-// give false). Aggregates skip nulls and values they cannot use (Sum and
-// Avg take numbers only); Sum and Count of no values are 0, Avg, Min and
-// Max null. GetRow() is the row being evaluated (the source's current row
+// give null, as the runtime's functions do (IsNull gives true, IsNumber
+// and IsDate false). A column of a row outside the source is null (col[-1]
+// on row 1). Aggregates skip nulls and values they cannot use (Sum and Avg
+// take numbers only); Sum and Count of no values are 0, Avg, Min and Max
+// null; an aggregate cannot hold another. GetRow() is the row being evaluated (the source's current row
 // when an expression is evaluated for row 0); RowCount() is the source's
 // row count.
 //
@@ -73,7 +74,8 @@ class RowSource {
 
   // The value of a slot in a row without copying it, for a source that
   // holds its values; the default copies value() into scratch. The
-  // evaluator asks only for rows 1..row_count().
+  // evaluator asks only for rows 1..row_count() and uses the reference
+  // before it asks the source anything else.
   virtual const Value& ref(int slot, long row, Value& scratch) const {
     scratch = value(slot, row);
     return scratch;
@@ -125,21 +127,26 @@ class Expression {
   std::vector<Node*> aggregates_;  // aggregate calls, whose caches bind drops
 };
 
-// One key of a sort specification.
+// One key of a sort.
 struct SortKey {
   Expression key;
   bool descending = false;
 };
 
-// A sort specification: keys separated by commas, each an expression
+// A sort text: keys separated by commas, each an expression
 // followed by an optional direction "asc"/"a" or "desc"/"d" (any letter
 // case; ascending when absent), e.g. "inst_id asc, if(isnull(x), 0, x) desc".
 // An empty or blank text gives no keys. Throws ExpressionError.
 std::vector<SortKey> parse_sort(std::string_view text);
 
-// The order of values in a sort and in Min/Max: null first, then booleans
-// (false before true), numbers, texts (byte-wise), dates and times (by
-// their instant); <0, 0 or >0.
+// Puts row numbers of the source in the order of the bound keys (see
+// sort_compare), stably: rows with equal keys keep their order. Each key is
+// computed once per row; a plain column key is read with ref().
+void sort_rows(const std::vector<SortKey>& keys, const RowSource& source, std::vector<long>& rows);
+
+// The order of values in a sort and in Min/Max: null first, then numbers
+// (a boolean counts as 0 or 1), dates and times (by their instant), texts
+// (byte-wise); <0, 0 or >0.
 int sort_compare(const Value& a, const Value& b);
 
 // A text as an expression literal: 'it''s' for it's. Lets a script put any

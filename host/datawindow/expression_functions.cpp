@@ -1,6 +1,7 @@
 // The plain functions of the expression language. Text, conversion and
-// format functions are the runtime's own; the few the runtime lacks
-// (dates' parts, Abs, Round, Truncate, RGB) are defined here.
+// format functions are the runtime's own, rounding is the display
+// formatter's; the few the runtime lacks (dates' parts, Abs, Round,
+// Truncate, RGB) are defined here on top of them.
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "host/datawindow/expression_tree.h"
+#include "host/runtime/display_format.h"
 #include "host/runtime/functions.h"
 
 namespace orvex::dw {
@@ -56,44 +58,40 @@ bool decimals_of(const Value& v, int& out) {
   return true;
 }
 
-// Cuts a number after the given decimals on its shortest decimal form, so
-// that decimal figures behave as written: Truncate(0.29, 2) is 0.29 (binary
-// scaling would give 0.28) and Round(2.675, 2) is 2.68, half away from
-// zero, the rounding the display formatter uses.
-Value cut_decimals(A a, bool round) {
+// Decimal rounding is the display formatter's: half away from zero on the
+// shortest decimal form, so Round(2.675, 2) is 2.68.
+Value fn_round(A a, int) {
   int places = 0;
-  if (!a[0]->is_number() || !decimals_of(*a[1], places)) return Value();
-  const double d = a[0]->as_number();
-  if (!std::isfinite(d)) return Value();
-  std::string text = number_to_text(std::fabs(d));
-  const std::size_t point = text.find('.');
-  if (point == std::string::npos || text.size() - point - 1 <= static_cast<std::size_t>(places)) {
-    return Value(d);
+  if (!a[0]->is_number() || !decimals_of(*a[1], places) || !std::isfinite(a[0]->as_number())) {
+    return Value();
   }
-  const std::size_t keep = point + (places > 0 ? 1 + static_cast<std::size_t>(places) : 0);
-  const bool up = round && text[keep + (places > 0 ? 0 : 1)] >= '5';
-  text.resize(keep);
-  if (up) {
-    std::size_t i = text.size();
-    while (i > 0) {
-      --i;
-      if (text[i] == '.') continue;
-      if (text[i] != '9') {
-        ++text[i];
-        break;
-      }
-      text[i] = '0';
-      if (i == 0) text.insert(text.begin(), '1');
-    }
+  std::string picture = "0";
+  if (places > 0) {
+    picture += '.';
+    picture.append(static_cast<std::size_t>(places), '0');
+  }
+  double out = 0;
+  if (!rt::parse_number(format_value(*a[0], picture), out)) return Value();
+  return Value(out);
+}
+
+// Cuts the shortest decimal form after the given decimals, toward zero:
+// Truncate(0.29, 2) is 0.29, not the 0.28 that binary scaling would give.
+Value fn_truncate(A a, int) {
+  int places = 0;
+  if (!a[0]->is_number() || !decimals_of(*a[1], places) || !std::isfinite(a[0]->as_number())) {
+    return Value();
+  }
+  std::string text = number_to_text(a[0]->as_number());
+  const std::size_t point = text.find('.');
+  if (point != std::string::npos) {
+    text.resize(places > 0 ? std::min(text.size(), point + 1 + static_cast<std::size_t>(places))
+                           : point);
   }
   double out = 0;
   if (!rt::parse_number(text, out)) return Value();
-  if (out == 0) return Value(0.0);  // no negative zero
-  return Value(d < 0 ? -out : out);
+  return Value(out == 0 ? 0.0 : out);  // no negative zero
 }
-
-Value fn_round(A a, int) { return cut_decimals(a, true); }
-Value fn_truncate(A a, int) { return cut_decimals(a, false); }
 
 // A colour as the runtime encodes it: red + 256 * green + 65536 * blue,
 // each part a whole number 0..255; null when a part is not.

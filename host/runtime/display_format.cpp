@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/runtime/functions.h"
+
 namespace orvex {
 
 namespace {
@@ -22,14 +24,6 @@ std::string_view trim_spaces(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
-}
-
-std::size_t utf8_char_end(std::string_view s, std::size_t i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  const std::size_t len = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-  std::size_t j = i + 1;
-  while (j < i + len && j < s.size() && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) ++j;
-  return j;
 }
 
 // --- reading a picture ---------------------------------------------------
@@ -61,7 +55,7 @@ class Scanner {
       return true;
     }
     if (c == '\\' && i_ + 1 < s_.size()) {
-      const std::size_t end = utf8_char_end(s_, i_ + 1);
+      const std::size_t end = rt::utf8_next(s_, i_ + 1);
       t = {Piece::Literal, s_.substr(i_ + 1, end - i_ - 1)};
       i_ = end;
       return true;
@@ -74,7 +68,7 @@ class Scanner {
         return true;
       }
     }
-    const std::size_t end = utf8_char_end(s_, i_);
+    const std::size_t end = rt::utf8_next(s_, i_);
     t = {Piece::Char, s_.substr(i_, end - i_), end == i_ + 1 ? c : '\0'};
     i_ = end;
     return true;
@@ -510,7 +504,7 @@ void format_text_mask(std::string& out, std::string_view text, std::string_view 
   while (sc.next(t)) {
     if (is_char(t, '@')) {
       if (i < text.size()) {
-        const std::size_t end = utf8_char_end(text, i);
+        const std::size_t end = rt::utf8_next(text, i);
         out.append(text.substr(i, end - i));
         i = end;
       } else {

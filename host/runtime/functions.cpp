@@ -12,28 +12,20 @@ namespace orvex::rt {
 namespace {
 
 // --- UTF-8 characters ---------------------------------------------------
-// A character is a lead byte and the continuation bytes it announces. A
-// stray continuation byte or a cut sequence counts as one character, so
-// malformed text is still measured and cut without reading past its end.
-std::size_t next_char(std::string_view s, std::size_t i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  const std::size_t len = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-  std::size_t j = i + 1;
-  while (j < i + len && j < s.size() && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) ++j;
-  return j;
-}
+// Malformed text is still measured and cut without reading past its end
+// (see utf8_next).
 
 // Byte offset of the character with 0-based index n; s.size() when past the end.
 std::size_t byte_offset(std::string_view s, std::int64_t n) {
   std::size_t i = 0;
-  for (std::int64_t k = 0; k < n && i < s.size(); ++k) i = next_char(s, i);
+  for (std::int64_t k = 0; k < n && i < s.size(); ++k) i = utf8_next(s, i);
   return i;
 }
 
 // Number of characters in the first `bytes` bytes.
 std::int64_t chars_before(std::string_view s, std::size_t bytes) {
   std::int64_t n = 0;
-  for (std::size_t i = 0; i < bytes && i < s.size(); i = next_char(s, i)) ++n;
+  for (std::size_t i = 0; i < bytes && i < s.size(); i = utf8_next(s, i)) ++n;
   return n;
 }
 
@@ -216,9 +208,17 @@ std::string lower(std::string_view s) {
   return out;
 }
 
+std::size_t utf8_next(std::string_view s, std::size_t i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  const std::size_t len = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+  std::size_t j = i + 1;
+  while (j < i + len && j < s.size() && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) ++j;
+  return j;
+}
+
 std::size_t char_count(std::string_view utf8) {
   std::size_t n = 0;
-  for (std::size_t i = 0; i < utf8.size(); i = next_char(utf8, i)) ++n;
+  for (std::size_t i = 0; i < utf8.size(); i = utf8_next(utf8, i)) ++n;
   return n;
 }
 
@@ -315,7 +315,7 @@ Value Mid(const Value& s, const Value& start, const Value& n) {
   if (from < 1 || k <= 0) return Value("");
   const std::size_t b = byte_offset(t, from - 1);
   std::size_t e = b;
-  for (std::int64_t i = 0; i < k && e < t.size(); ++i) e = next_char(t, e);
+  for (std::int64_t i = 0; i < k && e < t.size(); ++i) e = utf8_next(t, e);
   return Value(t.substr(b, e - b));
 }
 
@@ -357,7 +357,7 @@ Value Replace(const Value& s, const Value& start, const Value& n, const Value& w
   if (k < 0) k = 0;
   const std::size_t b = byte_offset(t, from - 1);
   std::size_t e = b;
-  for (std::int64_t i = 0; i < k && e < t.size(); ++i) e = next_char(t, e);
+  for (std::int64_t i = 0; i < k && e < t.size(); ++i) e = utf8_next(t, e);
   std::string out(t.substr(0, b));
   out += TextArg(with).view();
   out += t.substr(e);

@@ -72,5 +72,9 @@ bool is_number(std::string_view s);
 bool parse_number(std::string_view s, double& out);
 bool parse_datetime(std::string_view s, DateTime& out);  // date with optional time
 std::size_t char_count(std::string_view utf8);
+// The byte index just past the character that starts at byte i (i < size):
+// a lead byte and the continuation bytes it announces; a stray
+// continuation byte or a cut sequence is one character.
+std::size_t utf8_next(std::string_view utf8, std::size_t i);
 
 }  // namespace orvex::rt

@@ -30,6 +30,11 @@ class TableSource : public RowSource {
     if (row < 1 || row > row_count()) return Value();
     return rows_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(slot)];
   }
+  const Value& ref(int slot, long row, Value& scratch) const override {
+    if (!in_place) return RowSource::ref(slot, row, scratch);
+    ++reads;
+    return rows_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(slot)];
+  }
   long row_count() const override { return static_cast<long>(rows_.size()); }
   long current_row() const override { return current; }
   std::uint64_t generation() const override { return generation_; }
@@ -42,6 +47,7 @@ class TableSource : public RowSource {
 
   mutable long reads = 0;
   long current = 0;
+  bool in_place = false;  // ref() hands out the stored values
 
  private:
   static bool equal_folded(std::string_view a, std::string_view b) {
@@ -304,6 +310,8 @@ TEST(Expression, FunctionsOnValues) {
           {"Len('가나다')", Value(3)},
           {"Trim('  a b  ')", Value("a b")},
           {"String(num)", Value("2.5")},
+          {"String(1234.5, '#,##0.00 ')", Value("1,234.50 ")},
+          {"String(dt, 'yyyymmddhhmmss')", Value("20260304050607")},
           {"String(RowCount())", Value("1")},
           {"String(sum(num)) + '/' + String(RowCount())", Value("2.5/1")},
           {"Year(dt) * 10000 + Month(dt) * 100 + Day(dt)", Value(20260304)},
@@ -312,6 +320,9 @@ TEST(Expression, FunctionsOnValues) {
           {"Round(-2.5, 0)", Value(-3)},
           {"Round(9.96, 1)", Value(10)},
           {"Round(1.5, 3)", Value(1.5)},
+          {"Round(-0.001, 2)", Value(0)},
+          {"Round(1234567.891, 0)", Value(1234568)},
+          {"Truncate(1234567.891, 1)", Value(1234567.8)},
           {"Truncate(0.29, 2)", Value(0.29)},
           {"Truncate(-1.99, 0)", Value(-1)},
           {"Truncate(-0.5, 0)", Value(0)},
@@ -431,7 +442,7 @@ TEST(Expression, MalformedTextsThrow) {
       "foo(1)", "nosuch()", "pos(a)", "pos(a, b, c, d)", "if(1, 2)", "isnull()", "getrow(1)",
       "rowcount(x)", "rgb(1, 2)", "sum()", "sum(x, y)", "sum(x for page)", "sum(x for)",
       "sum(x for all y)", "upper(x for all)", "f(", "pos(a,", "pos(a b)", "1e999", "a,b",
-      "x[-1](2)", "'a' 'b'", "max(sum(x))", "sum(1 + if(x, count(y), 0))",
+      "x[-1](2)", "'a' 'b'", "GetRow() <= ", "max(sum(x))", "sum(1 + if(x, count(y), 0))",
   };
   for (const char* text : bad) {
     SCOPED_TRACE(text);
@@ -474,7 +485,7 @@ TEST(Expression, QuotedTextsKeepTheirMeaning) {
   EXPECT_EQ(eval("name = " + quote_text("O'Brien"), s), Value(false));
 }
 
-TEST(SortSpec, KeysDirectionsAndTexts) {
+TEST(SortKeys, KeysDirectionsAndTexts) {
   const TableSource s({"a", "b", "c"}, {{Value(1), Value(), Value("x")}});
   std::vector<SortKey> keys =
       parse_sort("a asc, if(isnull(b), 0, b) DESC ,c, a D, b A,c desc");
@@ -496,11 +507,40 @@ TEST(SortSpec, KeysDirectionsAndTexts) {
   }
 }
 
-TEST(SortSpec, SortCompareOrdersNullsFirstThenByKind) {
+TEST(SortKeys, SortRowsByTwoKeysStablyWithNullsFirst) {
+  TableSource s({"inst_id", "wait", "name"},
+                {{Value(2), Value(5), Value("a")},
+                 {Value(1), Value(), Value("b")},
+                 {Value(1), Value(7), Value("c")},
+                 {Value(2), Value(5), Value("d")},
+                 {Value(), Value(1), Value("e")},
+                 {Value(1), Value(7), Value("f")}});
+  for (const bool in_place : {false, true}) {
+    SCOPED_TRACE(in_place ? "values in place" : "values copied");
+    s.in_place = in_place;
+    std::vector<SortKey> keys = parse_sort("inst_id asc, wait desc");
+    for (SortKey& k : keys) k.key.bind(s);
+    std::vector<long> rows = {1, 2, 3, 4, 5, 6};
+    sort_rows(keys, s, rows);
+    EXPECT_EQ(rows, (std::vector<long>{5, 3, 6, 2, 1, 4}));
+
+    std::vector<SortKey> by_expr = parse_sort("if(isnull(wait), 0, wait) d, name d");
+    for (SortKey& k : by_expr) k.key.bind(s);
+    rows = {1, 2, 3, 4, 5, 6};
+    sort_rows(by_expr, s, rows);
+    EXPECT_EQ(rows, (std::vector<long>{6, 3, 4, 1, 5, 2}));
+
+    rows = {4, 2};  // a subset of the rows, as after a filter
+    sort_rows(keys, s, rows);
+    EXPECT_EQ(rows, (std::vector<long>{2, 4}));
+  }
+}
+
+TEST(SortKeys, SortCompareOrdersNullsFirstThenNumbersDatesTexts) {
   const DateTime t = DateTime::from_civil(2026, 1, 1);
-  const Value order[] = {Value(),    Value(false), Value(true),      Value(-1),
-                         Value(2.5), Value("B"),   Value("a"),       Value::date(t),
-                         Value(t.add_seconds(1))};
+  const Value order[] = {Value(),        Value(-1),  Value(false), Value(0.5),
+                         Value(true),    Value(2.5), Value::date(t), Value(t.add_seconds(1)),
+                         Value("B"),     Value("a")};
   const int n = static_cast<int>(std::size(order));
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {

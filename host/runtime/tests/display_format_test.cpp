@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,13 +18,9 @@ struct Case {
 };
 
 void expect_all(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    ::testing::internal::UniversalPrinter<Value> printer;
-    std::ostringstream shown;
-    printer.Print(c.value, &shown);
+  for (const Case& c : cases)
     EXPECT_EQ(format_value(c.value, c.picture), c.want)
-        << shown.str() << " under \"" << c.picture << "\"";
-  }
+        << ::testing::PrintToString(c.value) << " under \"" << c.picture << "\"";
 }
 
 const DateTime kStamp = DateTime::from_civil(2024, 3, 5, 14, 7, 9, 250000);
@@ -110,7 +105,9 @@ TEST(DisplayFormat, PercentMultipliesByAHundredInDecimal) {
       {Value(0.1234), "#,##0.0 %", "12.3 %"},
       {Value(0.1234), "#,##0.0 % ", "12.3 % "},
       {Value(0.5), "##0%", "50%"},
-      {Value(0.0115), "##0.0 %", "1.2 %"},  // 1.15 in decimal, not 1.1499999
+      {Value(0.0115), "##0.0 %", "1.2 %"},
+      {Value(0.00115), "#,##0.00 % ", "0.12 % "},  // 0.115 in decimal; times 100 in binary is 0.11499...
+      {Value(0.00085), "##0.0 %", "0.1 %"},
       {Value(0.012345), "#,##0.000 %", "1.235 %"},
       {Value(0.5), "## %", "50 %"},
       {Value(0), "## %", " %"},
