@@ -434,7 +434,12 @@ class GridSink final : public db::RowSink {
               std::to_string(cols_.size());
   }
   void row(std::vector<Value>&& values) override {
-    if (!error.empty() || values.size() != cols_.size()) return;
+    if (!error.empty()) return;
+    if (values.size() != cols_.size()) {
+      error = "a row of " + object_ + " has " + std::to_string(values.size()) + " values, the object has " +
+              std::to_string(cols_.size()) + " columns";
+      return;
+    }
     Row r;
     r.values = std::move(values);
     for (std::size_t i = 0; i < cols_.size(); ++i) {
@@ -775,10 +780,10 @@ std::vector<std::string_view> split_keys(std::string_view spec) {
 }
 
 // A sort key's value taken once per row, ordered as sort_compare orders
-// values: null, booleans, numbers, texts (byte-wise), dates and times.
-// `bits` is an order-preserving integer: the number's or instant's order,
-// or a text's first eight bytes, so that most comparisons stay in the key
-// array; texts with equal first bytes fall back to the text itself.
+// values: null, numbers (a boolean as 0 or 1), dates and times, texts
+// (byte-wise). `bits` is an order-preserving integer: the number's or
+// instant's order, or a text's first eight bytes, so that most comparisons
+// stay in the key array; texts with equal first bytes fall back to the text.
 struct KeyVal {
   std::uint64_t bits = 0;
   const std::string* text = nullptr;
@@ -794,21 +799,18 @@ std::uint64_t ordered_bits(double d) {
 
 KeyVal key_of(const Value& v) {
   KeyVal k;
-  if (v.is_bool()) {
+  if (v.is_number() || v.is_bool()) {
     k.rank = 1;
-    k.bits = v.as_bool() ? 1 : 0;
-  } else if (v.is_number()) {
+    k.bits = ordered_bits(v.is_bool() ? (v.as_bool() ? 1.0 : 0.0) : v.as_number());
+  } else if (v.is_stamp()) {
     k.rank = 2;
-    k.bits = ordered_bits(v.as_number());
+    k.bits = static_cast<std::uint64_t>(v.as_datetime().micros()) ^ 0x8000000000000000ULL;
   } else if (v.is_text()) {
     k.rank = 3;
     k.text = &v.as_text();
     const std::size_t len = std::min<std::size_t>(k.text->size(), 8);
     for (std::size_t i = 0; i < 8; ++i)
       k.bits = (k.bits << 8) | (i < len ? static_cast<unsigned char>((*k.text)[i]) : 0u);
-  } else if (v.is_stamp()) {
-    k.rank = 4;
-    k.bits = static_cast<std::uint64_t>(v.as_datetime().micros()) ^ 0x8000000000000000ULL;
   }
   return k;
 }

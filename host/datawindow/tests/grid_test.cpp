@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "host/datawindow/datawindow.h"
+#include "host/db/transaction.h"
 #include "host/datawindow/tests/grid_fixture.h"
 
 namespace orvex::dw {
@@ -140,6 +141,20 @@ TEST(GridSortKeys, AgreeWithTheValueOrderOfTheExpressionLanguage) {
       EXPECT_EQ(numbers(dw, "id"), expected);
     }
   }
+}
+
+TEST(GridSortKeys, ExpressionKeysOfMixedKindsSortNullsNumbersDatesTexts) {
+  ObjectDef def{.name = "d_test_mixed",
+                .columns = {{.name = "n", .type = Type::Number}, {.name = "t"}, {.name = "d", .type = Type::DateTime}}};
+  DataWindow dw;
+  dw.set_dataobject(def);
+  const Value d = Value::datetime(DateTime::from_civil(2026, 1, 1));
+  for (int n = 1; n <= 6; ++n) dw.append_row({n, n == 3 ? "b" : n == 4 ? "a" : "", d});
+  dw.setitem(5, "t", Value());
+  ASSERT_EQ(dw.setsort("if(n = 1, d, if(n = 6, true, if(n > 2, t, n))) A, n D"), 1);
+  dw.sort();
+  // null (5), true as 1 (6), 2 (2), the date (1), "a" (4), "b" (3)
+  EXPECT_EQ(numbers(dw, "n"), (std::vector<double>{5, 6, 2, 1, 4, 3}));
 }
 
 TEST_F(Grid, BadSortFailsAndKeepsTheSortInForce) {
@@ -342,6 +357,21 @@ TEST_F(Grid, AcceptTextConvertsTheEditAndAsksItemchanged) {
   EXPECT_EQ(dw.getitem(2, "wait_time").as_number(), 17);
   EXPECT_EQ(changes, (std::vector<std::string>{"2 wait_time 17", "2 wait_time 18"}));
   EXPECT_EQ(dw.set_edit_text(9, "sid", "1"), -1);
+}
+
+TEST_F(Grid, RetrieveWithoutATransactionFailsAndSaysSo) {
+  std::vector<std::string> errors;
+  dw.on_dberror = [&](int code, const std::string& text) { errors.push_back(std::to_string(code) + " " + text); };
+  EXPECT_EQ(dw.retrieve(), -1);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("bound to no transaction"), std::string::npos) << errors[0];
+  EXPECT_EQ(dw.rowcount(), 6);  // nothing was asked of a database, nothing changed
+
+  db::Transaction sqlnow;
+  dw.settransobject(sqlnow);
+  dw.set_dataobject(testing::session_object());  // drops the binding
+  EXPECT_EQ(dw.retrieve(), -1);
+  EXPECT_EQ(errors.size(), 2u);
 }
 
 TEST_F(Grid, NewDataObjectReplacesRowsFilterAndSort) {
