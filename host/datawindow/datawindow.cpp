@@ -330,6 +330,8 @@ void DataWindow::compile_definition() {
         problems_.push_back(where + ": no shown column, field or button of that name");
       for (const Cell& other : cells)
         if (same_name(other.under, tc.under)) problems_.push_back(where + ": two cells under one column");
+      if (!tc.text.empty() && !trim_blanks(tc.expr).empty())
+        problems_.push_back(where + ": a cell holds a text or an expression, not both");
       Cell cell{tc.under, tc.text, tc.format, cell_fields[l][c], {}, {}};
       if (cell.field >= 0) fields_[static_cast<std::size_t>(cell.field)].expr = compile(tc.expr, where);
       cell.visible_expr = compile(tc.visible, where + ".visible");

@@ -24,6 +24,8 @@
 // - `filter` evaluates the rows of the primary and filter buffers: rows that
 //   pass keep their order, rows that come back from the filter buffer follow
 //   them. The current row keeps its number (clamped to the row count).
+// - insertrow and append_row make the new row current when no row was;
+//   otherwise the current row stays on its row. No event is raised.
 // - A user's click on a cell makes its row current, then raises clicked; a
 //   double-click raises clicked, then doubleclicked. A click on a row button
 //   raises clicked, then buttonclicked, and does not move the current row;

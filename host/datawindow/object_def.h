@@ -38,7 +38,9 @@ enum class Type { Text, Number, Date, Time, DateTime, TextList };
 enum class Align { Left, Center, Right };
 
 // Where a computed field stands: in every row (Detail) or once, evaluated
-// over all rows the grid shows (Header, Footer, Summary).
+// over all rows the grid shows (Header, Footer, Summary). Fields outside the
+// detail band are read by expressions and describe; what is drawn below the
+// rows is a total line, whose cells may carry names of their own.
 enum class Band { Detail, Header, Footer, Summary };
 
 struct Arg {
