@@ -68,11 +68,35 @@ class Writer {
   int update(const std::string& table, const Row& row, const std::string& where);
   sqlite3* db() const { return db_; }
 
+  // Many rows of one table with the same columns, their values in column
+  // order: for the large tables, where naming every cell costs more than
+  // inserting it.
+  class Batch {
+   public:
+    Batch(Writer& out, const std::string& table, const std::vector<std::string>& columns);
+    void add(const std::vector<Value>& values);
+
+   private:
+    Writer& out_;
+    std::string sql_;
+    sqlite3_stmt* stmt_;
+    std::size_t columns_;
+  };
+
  private:
   sqlite3_stmt* prepare(const std::string& sql);
-  void run(sqlite3_stmt* stmt, const Row& row, const std::string& sql);
+  void bind(sqlite3_stmt* stmt, int i, const Value& value);
+  void step(sqlite3_stmt* stmt, const std::string& sql);
   sqlite3* db_;
   std::map<std::string, sqlite3_stmt*> cache_;
+  // The insert statement of a table and column list, by a hash of both.
+  struct Insert {
+    std::string table;
+    std::vector<std::string> columns;
+    std::string sql;
+    sqlite3_stmt* stmt;
+  };
+  std::map<std::uint64_t, Insert> inserts_;
 };
 
 // ---------------------------------------------------------------------------
@@ -333,6 +357,9 @@ struct Occupied {
 std::string session_address(const Session& s);
 std::string transaction_address(const Session& s);
 std::string lock_wait_address(const Session& s);
+// A transaction id as the XID columns show it: the undo segment, slot and
+// sequence as little-endian 2, 2 and 4 bytes, in hex.
+std::string xid_raw(const Session::Xid& x);
 
 std::vector<Session> build_sessions(const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
                                     const Occupied& occupied);
@@ -352,6 +379,18 @@ std::vector<std::string> changed_tables(const Statement& s);
 // and the objects they hold locked.
 void write_locks(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
                  const std::vector<Session>& sessions);
+
+// How a statement's DB time divides between the CPU and its wait events,
+// as shares that add up to 1.
+struct TimeProfile {
+  double cpu = 0;
+  std::vector<std::pair<std::string, double>> waits;
+};
+TimeProfile time_profile(const Statement& st);
+
+// The share of its connected time a session spends in calls, over its life:
+// what its counters have grown by, and how often the history samples it.
+double lifetime_duty(const Session& s);
 
 // Statistic names, and each session's time model, statistics and wait
 // events: a value at the demo's clock and a rate at which it grows while the

@@ -27,13 +27,6 @@ std::vector<std::string> changed_tables(const Statement& s) {
   return tables;
 }
 
-namespace {
-
-constexpr int kExclusive = 6, kRowExclusive = 3, kShare = 4;
-constexpr double kBaseEdition = 134;  // ORA$BASE, whose edition lock every session holds
-
-Value text_or_null(const std::string& s) { return s.empty() ? Value() : Value(s); }
-
 std::string xid_raw(const Session::Xid& x) {
   char buf[17];
   const unsigned usn = static_cast<unsigned>(x.usn), slot = static_cast<unsigned>(x.slot),
@@ -42,6 +35,13 @@ std::string xid_raw(const Session::Xid& x) {
                 (slot >> 8) & 0xFF, sqn & 0xFF, (sqn >> 8) & 0xFF, (sqn >> 16) & 0xFF, (sqn >> 24) & 0xFF);
   return buf;
 }
+
+namespace {
+
+constexpr int kExclusive = 6, kRowExclusive = 3, kShare = 4;
+constexpr double kBaseEdition = 134;  // ORA$BASE, whose edition lock every session holds
+
+Value text_or_null(const std::string& s) { return s.empty() ? Value() : Value(s); }
 
 // Oracle's text form of a transaction's start, 'MM/DD/YY HH24:MI:SS'.
 std::string start_time_text(DateTime t) {

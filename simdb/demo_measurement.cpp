@@ -154,6 +154,67 @@ bool full_scan(const Statement& st) {
   return false;
 }
 
+}  // namespace
+
+TimeProfile time_profile(const Statement& st) {
+  const Workload& k = st.work;
+  const bool dml = is_dml(st);
+  TimeProfile p;
+  p.cpu = std::min(0.98, k.cpu_share);
+  const double rest = 1 - p.cpu;
+  const double named = k.io_share + k.cluster_share + k.concurrency_share + k.application_share;
+  const double scale = named > 1 ? 1 / named : 1;
+  std::map<std::string, double> waits;
+  double io = rest * k.io_share * scale;
+  const std::vector<WorkareaOp> ops = workarea_ops(st.plan);
+  if (std::any_of(ops.begin(), ops.end(), [](const WorkareaOp& op) { return op.spills; })) {
+    waits["direct path write temp"] += io * 0.15;
+    waits["direct path read temp"] += io * 0.2;
+    io *= 0.65;
+  }
+  if (full_scan(st)) {
+    waits["direct path read"] += io * 0.8;
+    waits["db file scattered read"] += io * 0.2;
+  } else {
+    waits["db file sequential read"] += io;
+  }
+  const double cluster = rest * k.cluster_share * scale;
+  if (dml) {
+    waits["gc current block 2-way"] += cluster * 0.6;
+    waits["gc buffer busy acquire"] += cluster * 0.2;
+    waits["gc cr block 2-way"] += cluster * 0.2;
+  } else {
+    waits["gc cr request"] += cluster * 0.7;
+    waits["gc current block 2-way"] += cluster * 0.3;
+  }
+  const double concurrency = rest * k.concurrency_share * scale;
+  waits["latch: cache buffers chains"] += concurrency * (dml ? 0.4 : 0.8);
+  waits[dml ? "buffer busy waits" : "cursor: pin S"] += concurrency * (dml ? 0.6 : 0.2);
+  waits["enq: TX - row lock contention"] += rest * k.application_share * scale;
+  const double other = rest * std::max(0.0, 1 - named);
+  if (dml) {
+    waits["log file sync"] += other * 0.7;
+    waits["SQL*Net message to client"] += other * 0.3;
+  } else {
+    waits["SQL*Net message to client"] += other;
+  }
+  for (const auto& [event, share] : waits) {
+    if (share > 0) p.waits.emplace_back(event, share);
+  }
+  return p;
+}
+
+double lifetime_duty(const Session& s) {
+  if (!s.pname.empty() && s.pname[0] == 'J' && !s.username.empty()) return 0.9;  // a job running
+  if (s.username == "HR_BATCH") return 0.12;
+  if (s.username == "GG_ADMIN") return 0.05;
+  if (s.program.find("sqlplus") != std::string::npos) return 0.04;
+  if (s.username == "OPS_MON") return 0.01;
+  return 0.004;
+}
+
+namespace {
+
 // A second spent running `st` without pause.
 Second working_second(const Statement* st) {
   Second w;
@@ -170,47 +231,13 @@ Second working_second(const Statement* st) {
   const Workload& k = st->work;
   const double per_s = 1e6 / std::max(k.elapsed_us, 50.0);
   const bool dml = is_dml(*st);
-  w.cpu = 1e6 * std::min(0.98, k.cpu_share);
-  const double rest = w.db_time - w.cpu;
-  const double named = k.io_share + k.cluster_share + k.concurrency_share + k.application_share;
-  const double scale = named > 1 ? 1 / named : 1;
+  const TimeProfile profile = time_profile(*st);
+  w.cpu = w.db_time * profile.cpu;
+  for (const auto& [event, share] : profile.waits) w.waits[event] = w.db_time * share;
   const bool scans = full_scan(*st);
-  std::vector<WorkareaOp> ops = workarea_ops(st->plan);
+  const std::vector<WorkareaOp> ops = workarea_ops(st->plan);
   const bool spills = std::any_of(ops.begin(), ops.end(), [](const WorkareaOp& op) { return op.spills; });
-  double io = rest * k.io_share * scale;
-  if (spills) {
-    w.waits["direct path write temp"] += io * 0.15;
-    w.waits["direct path read temp"] += io * 0.2;
-    io *= 0.65;
-  }
-  if (scans) {
-    w.waits["direct path read"] += io * 0.8;
-    w.waits["db file scattered read"] += io * 0.2;
-  } else {
-    w.waits["db file sequential read"] += io;
-  }
-  const double cluster = rest * k.cluster_share * scale;
-  if (dml) {
-    w.waits["gc current block 2-way"] += cluster * 0.6;
-    w.waits["gc buffer busy acquire"] += cluster * 0.2;
-    w.waits["gc cr block 2-way"] += cluster * 0.2;
-  } else {
-    w.waits["gc cr request"] += cluster * 0.7;
-    w.waits["gc current block 2-way"] += cluster * 0.3;
-  }
-  const double concurrency = rest * k.concurrency_share * scale;
-  w.waits["latch: cache buffers chains"] += concurrency * (dml ? 0.4 : 0.8);
-  w.waits[dml ? "buffer busy waits" : "cursor: pin S"] += concurrency * (dml ? 0.6 : 0.2);
-  w.waits["enq: TX - row lock contention"] += rest * k.application_share * scale;
-  const double other = rest * std::max(0.0, 1 - named);
-  if (dml) {
-    w.waits["log file sync"] += other * 0.7;
-    w.waits["SQL*Net message to client"] += other * 0.3;
-  } else {
-    w.waits["SQL*Net message to client"] += other;
-  }
-  for (auto it = w.waits.begin(); it != w.waits.end();) it = it->second > 0 ? std::next(it) : w.waits.erase(it);
-
+  const double cluster = w.db_time * (1 - profile.cpu) * std::min(1.0, k.cluster_share);
   const double gets = k.gets * per_s, rows = k.rows * per_s;
   const bool adhoc = st->program.empty();
   const bool literal = st->key.find("literal") != std::string::npos;
@@ -304,16 +331,6 @@ Second background_second(const Session& s) {
   w.stats["CPU used by this session"] = w.background_cpu / 1e4;
   for (auto it = w.stats.begin(); it != w.stats.end();) it = it->second > 0 ? std::next(it) : w.stats.erase(it);
   return w;
-}
-
-// The share of its connected time a session spends in calls, over its life.
-double lifetime_duty(const Session& s) {
-  if (!s.pname.empty() && s.pname[0] == 'J' && !s.username.empty()) return 0.9;  // a job running
-  if (s.username == "HR_BATCH") return 0.35;
-  if (s.username == "GG_ADMIN") return 0.2;
-  if (s.program.find("sqlplus") != std::string::npos) return 0.08;
-  if (s.username == "OPS_MON") return 0.04;
-  return 0.012;
 }
 
 class MeasurementWriter {
