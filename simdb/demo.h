@@ -31,6 +31,22 @@
 //   instance and child; recursive SQL parsed by SYS, the tools' SQL, three
 //   literal variants of one count, a statement with a second child and plan
 //   (instance 1), and the services' PL/SQL calls (no plan).
+// - Transactions (GV$TRANSACTION, its TX enqueue and TX lock) of every
+//   session in one, with TADDR its ADDR: the chain's 1/312 (14/27/41873)
+//   and 2/875 (38/5/9921), whose waiters request their TX in mode 6;
+//   everyone changing a table holds it (and the month's or year's
+//   partition) in TM mode 3, the chain's four on INVENTORY; transactions
+//   idle for hours; SMON's on instance 1; every user session's AE lock.
+// - Counters that move with the clock for every session (time model,
+//   statistics, wait events): a working session's grow, an idle one's stand.
+// - Active-session history: a sample a second for the last hour, every
+//   tenth in the repository for two days; hourly snapshots for eight days.
+// - Work areas of the running statements, of the cursors (one-pass and
+//   multi-pass runs of the big reports, one cursor aged out), the histogram.
+// - Redo: groups 1-3, 4-6, 7-9 of threads 1-3 with two members each, as
+//   every instance lists them; switches since three days before the month
+//   began, thread 1's nightly one exactly at midnight (so at the month's
+//   start). SGA, parameters: log_buffer 128M, a 32G SGA, a 16G PGA target.
 
 #include <sqlite3.h>
 

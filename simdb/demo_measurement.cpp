@@ -129,11 +129,13 @@ double average_wait_us(const std::string& event) {
 // One second of a session's work: times in microseconds, the rest counts.
 struct Second {
   double db_time = 0, cpu = 0, background = 0, background_cpu = 0;
+  double working = 0;  // DB time spent running statements, not held in a wait
   std::map<std::string, double> waits;  // event -> microseconds
   std::map<std::string, double> stats;  // statistic -> count
 
   Second& add(const Second& o, double f) {
     db_time += o.db_time * f;
+    working += o.working * f;
     cpu += o.cpu * f;
     background += o.background * f;
     background_cpu += o.background_cpu * f;
@@ -218,7 +220,7 @@ namespace {
 // A second spent running `st` without pause.
 Second working_second(const Statement* st) {
   Second w;
-  w.db_time = 1e6;
+  w.db_time = w.working = 1e6;
   if (!st) {  // a session that never ran anything the demo knows
     w.cpu = 0.8e6;
     w.waits["SQL*Net message to client"] = 200;
@@ -236,9 +238,17 @@ Second working_second(const Statement* st) {
   for (const auto& [event, share] : profile.waits) w.waits[event] = w.db_time * share;
   const bool scans = full_scan(*st);
   const std::vector<WorkareaOp> ops = workarea_ops(st->plan);
-  const bool spills = std::any_of(ops.begin(), ops.end(), [](const WorkareaOp& op) { return op.spills; });
-  const double cluster = w.db_time * (1 - profile.cpu) * std::min(1.0, k.cluster_share);
-  const double gets = k.gets * per_s, rows = k.rows * per_s;
+  // Reads and blocks received follow the waits for them: one block a single
+  // read, sixteen a multiblock or direct read, eight a read of temp space.
+  auto waits = [&w](const char* event) {
+    const auto it = w.waits.find(event);
+    return it == w.waits.end() ? 0.0 : it->second / average_wait_us(event);
+  };
+  const double single = waits("db file sequential read"), multi = waits("db file scattered read"),
+               direct = waits("direct path read"), temp = waits("direct path read temp");
+  const double reads = single + 16 * (multi + direct) + 8 * temp;
+  const double rows = k.rows * per_s;
+  const double gets = std::max(k.gets * per_s, reads * 1.05);
   const bool adhoc = st->program.empty();
   const bool literal = st->key.find("literal") != std::string::npos;
   auto& s = w.stats;
@@ -249,11 +259,13 @@ Second working_second(const Statement* st) {
   s["session logical reads"] = gets;
   s["consistent gets"] = gets * (dml ? 0.62 : 0.985);
   s["db block gets"] = gets - s["consistent gets"];
-  s["physical reads"] = gets * k.read_share;
-  s["physical read total IO requests"] = gets * k.read_share / (scans ? 16 : 1);
-  s["physical read total bytes"] = gets * k.read_share * 8192;
+  s["physical reads"] = reads;
+  s["physical read total IO requests"] = single + multi + direct + temp;
+  s["physical read total bytes"] = reads * 8192;
+  s["physical reads direct"] = 16 * direct + 8 * temp;
+  s["physical writes direct"] = 8 * waits("direct path write temp");
+  s["physical writes"] = s["physical writes direct"];
   if (scans) {
-    s["physical reads direct"] = gets * k.read_share * 0.8;
     s["table scans (long tables)"] = per_s;
   } else {
     s["table fetch by rowid"] = rows * 1.3;
@@ -267,8 +279,8 @@ Second working_second(const Statement* st) {
   s["CPU used by this session"] = w.cpu / 1e4;
   s["recursive cpu usage"] = adhoc ? 0 : w.cpu / 1e4 * 0.6;
   s["DB time"] = w.db_time / 1e4;
-  s["gc cr blocks received"] = cluster / 700;
-  s["gc current blocks received"] = dml ? cluster * 0.6 / 800 : cluster * 0.3 / 800;
+  s["gc cr blocks received"] = waits("gc cr request") + waits("gc cr block 2-way");
+  s["gc current blocks received"] = waits("gc current block 2-way");
   s["bytes sent via SQL*Net to client"] = per_s * (k.rows * 95 + 180);
   s["bytes received via SQL*Net from client"] = per_s * (static_cast<double>(st->text.size()) * 0.2 + 160);
   if (dml) {
@@ -280,22 +292,18 @@ Second working_second(const Statement* st) {
     s["enqueue requests"] = per_s * 2;
     s["enqueue waits"] = per_s * k.application_share * 0.1;
   }
-  double sorts = 0, sort_rows = 0;
+  double sorts = 0, disk_sorts = 0, sort_rows = 0;
   for (const WorkareaOp& op : ops) {
     const PlanLine& l = st->plan[static_cast<std::size_t>(op.line)];
     s[op.multipass ? "workarea executions - multipass"
       : op.spills  ? "workarea executions - onepass"
                    : "workarea executions - optimal"] += per_s;
     if (op.type.find("SORT") != std::string::npos) {
-      sorts += per_s;
+      (op.spills ? disk_sorts : sorts) += per_s;
       sort_rows += per_s * l.cardinality;
     }
-    if (op.spills) s["physical writes direct"] += per_s * op.optimal / 8192;
   }
-  if (spills) {
-    s["physical writes"] = s["physical writes direct"];
-    s["sorts (disk)"] = 0;
-  }
+  s["sorts (disk)"] = disk_sorts;
   s["sorts (memory)"] = sorts;
   s["sorts (rows)"] = sort_rows;
   for (auto it = s.begin(); it != s.end();) it = it->second > 0 ? std::next(it) : s.erase(it);
@@ -375,7 +383,9 @@ class MeasurementWriter {
     } else {
       const double call = in_call ? std::min(s.last_call_et, connected) : 0;
       const double worked = std::max(0.0, connected - call) * lifetime_duty(s);
-      base.add(working_second(usual), worked);
+      // Over its life it ran what it ran last and what it runs now.
+      base.add(working_second(usual), current == usual ? worked : worked / 2);
+      if (current != usual) base.add(working_second(current), worked / 2);
       if (in_call) {
         now = stuck ? stuck_second(s.event) : working_second(current);
         const double long_call = current ? current->work.elapsed_us / 1e6 : 0;
@@ -407,14 +417,14 @@ class MeasurementWriter {
         if (name == "background elapsed time") return x.background;
         if (name == "background cpu time") return x.background_cpu;
         if (name == "sql execute elapsed time") return x.db_time * (plsql ? 0.82 : 0.97);
-        if (name == "parse time elapsed") return x.db_time * parse;
-        if (name == "hard parse elapsed time") return x.db_time * parse * 0.3;
-        if (name == "hard parse (sharing criteria) elapsed time") return x.db_time * parse * 0.02;
-        if (name == "hard parse (bind mismatch) elapsed time") return x.db_time * parse * 0.005;
-        if (name == "PL/SQL execution elapsed time") return plsql ? x.db_time * (s.command == 47 ? 0.55 : 0.12) : 0;
-        if (name == "PL/SQL compilation elapsed time") return plsql ? x.db_time * 0.001 : 0;
-        if (name == "sequence load elapsed time") return x.db_time * 0.0015;
-        if (name == "repeated bind elapsed time") return x.db_time * 0.0008;
+        if (name == "parse time elapsed") return x.working * parse;
+        if (name == "hard parse elapsed time") return x.working * parse * 0.3;
+        if (name == "hard parse (sharing criteria) elapsed time") return x.working * parse * 0.02;
+        if (name == "hard parse (bind mismatch) elapsed time") return x.working * parse * 0.005;
+        if (name == "PL/SQL execution elapsed time") return plsql ? x.working * (s.command == 47 ? 0.55 : 0.12) : 0;
+        if (name == "PL/SQL compilation elapsed time") return plsql ? x.working * 0.001 : 0;
+        if (name == "sequence load elapsed time") return x.working * 0.0015;
+        if (name == "repeated bind elapsed time") return x.working * 0.0008;
         if (name == "connection management call elapsed time") return with_constants ? connect : 0;
         return 0.0;
       };
@@ -473,9 +483,11 @@ class MeasurementWriter {
       const double total = std::max(us.first > 0 ? 1.0 : 0.0, std::round(us.first / avg));
       const bool timer = idle_event(event) && !client;
       const bool times_out = timer || event == "enq: TX - row lock contention";
-      double max_wait = std::ceil(avg * rng.real(6, 40) / 1e4);
-      if (event == s.event) max_wait = std::max(max_wait, std::ceil(s.wait_time_micro / 1e4));
-      if (client) max_wait = std::ceil(std::max(avg, s.wait_time_micro) / 1e4);
+      // The longest wait, in hundredths of a second: a wait that times out
+      // is cut at its timeout; the current wait counts when it is longer.
+      double max_wait = client ? rng.between(500, 60000)
+                                : std::ceil(avg * (times_out ? 1.03 : rng.real(6, 40)) / 1e4);
+      if (event == s.event && !times_out) max_wait = std::max(max_wait, std::ceil(s.wait_time_micro / 1e4));
       double per_s = us.second / avg;
       if (client) {  // one wait for the client after each call
         const auto calls = rate.stats.find("user calls");

@@ -18,7 +18,7 @@ namespace {
 // What one work area gets on the busy instances before it spills, and what
 // it takes beyond which one pass is not enough.
 constexpr double kWorkareaLimit = 48.0 * 1048576;
-constexpr double kMultipassBeyond = 4 * kWorkareaLimit;
+constexpr double kMultipassBeyond = 3 * kWorkareaLimit;
 
 // The plan line's first child (the build input of a hash join), or null.
 const PlanLine* first_child(const std::vector<PlanLine>& plan, std::size_t i) {
@@ -138,7 +138,7 @@ class WorkareaWriter {
                    std::to_string(op.line)));
     const double total = c.executions;
     Counts n;
-    if (op.multipass && total >= 2) n.multipass = std::max(1.0, std::floor(total * 0.15));
+    if (op.multipass && total >= 2) n.multipass = std::max(1.0, std::floor(total * 0.04));
     if (op.spills) n.onepass = std::ceil((total - n.multipass) * rng.real(0.7, 0.9));
     n.optimal = total - n.multipass - n.onepass;
     const char* last = n.multipass > 0 && rng.chance(0.5) ? "2 PASSES" : n.onepass > 0 ? "ONE PASS" : "OPTIMAL";

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -105,15 +106,28 @@ class Db {
     return r.empty() || r[0][0] == "<null>" ? -1e300 : std::stod(r[0][0]);
   }
 
-  // Every row of every table, in a fixed order.
+  // Every table with its row count and a digest of all its cells, in a
+  // fixed order: two databases with the same rows give the same text.
   std::string dump() const {
     std::string out;
     for (const auto& t : rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
-      out += "== " + t[0] + "\n";
-      for (const auto& r : rows("SELECT * FROM \"" + t[0] + "\" ORDER BY rowid")) {
-        for (const auto& cell : r) out += cell + "\t";
-        out += "\n";
+      sqlite3_stmt* stmt = nullptr;
+      const std::string sql = "SELECT * FROM \"" + t[0] + "\" ORDER BY rowid";
+      EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql;
+      std::uint64_t digest = 0xCBF29CE484222325ULL;
+      long long count = 0;
+      while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+        ++count;
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+          const unsigned char* text = sqlite3_column_text(stmt, i);
+          for (const unsigned char* c = text ? text : reinterpret_cast<const unsigned char*>("\x01"); *c; ++c) {
+            digest = (digest ^ *c) * 0x100000001B3ULL;
+          }
+          digest = (digest ^ 0x1F) * 0x100000001B3ULL;
+        }
       }
+      sqlite3_finalize(stmt);
+      out += t[0] + " " + std::to_string(count) + " " + std::to_string(digest) + "\n";
     }
     return out;
   }
@@ -134,7 +148,7 @@ TEST(Demo, SameClockGivesSameRowsAndTimesMoveWithTheClock) {
   seed_demo(b.get(), kNow);
   seed_demo(later.get(), kNow.add_days(1));
   const std::string dump = a.dump();
-  EXPECT_GT(dump.size(), 100000u);
+  EXPECT_NE(dump.find("GV$SESSION 2"), std::string::npos) << dump;
   EXPECT_EQ(dump, b.dump());
 
   // A day later the same sessions logged on a day later, and ran the same SQL.
