@@ -314,6 +314,7 @@ void seed_demo(sqlite3* db, DateTime now) {
     const SqlCatalog sql = build_sql_catalog();
     const std::vector<Session> sessions = build_sessions(cluster, dict, sql, occupied(db));
     write_sql(out, cluster, dict, sql, sessions);
+    write_plan_statistics(out);
     write_sessions(out, cluster, sessions);
     write_locks(out, cluster, dict, sql, sessions);
     write_measurement(out, cluster, sessions);

@@ -370,6 +370,10 @@ void write_sessions(Writer& out, const Cluster& cluster, const std::vector<Sessi
 void write_sql(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
                const std::vector<Session>& sessions);
 
+// Row-source statistics of every cursor's plan lines (their last execution
+// and all of them), consistent with the cursor's figures in GV$SQL.
+void write_plan_statistics(Writer& out);
+
 // The tables a DML statement changes (the target of its UPDATE, INSERT,
 // MERGE or DELETE step); empty for a query or a PL/SQL call.
 std::vector<std::string> changed_tables(const Statement& s);

@@ -976,6 +976,43 @@ void recursive(std::vector<Statement>& out) {
                 .gets = 1.06e6,
                 .read_share = 0.99,
                 .rows = 1}});
+  // The same job's histogram of ORDERS.CUSTOMER_ID: a group-by and a sort
+  // of every customer, too large for their work areas.
+  out.push_back(
+      {.key = "stats_histogram",
+       .user = "SYS",
+       .schema = "SYS",
+       .module = "DBMS_SCHEDULER",
+       .action = "ORA$AT_OS_OPT_SY_3182",
+       .service = "SYS$USERS",
+       .text = "select substrb(dump(val,16,0,64),1,240) ep, freq, cdn, ndv, (sum(pop) over()) popcnt, "
+               "(sum(pop*freq) over()) popfreq from (select val, freq, (sum(freq) over()) cdn, "
+               "(count(*) over()) ndv, (case when freq > ((sum(freq) over())/254) then 1 else 0 end) pop from "
+               "(select /*+ no_parallel(t) no_parallel_index(t) dbms_stats cursor_sharing_exact "
+               "use_weak_name_resl dynamic_sampling(0) no_monitoring */ \"CUSTOMER_ID\" val, "
+               "count(\"CUSTOMER_ID\") freq from \"SALES_APP\".\"ORDERS\" t where \"CUSTOMER_ID\" is not null "
+               "group by \"CUSTOMER_ID\")) order by val",
+       .plan = {L(0, "SELECT STATEMENT"), L(1, "SORT", "ORDER BY").rows(1240000, 301000),
+                L(2, "VIEW").rows(1240000, 298000), L(3, "WINDOW", "BUFFER").rows(1240000, 298000),
+                L(4, "VIEW").rows(1240000, 296000), L(5, "HASH", "GROUP BY").rows(1240000, 296000),
+                L(6, "PARTITION RANGE", "ALL").rows(48300000, 84000).part("1", kMonths),
+                L(7, "TABLE ACCESS", "FULL")
+                    .on("SALES_APP.ORDERS", "T")
+                    .rows(48300000, 84000)
+                    .part("1", kMonths)
+                    .filter(R"("CUSTOMER_ID" IS NOT NULL)")},
+       .instances = kInst1,
+       .program = "SYS.DBMS_STATS",
+       .entry = "GATHER_DATABASE_STATS_JOB_PROC",
+       .program_line = 24410,
+       .work = {.execs_per_hour = 0.02,
+                .elapsed_us = 2.2e8,
+                .cpu_share = 0.35,
+                .io_share = 0.9,
+                .cluster_share = 0.05,
+                .gets = 380000,
+                .read_share = 0.98,
+                .rows = 1240000}});
   out.push_back({.key = "call_stats_job",
                  .user = "SYS",
                  .schema = "SYS",
