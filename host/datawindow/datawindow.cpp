@@ -156,12 +156,12 @@ long GridRows::current_row() const { return dw_.getrow(); }
 // ---------------------------------------------------------------------------
 // Definition
 
-DataWindow::DataWindow() : data_(std::make_shared<Data>()) { data_->generation = next_generation(); }
+DataWindow::DataWindow() : data_(std::make_shared<Data>()) { changed(); }
+DataWindow::~DataWindow() = default;
 
 void DataWindow::changed() { data_->generation = next_generation(); }
 
 GridRows DataWindow::primary_rows() const { return GridRows(*this, data_->primary, data_->generation); }
-DataWindow::~DataWindow() = default;
 
 int DataWindow::set_dataobject(std::string_view name) {
   const ObjectDef* def = try_find_object(name);
