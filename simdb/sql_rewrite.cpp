@@ -895,7 +895,9 @@ std::string Rewriter::table_name(const Name& n, std::vector<ColumnType>& cols, b
       cols = *tc;
       known = true;
     }
-    return quote_name(n.parts[0]);
+    // Unqualified names are the main database's; SQLite would also look
+    // into attached owners.
+    return "main." + quote_name(n.parts[0]);
   }
   if (n.parts.size() == 2) {
     const std::string& owner = n.parts[0];
@@ -912,7 +914,7 @@ std::string Rewriter::table_name(const Name& n, std::vector<ColumnType>& cols, b
         cols = *tc;
         known = true;
       }
-      return quote_name(n.parts[1]);
+      return "main." + quote_name(n.parts[1]);
     }
     return quote_name(owner) + "." + quote_name(n.parts[1]);
   }

@@ -143,6 +143,21 @@ TEST(GridSortKeys, AgreeWithTheValueOrderOfTheExpressionLanguage) {
   }
 }
 
+TEST(GridSortKeys, EqualKeysKeepTheirOrderInALargeGrid) {
+  ObjectDef def{.name = "d_test_stable", .columns = {{.name = "id", .type = Type::Number}, {.name = "k"}}};
+  DataWindow dw;
+  dw.set_dataobject(def);
+  const char* keys[] = {"b", "a", "c"};
+  for (int i = 0; i < 500; ++i) dw.append_row({i, keys[(i * 7) % 3]});
+  ASSERT_EQ(dw.setsort("k D"), 1);
+  dw.sort();
+  for (long r = 2; r <= dw.rowcount(); ++r) {
+    if (dw.getitem(r, "k") == dw.getitem(r - 1, "k")) {
+      ASSERT_LT(dw.getitem(r - 1, "id").as_number(), dw.getitem(r, "id").as_number()) << "row " << r;
+    }
+  }
+}
+
 TEST(GridSortKeys, ExpressionKeysOfMixedKindsSortNullsNumbersDatesTexts) {
   ObjectDef def{.name = "d_test_mixed",
                 .columns = {{.name = "n", .type = Type::Number}, {.name = "t"}, {.name = "d", .type = Type::DateTime}}};
