@@ -38,13 +38,9 @@ int major_version(const Value& v) {
 }  // namespace
 
 bool connect_database(std::string_view spec, std::optional<DateTime> now, std::string* error) {
-  if (!sqlnow.connect(spec)) {
+  if (!sqlnow.connect(spec, now)) {
     if (error) *error = "cannot connect to " + std::string(spec) + ": " + sqlnow.last_error().text;
     return false;
-  }
-  if (now && sqlnow.is_simulated()) {
-    std::vector<db::Var> vars{{"now", Value(rt::String(Value(*now), "yyyy-mm-dd hh:mm:ss").to_string())}};
-    sqlnow.execute("UPDATE SIM$SETTING SET VALUE = :now WHERE NAME = 'now'", vars);
   }
   gi_db_version = 0;
   if (sqlnow.is_simulated()) {

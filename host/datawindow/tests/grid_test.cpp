@@ -78,7 +78,7 @@ TEST_F(Grid, BadFilterFailsAndKeepsTheFilterInForce) {
 
 TEST_F(Grid, SortOrdersStablyWithNullsFirstAscending) {
   struct Case {
-    const char* spec;
+    const char* criteria;
     std::vector<double> sids;
   } cases[] = {
       {"sid A", {7, 8, 30, 50, 100, 200}},
@@ -94,10 +94,10 @@ TEST_F(Grid, SortOrdersStablyWithNullsFirstAscending) {
       {"", {100, 50, 7, 200, 30, 8}},                // no keys: order kept
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.criteria);
     DataWindow fresh;
     fill(fresh);
-    ASSERT_EQ(fresh.setsort(c.spec), 1);
+    ASSERT_EQ(fresh.setsort(c.criteria), 1);
     ASSERT_EQ(fresh.sort(), 1);
     EXPECT_EQ(numbers(fresh, "sid"), c.sids);
   }
