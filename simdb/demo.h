@@ -2,6 +2,35 @@
 // The demo instance: a deterministic picture of a busy three-instance
 // cluster, written into a database that already holds the schema.
 // Times are relative to `now`; the same `now` gives the same rows.
+//
+// What it holds, for scenarios and tests that look for something:
+// - Database PRODDB on instances PRODDB1..PRODDB3 (hosts dbnode1..dbnode3,
+//   19.0.0.0.0); instance 1's row and the database row are updated when the
+//   base seeding wrote them, inserted otherwise. Rows already in GV$SESSION
+//   (the current session's) keep their SIDs; the demo's PIDs follow theirs.
+// - About 300 sessions: background processes, idle job-queue slaves (SYS,
+//   "jobq slave wait"), the connection pools of SALES_APP (JDBC Thin Client
+//   from was-app01..04 and PAY-APP01/02), WEB_RO reading SALES_APP, the
+//   payroll batch HR_BATCH (instance 2, module HR_PAYROLL_APP), FIN_CORE
+//   (FINAPP01/02, module FIN_GL_APP), the scheduler SCHED_SVC, RPT_USER at
+//   "sqlplus@apphost2 (TNS V1-V3)", SYSTEM and SYS at SQL*Plus on the nodes,
+//   the system's own sessions (OPS_MON, module "Orvex - Tarsel") and one of
+//   an older copy of the tool (module "Orvex.exe"), a GoldenGate extract
+//   (module "GoldenGate"), killed and sniped sessions, and a connection
+//   still logging on (no user name yet).
+// - SID 100 on every instance; SID 1187 on instance 2 only.
+// - A blocking chain on a row of SALES_APP.INVENTORY: 1/312 (idle) blocks
+//   1/644 and 2/875; 2/875 blocks 2/1093.
+// - Sessions waiting on a partition of SALES_APP.ORDERS, on a subpartition
+//   of FIN_CORE.LEDGER_ENTRIES_IX_ACCT (3/100) and on the id of a dropped
+//   segment of HR_BATCH.PAYROLL_STAGE that DBA_OBJECTS no longer holds.
+// - Sessions in PL/SQL: entering user packages (PKG_ORDER, PKG_PAYMENT,
+//   PKG_PAYROLL, PKG_GL_POST, PKG_SCHED) and executing SYS's DBMS_LOCK.SLEEP,
+//   SALES_APP.F_PRICE and PKG_PAYROLL.POST_LINES.
+// - GV$SQL and GV$SQL_PLAN for every statement a session shows, on its
+//   instance and child; recursive SQL parsed by SYS, the tools' SQL, three
+//   literal variants of one count, a statement with a second child and plan
+//   (instance 1), and the services' PL/SQL calls (no plan).
 
 #include <sqlite3.h>
 
@@ -9,6 +38,7 @@
 
 namespace orvex::simdb {
 
+// Throws std::runtime_error when a write fails; nothing is left written then.
 void seed_demo(sqlite3* db, DateTime now);
 
 }  // namespace orvex::simdb

@@ -39,7 +39,7 @@ const HostObject d_com_table_columns{{
     .name = "d_com_table_columns",
     .sql = "SELECT C.COLUMN_ID, C.COLUMN_NAME,\n"
            "       C.DATA_TYPE || CASE WHEN C.DATA_PRECISION IS NOT NULL\n"
-           "                           THEN '(' || TO_CHAR(C.DATA_PRECISION) || NVL2(C.DATA_SCALE, ',' || TO_CHAR(C.DATA_SCALE), NULL) || ')'\n"
+           "                           THEN '(' || TO_CHAR(C.DATA_PRECISION) || CASE WHEN C.DATA_SCALE > 0 THEN ',' || TO_CHAR(C.DATA_SCALE) END || ')'\n"
            "                           WHEN C.DATA_TYPE IN ('VARCHAR2', 'CHAR', 'NVARCHAR2', 'NCHAR', 'RAW')\n"
            "                           THEN '(' || TO_CHAR(NVL(C.CHAR_LENGTH, C.DATA_LENGTH)) || ')' END AS DATA_TYPE,\n"
            "       C.NULLABLE, C.NUM_DISTINCT, C.NUM_NULLS, C.DENSITY, C.HISTOGRAM, C.LAST_ANALYZED\n"

@@ -192,6 +192,25 @@ TEST_F(Front, SqliteErrorsBecomeOracleErrors) {
   }
 }
 
+TEST_F(Front, MalformedTextsFailCleanly) {
+  // Every cut of a statement that uses most rewrites runs or fails with an
+  // Oracle error; none crashes.
+  const std::string sql =
+      "SELECT ID, LISTAGG(NVL(NAME, '-'), ',') WITHIN GROUP (ORDER BY ID DESC) OVER (PARTITION BY GRP) L, "
+      "CAST(D AS VARCHAR2(9)), EXTRACT(DAY FROM D), (SELECT MAX(X.ID) FROM T X WHERE X.GRP = T.GRP), "
+      "COUNT(DISTINCT GRP) OVER () FROM T WHERE ROWNUM <= 3 AND (ID, GRP) NOT IN ((1, 'A')) AND NAME LIKE '%o%' "
+      "UNION ALL SELECT LEVEL, NULL, NULL, NULL, NULL, NULL FROM DUAL CONNECT BY LEVEL <= 2 "
+      "MINUS SELECT 1, 'x', 'y', 1, 1, 1 FROM DUAL ORDER BY 1 DESC";
+  EXPECT_EQ(rows(sql).size(), 3u);
+  for (std::size_t cut = 0; cut < sql.size(); cut += 3) {
+    try {
+      db->query(sql.substr(0, cut));
+    } catch (const OraError& e) {
+      EXPECT_GT(e.code(), 0);
+    }
+  }
+}
+
 TEST_F(Front, ScalarSubqueries) {
   // One row by key, none (null), an aggregate, a grouped or limited query.
   EXPECT_THAT(rows("SELECT (SELECT NAME FROM T WHERE ID = 1), (SELECT NAME FROM T WHERE ID = 9) FROM DUAL"),

@@ -12,6 +12,7 @@
 #include "host/app/parameter.h"
 #include "host/runtime/driver.h"
 #include "host/runtime/runtime.h"
+#include "host/runtime/tests/value_printer.h"
 
 namespace orvex::app::testing {
 

@@ -8,6 +8,7 @@
 #include "host/app/functions.h"
 #include "host/app/parameter.h"
 #include "host/runtime/errors.h"
+#include "host/runtime/tests/value_printer.h"
 
 namespace orvex::app {
 namespace {

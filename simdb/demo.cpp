@@ -1,0 +1,263 @@
+// The demo instance: the cluster's instances and database, and the order in
+// which the areas are generated and written.
+
+#include "simdb/demo.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "simdb/demo_build.h"
+
+namespace orvex::simdb {
+namespace demo {
+
+std::uint64_t Rng::next() {
+  std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
+int Rng::between(int lo, int hi) {
+  if (hi <= lo) return lo;
+  const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi) - lo + 1);
+  return lo + static_cast<int>(next() % span);
+}
+
+double Rng::unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+
+double Rng::real(double lo, double hi) { return lo + (hi - lo) * unit(); }
+
+bool Rng::chance(double p) { return unit() < p; }
+
+std::uint64_t hash64(const std::string& text) {
+  std::uint64_t h = 0xCBF29CE484222325ULL;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 0x100000001B3ULL;
+  }
+  h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDULL;
+  h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ULL;
+  return h ^ (h >> 33);
+}
+
+std::string sql_id_of(std::uint64_t value) {
+  static const char kAlphabet[] = "0123456789abcdfghjkmnpqrstuvwxyz";
+  std::string id(13, '0');
+  for (int i = 0; i < 13; ++i) id[static_cast<std::size_t>(i)] = kAlphabet[(value >> (5 * (12 - i))) & 31U];
+  return id;
+}
+
+std::string raw_address(std::uint64_t value) {
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llX", static_cast<unsigned long long>(value));
+  return buf;
+}
+
+std::string stamp_text(DateTime t, char sep) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d%c%02d:%02d:%02d", t.year(), t.month(), t.day(), sep,
+                t.hour(), t.minute(), t.second());
+  return buf;
+}
+
+Writer::~Writer() {
+  for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+}
+
+sqlite3_stmt* Writer::prepare(const std::string& sql) {
+  auto it = cache_.find(sql);
+  if (it != cache_.end()) return it->second;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    throw std::runtime_error("demo instance: cannot prepare " + sql + ": " + sqlite3_errmsg(db_));
+  }
+  cache_.emplace(sql, stmt);
+  return stmt;
+}
+
+void Writer::run(sqlite3_stmt* stmt, const Row& row, const std::string& sql) {
+  int i = 1;
+  for (const auto& [column, value] : row) {
+    switch (value.type()) {
+      case ValueType::Null:
+        sqlite3_bind_null(stmt, i);
+        break;
+      case ValueType::Boolean:
+        sqlite3_bind_int(stmt, i, value.as_bool() ? 1 : 0);
+        break;
+      case ValueType::Number:
+        sqlite3_bind_double(stmt, i, value.as_number());
+        break;
+      case ValueType::Text:
+        sqlite3_bind_text(stmt, i, value.as_text().c_str(), static_cast<int>(value.as_text().size()),
+                          SQLITE_TRANSIENT);
+        break;
+      case ValueType::Date:
+      case ValueType::Time:
+      case ValueType::DateTime:
+        sqlite3_bind_double(stmt, i, value.as_datetime().days());
+        break;
+    }
+    ++i;
+  }
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  if (rc != SQLITE_DONE) {
+    throw std::runtime_error("demo instance: " + sql + ": " + sqlite3_errmsg(db_));
+  }
+}
+
+void Writer::insert(const std::string& table, const Row& row) {
+  std::string sql = "INSERT INTO \"" + table + "\" (";
+  std::string values;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    sql += (i ? ", \"" : "\"") + row[i].first + "\"";
+    values += i ? ", ?" : "?";
+  }
+  sql += ") VALUES (" + values + ")";
+  run(prepare(sql), row, sql);
+}
+
+int Writer::update(const std::string& table, const Row& row, const std::string& where) {
+  std::string sql = "UPDATE \"" + table + "\" SET ";
+  for (std::size_t i = 0; i < row.size(); ++i) sql += (i ? ", \"" : "\"") + row[i].first + "\" = ?";
+  sql += " WHERE " + where;
+  run(prepare(sql), row, sql);
+  return sqlite3_changes(db_);
+}
+
+namespace {
+
+Cluster make_cluster(DateTime now) {
+  Cluster c;
+  c.now = DateTime::from_micros(now.micros() -
+                                ((now.micros() % DateTime::kMicrosPerSecond) + DateTime::kMicrosPerSecond) %
+                                    DateTime::kMicrosPerSecond);
+  // Instances 1 and 2 came up together a few weeks ago; 3 was restarted
+  // after patching.
+  const double up_seconds[] = {38 * 86400.0 + 4 * 3600 + 12 * 60 + 7, 38 * 86400.0 + 4 * 3600 + 9 * 60 + 51,
+                               12 * 86400.0 + 2 * 3600 + 40 * 60 + 13};
+  for (int i = 1; i <= 3; ++i) {
+    Instance inst;
+    inst.id = i;
+    inst.name = "PRODDB" + std::to_string(i);
+    inst.host = "dbnode" + std::to_string(i);
+    inst.startup = c.now.add_seconds(-up_seconds[i - 1]);
+    c.instances.push_back(inst);
+  }
+  return c;
+}
+
+double setting_number(sqlite3* db, const char* name, double fallback) {
+  sqlite3_stmt* stmt = nullptr;
+  double v = fallback;
+  if (sqlite3_prepare_v2(db, "SELECT VALUE FROM SIM$SETTING WHERE NAME = ?", -1, &stmt, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_bind_text(stmt, 1, name, -1, SQLITE_STATIC);
+    if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL) {
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      char* end = nullptr;
+      const double parsed = std::strtod(text, &end);
+      if (end != text && *end == '\0') v = parsed;
+    }
+  }
+  sqlite3_finalize(stmt);
+  return v;
+}
+
+// The base seeding writes instance 1 and the database row; the demo makes
+// them look like the cluster's and adds instances 2 and 3. Rows that are not
+// there yet are inserted, so the demo stands on a bare schema too.
+void write_instances(Writer& out, const Cluster& cluster) {
+  for (const Instance& inst : cluster.instances) {
+    Row row = {{"INSTANCE_NUMBER", inst.id},
+               {"INSTANCE_NAME", inst.name},
+               {"HOST_NAME", inst.host},
+               {"VERSION", "19.0.0.0.0"},
+               {"STARTUP_TIME", inst.startup},
+               {"STATUS", "OPEN"},
+               {"PARALLEL", "YES"},
+               {"THREAD#", inst.id},
+               {"ARCHIVER", "STARTED"},
+               {"LOGINS", "ALLOWED"},
+               {"DATABASE_STATUS", "ACTIVE"},
+               {"INSTANCE_ROLE", "PRIMARY_INSTANCE"},
+               {"ACTIVE_STATE", "NORMAL"},
+               {"CON_ID", 0}};
+    if (out.update("GV$INSTANCE", row, "INST_ID = " + std::to_string(inst.id)) == 0) {
+      row.insert(row.begin(), {"INST_ID", inst.id});
+      out.insert("GV$INSTANCE", row);
+    }
+  }
+  const DateTime created = DateTime::from_civil(cluster.now.year() - 3, 3, 14, 10, 22, 41);
+  Row db = {{"NAME", "PRODDB"},
+            {"DB_UNIQUE_NAME", "PRODDB"},
+            {"CREATED", created},
+            {"RESETLOGS_TIME", created},
+            {"LOG_MODE", "ARCHIVELOG"},
+            {"OPEN_MODE", "READ WRITE"},
+            {"DATABASE_ROLE", "PRIMARY"},
+            {"PLATFORM_NAME", "Linux x86 64-bit"},
+            {"FORCE_LOGGING", "YES"},
+            {"FLASHBACK_ON", "NO"},
+            {"CDB", "NO"},
+            {"CON_ID", 0}};
+  if (out.update("V$DATABASE", db, "1 = 1") == 0) {
+    db.insert(db.begin(), {"DBID", setting_number(out.db(), "dbid", 2876193844.0)});
+    out.insert("V$DATABASE", db);
+  }
+}
+
+Occupied occupied(sqlite3* db) {
+  Occupied o;
+  auto each = [db](const char* sql, auto&& row) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+      throw std::runtime_error(std::string("demo instance: ") + sql + ": " + sqlite3_errmsg(db));
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) row(stmt);
+    sqlite3_finalize(stmt);
+  };
+  each("SELECT INST_ID, SID FROM \"GV$SESSION\" WHERE INST_ID IS NOT NULL AND SID IS NOT NULL",
+       [&](sqlite3_stmt* s) { o.sids.insert({sqlite3_column_int(s, 0), sqlite3_column_int(s, 1)}); });
+  each("SELECT INST_ID, MAX(PID) FROM \"GV$PROCESS\" WHERE INST_ID IS NOT NULL GROUP BY INST_ID",
+       [&](sqlite3_stmt* s) { o.max_pid[sqlite3_column_int(s, 0)] = sqlite3_column_int(s, 1); });
+  return o;
+}
+
+void exec(sqlite3* db, const char* sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string msg = err ? err : "unknown error";
+    sqlite3_free(err);
+    throw std::runtime_error(std::string("demo instance: ") + sql + ": " + msg);
+  }
+}
+
+}  // namespace
+}  // namespace demo
+
+void seed_demo(sqlite3* db, DateTime now) {
+  using namespace demo;
+  exec(db, "SAVEPOINT seed_demo");
+  try {
+    Writer out(db);
+    const Cluster cluster = make_cluster(now);
+    write_instances(out, cluster);
+    const Dictionary dict = build_dictionary(out, cluster.now);
+    const SqlCatalog sql = build_sql_catalog();
+    const std::vector<Session> sessions = build_sessions(cluster, dict, sql, occupied(db));
+    write_sql(out, cluster, dict, sql, sessions);
+    write_sessions(out, cluster, sessions);
+  } catch (...) {
+    sqlite3_exec(db, "ROLLBACK TO seed_demo; RELEASE seed_demo", nullptr, nullptr, nullptr);
+    throw;
+  }
+  exec(db, "RELEASE seed_demo");
+}
+
+}  // namespace orvex::simdb

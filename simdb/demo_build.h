@@ -1,0 +1,303 @@
+#pragma once
+// Inside the demo generator: its random source, its row writer and the
+// picture of the cluster that the areas build one after the other
+// (dictionary, then the shared pool's statements, then the sessions, whose
+// current statements decide the cursors' live figures).
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/runtime/value.h"
+
+namespace orvex::simdb::demo {
+
+// splitmix64: a few lines, the same numbers on every platform and compiler.
+class Rng {
+ public:
+  explicit Rng(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t next();
+  int between(int lo, int hi);  // lo..hi, both included
+  double unit();                // [0, 1)
+  double real(double lo, double hi);
+  bool chance(double p);
+  template <class T>
+  const T& pick(const std::vector<T>& items) {
+    return items[static_cast<std::size_t>(between(0, static_cast<int>(items.size()) - 1))];
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+// A 64-bit hash of a text (FNV-1a with a final mix), for SQL IDs, hash values
+// and plan hash values.
+std::uint64_t hash64(const std::string& text);
+
+// Oracle's SQL ID form of a 64-bit value: 13 characters of its base-32
+// alphabet, most significant first.
+std::string sql_id_of(std::uint64_t value);
+
+// A RAW address as Oracle shows it: 16 upper-case hex digits.
+std::string raw_address(std::uint64_t value);
+
+// "YYYY-MM-DD" + sep + "HH24:MI:SS", the text form of load times and object
+// time stamps.
+std::string stamp_text(DateTime t, char sep);
+
+// One row to insert: column names (as the schema spells them, quoted where
+// they hold '#') with their values; a DateTime is stored as days.
+using Row = std::vector<std::pair<std::string, Value>>;
+
+// Inserts rows through prepared statements kept by table and column list.
+class Writer {
+ public:
+  explicit Writer(sqlite3* db) : db_(db) {}
+  ~Writer();
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  void insert(const std::string& table, const Row& row);
+  // Runs an UPDATE of `table` setting the row's columns where `where` holds;
+  // gives the number of rows changed.
+  int update(const std::string& table, const Row& row, const std::string& where);
+  sqlite3* db() const { return db_; }
+
+ private:
+  sqlite3_stmt* prepare(const std::string& sql);
+  void run(sqlite3_stmt* stmt, const Row& row, const std::string& sql);
+  sqlite3* db_;
+  std::map<std::string, sqlite3_stmt*> cache_;
+};
+
+// ---------------------------------------------------------------------------
+// The cluster.
+
+struct Instance {
+  int id = 0;
+  std::string name;  // PRODDB1
+  std::string host;  // dbnode1
+  DateTime startup;
+};
+
+struct Cluster {
+  DateTime now;  // whole seconds
+  std::vector<Instance> instances;
+  const Instance& instance(int id) const { return instances.at(static_cast<std::size_t>(id - 1)); }
+};
+
+// ---------------------------------------------------------------------------
+// The dictionary.
+
+// Range partitions of the monthly tables (twelve months back to next month,
+// then PMAX) and of the yearly ones (two years back to this year, then
+// PMAX), the latter with four hash subpartitions each.
+constexpr int kMonthlyPartitions = 14;
+constexpr int kYearlyPartitions = 4;
+constexpr int kHashSubpartitions = 4;
+
+struct DbObject {
+  int id = 0;
+  std::string owner, name, subname, type;
+  bool segment = false;   // has storage (a table, a partition, an index...)
+  int row_bytes = 0;      // average row or index entry length, for plan bytes
+  std::string plan_type;  // OBJECT_TYPE of a plan line on it: TABLE, INDEX (UNIQUE)...
+};
+
+struct Procedure {
+  std::string owner, object, procedure;  // procedure empty: the unit's own row
+  std::string object_type;               // PACKAGE, PROCEDURE, FUNCTION
+  int object_id = 0;
+  int subprogram_id = 0;
+};
+
+struct Dictionary {
+  std::map<std::string, int> user_ids;
+  std::vector<DbObject> objects;
+  std::vector<Procedure> procedures;
+  int missing_object_id = 0;  // a dropped object's id that sessions still show
+
+  int user_id(const std::string& user) const;
+  // The object "OWNER.NAME" itself (not a partition); throws when absent.
+  const DbObject& object(const std::string& qualified) const;
+  // The segments of an object: itself, or its partitions, or subpartitions.
+  std::vector<const DbObject*> segments(const std::string& qualified) const;
+  // A partition (TABLE PARTITION, INDEX PARTITION) or subpartition by name.
+  const DbObject& part(const std::string& qualified, const std::string& subname) const;
+  const Procedure& procedure(const std::string& owner, const std::string& object,
+                             const std::string& procedure) const;
+  // The object of a plan line or a program (a package's body), or null.
+  const DbObject* find(const std::string& qualified, const std::string& type = "") const;
+};
+
+Dictionary build_dictionary(Writer& out, DateTime now);
+
+// ---------------------------------------------------------------------------
+// The shared pool's statements.
+
+struct PlanLine {
+  int depth = 0;
+  std::string operation, options;
+  std::string object;  // OWNER.NAME or empty
+  std::string alias;   // table alias of a table or index line
+  double cardinality = 0, cost = 0;
+  std::string access_predicates, filter_predicates;
+  std::string partition_start, partition_stop;
+  int search_columns = 0;
+  std::string object_node, other_tag, distribution;
+
+  PlanLine& on(std::string qualified, std::string table_alias) {
+    object = std::move(qualified);
+    alias = std::move(table_alias);
+    return *this;
+  }
+  PlanLine& rows(double card, double line_cost) {
+    cardinality = card;
+    cost = line_cost;
+    return *this;
+  }
+  PlanLine& access(std::string predicate) {
+    access_predicates = std::move(predicate);
+    return *this;
+  }
+  PlanLine& filter(std::string predicate) {
+    filter_predicates = std::move(predicate);
+    return *this;
+  }
+  PlanLine& part(std::string start, std::string stop) {
+    partition_start = std::move(start);
+    partition_stop = std::move(stop);
+    return *this;
+  }
+  PlanLine& search(int columns) {
+    search_columns = columns;
+    return *this;
+  }
+  PlanLine& px(std::string node, std::string tag, std::string dist) {
+    object_node = std::move(node);
+    other_tag = std::move(tag);
+    distribution = std::move(dist);
+    return *this;
+  }
+};
+
+inline PlanLine L(int depth, std::string operation, std::string options = "") {
+  PlanLine line;
+  line.depth = depth;
+  line.operation = std::move(operation);
+  line.options = std::move(options);
+  return line;
+}
+
+// What one execution costs on average, and how often it runs.
+struct Workload {
+  double execs_per_hour = 1;
+  double elapsed_us = 1000;  // per execution
+  double cpu_share = 0.5;    // of elapsed time
+  double io_share = 0.3, cluster_share = 0.1, concurrency_share = 0.05,
+         application_share = 0.0;  // of the non-CPU time
+  double gets = 10;                // buffer gets per execution
+  double read_share = 0.05;        // disk reads per buffer get
+  double rows = 1;                 // rows per execution
+};
+
+struct Statement {
+  // Every member has a default, so a statement is written with designated
+  // initializers naming only what it has.
+  std::string key{};  // the generator's own name for it
+  std::string user{}, schema{}, module{}, action{}, service{};
+  int command_type = 3;
+  std::string text{};
+  std::vector<PlanLine> plan{};      // empty for a PL/SQL call, which has none
+  std::vector<PlanLine> plan_alt{};  // the plan of a second child, if any
+  int alt_instance = 0;              // the instance whose pool holds that child
+  unsigned instances = 7;            // bit n-1: instance n caches it
+  std::string program{};             // OWNER.PACKAGE whose body issues it
+  std::string entry{};               // the program's subprogram a session enters it by
+  int program_line = 0;
+  Workload work{};
+
+  std::uint64_t id_value = 0;  // the 64 bits behind the SQL ID
+  std::string sql_id{};
+  bool cached_on(int inst) const { return (instances >> (inst - 1)) & 1U; }
+  bool has_child(int inst, int child) const {
+    return cached_on(inst) && (child == 0 || (child == 1 && alt_instance == inst));
+  }
+};
+
+// The parent cursor's address on an instance, and its hash value (the low
+// 32 bits behind the SQL ID), as sessions and GV$SQL show them.
+std::string cursor_address(const Statement& s, int inst);
+double hash_value(const Statement& s);
+
+struct SqlCatalog {
+  std::vector<Statement> statements;
+  const Statement& get(const std::string& key) const;
+};
+
+SqlCatalog build_sql_catalog();
+
+// ---------------------------------------------------------------------------
+// Sessions and their processes.
+
+struct Cursor {
+  const Statement* statement = nullptr;
+  int child = 0;
+};
+
+struct Session {
+  int inst = 0, sid = 0, serial = 0;
+  double audsid = 0;
+  std::string username, schemaname;  // username empty: none
+  int user_id = 0, schema_id = 0;
+  std::string status = "INACTIVE", type = "USER";
+  std::string osuser, process, machine, terminal, program, module, action, client_info, client_identifier,
+      service;
+  int port = 0;
+  Cursor sql, prev;
+  DateTime sql_exec_start, prev_exec_start;
+  double sql_exec_id = 0, prev_exec_id = 0;
+  const Procedure* plsql_entry = nullptr;
+  const Procedure* plsql_object = nullptr;
+  int command = 0;
+  int row_wait_obj = -1, row_wait_file = 0, row_wait_block = 0, row_wait_row = 0;
+  DateTime logon_time;
+  double last_call_et = 0;
+  std::string event;  // a name of the event table
+  std::string state = "WAITING";
+  double wait_time = 0, seconds_in_wait = 0, wait_time_micro = 0;
+  double p1 = 0, p2 = 0, p3 = 0;
+  int seq = 0;
+  int blocking_instance = 0, blocking_session = 0;  // 0: none
+  int final_blocking_instance = 0, final_blocking_session = 0;
+  bool in_transaction = false;  // TADDR
+  bool waits_for_lock = false;  // LOCKWAIT
+  std::string resource_group;
+  // Its server process; none for a session killed from another.
+  bool has_process = true;
+  int pid = 0;
+  std::string spid, pname;
+  double pga_used = 0, pga_alloc = 0, pga_freeable = 0, pga_max = 0;
+};
+
+// What rows written before the demo (the current session's) already take.
+struct Occupied {
+  std::set<std::pair<int, int>> sids;  // (instance, SID)
+  std::map<int, int> max_pid;          // instance -> highest PID
+};
+
+std::vector<Session> build_sessions(const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
+                                    const Occupied& occupied);
+void write_sessions(Writer& out, const Cluster& cluster, const std::vector<Session>& sessions);
+
+// The cursors of every cached statement on every instance holding it, with
+// their plans; live figures follow the sessions running them.
+void write_sql(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
+               const std::vector<Session>& sessions);
+
+}  // namespace orvex::simdb::demo
