@@ -78,8 +78,12 @@ void Host::wait(double seconds) {
     database_start_ = now.as_datetime().add_seconds(-rt.clock());
   }
   const double end = rt.clock() + seconds;
+  // Without a running timer nothing happens in between: one step.
+  const std::vector<rt::Window*> windows = rt.windows();
+  const bool ticking =
+      std::any_of(windows.begin(), windows.end(), [](const rt::Window* w) { return w->timer_interval() > 0; });
   while (rt.clock() < end) {
-    const double next = std::min(end, std::floor(rt.clock()) + 1);
+    const double next = ticking ? std::min(end, std::floor(rt.clock()) + 1) : end;
     if (database_start_) set_database_now(database_start_->add_seconds(std::floor(next)));
     rt.advance_clock(next - rt.clock());
     rt.drain();
