@@ -64,7 +64,7 @@ long whole_number(const std::string& text, std::string_view what) {
 double seconds_of(const std::string& text) {
   double d = 0;
   if (!rt::parse_number(text, d) || !std::isfinite(d) || d < 0 || d > 1e7)
-    throw ScriptError("SECONDS must be a number of seconds from 0, not '" + text + "'");
+    throw ScriptError("SECONDS must be a number of seconds from 0 to 10000000, not '" + text + "'");
   return d;
 }
 
