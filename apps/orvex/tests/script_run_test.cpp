@@ -78,7 +78,9 @@ struct Outcome {
 class ScriptRun : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::path(testing::TempDir()) / "orvex_script_run";
+    // One folder per test: CTest runs the tests of this file side by side.
+    root_ = std::filesystem::path(testing::TempDir()) /
+            (std::string("orvex_script_run_") + testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root_);
   }
   void TearDown() override { std::filesystem::remove_all(root_); }
