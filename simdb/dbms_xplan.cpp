@@ -104,7 +104,11 @@ void plan_table(const std::vector<PlanLine>& lines, bool basic, Rows& out) {
   // The operation and the cost run up to the bar on their right.
   auto tight = [](const Col& c) { return c.head == "Operation" || c.head == "Cost (%CPU)"; };
   std::string head = "| Id  |";
-  for (const Col& c : cols) head += " " + pad_right(c.head, c.width) + (tight(c) ? "|" : " |");
+  for (const Col& c : cols) {
+    head += ' ';
+    head += pad_right(c.head, c.width);
+    head += tight(c) ? "|" : " |";
+  }
   const std::string rule(head.size(), '-');
   out.push_back({Value(rule)});
   out.push_back({Value(head)});
@@ -115,7 +119,9 @@ void plan_table(const std::vector<PlanLine>& lines, bool basic, Rows& out) {
     std::string row = id;
     for (const Col& c : cols) {
       const std::string& v = l.*c.field;
-      row += " " + (c.right ? pad_left(v, c.width) : pad_right(v, c.width)) + (tight(c) ? "|" : " |");
+      row += ' ';
+      row += c.right ? pad_left(v, c.width) : pad_right(v, c.width);
+      row += tight(c) ? "|" : " |";
     }
     out.push_back({Value(row)});
   }

@@ -1276,7 +1276,9 @@ Rewritten Rewriter::values(const std::vector<const Expr*>& exprs) {
   for (std::size_t i = 0; i < exprs.size(); ++i) {
     SqlType t = SqlType::Unknown;
     r.sql += (i ? ", " : "") + expr(*exprs[i], empty, t);
-    r.columns.push_back({"V" + std::to_string(i + 1), t});
+    std::string name = "V";
+    name += std::to_string(i + 1);
+    r.columns.push_back({std::move(name), t});
   }
   r.slots = std::move(slots_);
   return r;

@@ -55,7 +55,12 @@ Package test_package() {
   fail.kind = Routine::Procedure;
   fail.name = "FAIL";
   fail.procedure = [](Database&, Args&) { raise(20001, "the model refused"); };
-  p.routines = {greet, numbers, split, bump, fail};
+  Routine refuse;
+  refuse.kind = Routine::TableFunction;
+  refuse.name = "REFUSE";
+  refuse.columns = {{"OUTPUT", ValueType::Text}};
+  refuse.table = [](Database&, Args&) -> Rows { raise(20002, "no report for these snapshots"); };
+  p.routines = {greet, numbers, split, bump, fail, refuse};
   p.constants = {{"LIMIT_HIGH", Value(3)}};
   return p;
 }
@@ -92,6 +97,14 @@ TEST_F(Packages, TableFunctionsInTable) {
                            "TABLE(ORVEX_TEST.NUMBERS(G.LVL)) X GROUP BY G.LVL ORDER BY 1"),
               ElementsAre("1|1", "2|2", "3|3"));
   EXPECT_EQ(error_of(*db, "SELECT * FROM TABLE(ORVEX_TEST.GREET('x'))"), 3001);
+  // A branch whose guard is false never calls its function; one that runs
+  // reports the model's error.
+  EXPECT_THAT(rows_of(*db, "SELECT OUTPUT FROM TABLE(ORVEX_TEST.REFUSE()) WHERE :item = 'ASH' "
+                           "UNION ALL SELECT 'awr' FROM DUAL WHERE :item = 'AWR'",
+                      {Bind::text("item", Value("AWR"))}),
+              ElementsAre("awr"));
+  std::string text;
+  EXPECT_EQ(error_of(*db, "SELECT OUTPUT FROM TABLE(ORVEX_TEST.REFUSE())", &text), 20002) << text;
 }
 
 TEST_F(Packages, AnonymousBlocksCallProceduresWithBinds) {
