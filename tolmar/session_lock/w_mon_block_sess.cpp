@@ -73,7 +73,10 @@ void w_mon_block_sess::dw_base_buttonclicked(long row, long actionreturncode, st
 }
 
 void w_mon_block_sess::dw_base_ue_callmenu(std::string as_calltype, long al_row) {
-  w_zr_basesheet::dw_base_ue_callmenu(as_calltype, al_row);
+  // The base sheet's handler opens the active-session-history sheet for
+  // "ASH" on its own; this sheet opens it itself, so that one click opens
+  // one sheet.
+  if (as_calltype != "ASH") w_zr_basesheet::dw_base_ue_callmenu(as_calltype, al_row);
   if (al_row < 1) return;
 
   // The last hour by the database clock; the outcome is not examined.
