@@ -65,7 +65,7 @@ TEST_F(BlockChainQuery, SimulatorTextGivesTheRowsOfTheHierarchicalQuery) {
     std::string line;
     for (const char* col : {"root_blocking_inst_id", "root_blocking_sid", "blocking_level", "blocking_path",
                             "block_tree", "inst_id", "sid"})
-      line += (line.empty() ? "" : "|") + grid.getitem(r, col).to_string();
+      line += (line.empty() ? "" : "|") + grid.getitem(r, col).to_string();  // the first column is never null
     rows.push_back(line);
   }
   EXPECT_EQ(rows, expected);
