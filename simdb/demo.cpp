@@ -78,31 +78,30 @@ sqlite3_stmt* Writer::prepare(const std::string& sql) {
   return stmt;
 }
 
-void Writer::run(sqlite3_stmt* stmt, const Row& row, const std::string& sql) {
-  int i = 1;
-  for (const auto& [column, value] : row) {
-    switch (value.type()) {
-      case ValueType::Null:
-        sqlite3_bind_null(stmt, i);
-        break;
-      case ValueType::Boolean:
-        sqlite3_bind_int(stmt, i, value.as_bool() ? 1 : 0);
-        break;
-      case ValueType::Number:
-        sqlite3_bind_double(stmt, i, value.as_number());
-        break;
-      case ValueType::Text:
-        sqlite3_bind_text(stmt, i, value.as_text().c_str(), static_cast<int>(value.as_text().size()),
-                          SQLITE_TRANSIENT);
-        break;
-      case ValueType::Date:
-      case ValueType::Time:
-      case ValueType::DateTime:
-        sqlite3_bind_double(stmt, i, value.as_datetime().days());
-        break;
-    }
-    ++i;
+void Writer::bind(sqlite3_stmt* stmt, int i, const Value& value) {
+  switch (value.type()) {
+    case ValueType::Null:
+      sqlite3_bind_null(stmt, i);
+      break;
+    case ValueType::Boolean:
+      sqlite3_bind_int(stmt, i, value.as_bool() ? 1 : 0);
+      break;
+    case ValueType::Number:
+      sqlite3_bind_double(stmt, i, value.as_number());
+      break;
+    case ValueType::Text:
+      // The value outlives the statement's step.
+      sqlite3_bind_text(stmt, i, value.as_text().c_str(), static_cast<int>(value.as_text().size()), SQLITE_STATIC);
+      break;
+    case ValueType::Date:
+    case ValueType::Time:
+    case ValueType::DateTime:
+      sqlite3_bind_double(stmt, i, value.as_datetime().days());
+      break;
   }
+}
+
+void Writer::step(sqlite3_stmt* stmt, const std::string& sql) {
   const int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
@@ -111,23 +110,73 @@ void Writer::run(sqlite3_stmt* stmt, const Row& row, const std::string& sql) {
   }
 }
 
-void Writer::insert(const std::string& table, const Row& row) {
+namespace {
+
+std::string insert_sql(const std::string& table, const std::vector<const std::string*>& columns) {
   std::string sql = "INSERT INTO \"" + table + "\" (";
   std::string values;
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    sql += (i ? ", \"" : "\"") + row[i].first + "\"";
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    sql += (i ? ", \"" : "\"") + *columns[i] + "\"";
     values += i ? ", ?" : "?";
   }
-  sql += ") VALUES (" + values + ")";
-  run(prepare(sql), row, sql);
+  return sql + ") VALUES (" + values + ")";
+}
+
+}  // namespace
+
+void Writer::insert(const std::string& table, const Row& row) {
+  std::uint64_t key = hash64(table);
+  std::vector<const std::string*> columns;
+  columns.reserve(row.size());
+  for (const auto& cell : row) {
+    key = (key ^ hash64(cell.first)) * 0x100000001B3ULL;
+    columns.push_back(&cell.first);
+  }
+  auto it = inserts_.find(key);
+  if (it == inserts_.end()) {
+    Insert ins{table, {}, insert_sql(table, columns), nullptr};
+    for (const std::string* c : columns) ins.columns.push_back(*c);
+    ins.stmt = prepare(ins.sql);
+    it = inserts_.emplace(key, std::move(ins)).first;
+  }
+  const Insert& ins = it->second;
+  bool same = ins.table == table && ins.columns.size() == row.size();
+  for (std::size_t i = 0; same && i < row.size(); ++i) same = ins.columns[i] == row[i].first;
+  if (!same) throw std::logic_error("demo instance: two column lists share a key: " + ins.sql);
+  int i = 1;
+  for (const auto& cell : row) bind(ins.stmt, i++, cell.second);
+  step(ins.stmt, ins.sql);
 }
 
 int Writer::update(const std::string& table, const Row& row, const std::string& where) {
   std::string sql = "UPDATE \"" + table + "\" SET ";
   for (std::size_t i = 0; i < row.size(); ++i) sql += (i ? ", \"" : "\"") + row[i].first + "\" = ?";
   sql += " WHERE " + where;
-  run(prepare(sql), row, sql);
+  sqlite3_stmt* stmt = prepare(sql);
+  int i = 1;
+  for (const auto& cell : row) bind(stmt, i++, cell.second);
+  step(stmt, sql);
   return sqlite3_changes(db_);
+}
+
+Writer::Batch::Batch(Writer& out, const std::string& table, const std::vector<std::string>& columns)
+    : out_(out), columns_(columns.size()) {
+  std::vector<const std::string*> names;
+  for (const std::string& c : columns) names.push_back(&c);
+  sql_ = insert_sql(table, names);
+  stmt_ = out_.prepare(sql_);
+}
+
+void Writer::Batch::add(const std::vector<Value>& values) {
+  if (values.size() != columns_) throw std::logic_error("demo instance: " + sql_ + ": wrong number of values");
+  int i = 1;
+  for (const Value& v : values) out_.bind(stmt_, i++, v);
+  out_.step(stmt_, sql_);
+}
+
+double scn_at(const Cluster& cluster, DateTime t) {
+  // About 2,900 changes a second across the cluster.
+  return std::floor(14'861'203'377.0 - (cluster.now.micros() - t.micros()) / 1e6 * 2900.0);
 }
 
 namespace {
@@ -137,6 +186,7 @@ Cluster make_cluster(DateTime now) {
   c.now = DateTime::from_micros(now.micros() -
                                 ((now.micros() % DateTime::kMicrosPerSecond) + DateTime::kMicrosPerSecond) %
                                     DateTime::kMicrosPerSecond);
+  c.created = DateTime::from_civil(c.now.year() - 3, 3, 14, 10, 22, 41);
   // Instances 1 and 2 came up together a few weeks ago; 3 was restarted
   // after patching.
   const double up_seconds[] = {38 * 86400.0 + 4 * 3600 + 12 * 60 + 7, 38 * 86400.0 + 4 * 3600 + 9 * 60 + 51,
@@ -193,7 +243,7 @@ void write_instances(Writer& out, const Cluster& cluster) {
       out.insert("GV$INSTANCE", row);
     }
   }
-  const DateTime created = DateTime::from_civil(cluster.now.year() - 3, 3, 14, 10, 22, 41);
+  const DateTime created = cluster.created;
   Row db = {{"NAME", "PRODDB"},
             {"DB_UNIQUE_NAME", "PRODDB"},
             {"CREATED", created},
@@ -210,6 +260,17 @@ void write_instances(Writer& out, const Cluster& cluster) {
     db.insert(db.begin(), {"DBID", setting_number(out.db(), "dbid", 2876193844.0)});
     out.insert("V$DATABASE", db);
   }
+}
+
+double database_id(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  double id = 0;
+  if (sqlite3_prepare_v2(db, "SELECT DBID FROM \"V$DATABASE\"", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW) {
+    id = sqlite3_column_double(stmt, 0);
+  }
+  sqlite3_finalize(stmt);
+  return id;
 }
 
 Occupied occupied(sqlite3* db) {
@@ -246,13 +307,20 @@ void seed_demo(sqlite3* db, DateTime now) {
   exec(db, "SAVEPOINT seed_demo");
   try {
     Writer out(db);
-    const Cluster cluster = make_cluster(now);
+    Cluster cluster = make_cluster(now);
     write_instances(out, cluster);
+    cluster.dbid = database_id(db);
     const Dictionary dict = build_dictionary(out, cluster.now);
     const SqlCatalog sql = build_sql_catalog();
     const std::vector<Session> sessions = build_sessions(cluster, dict, sql, occupied(db));
     write_sql(out, cluster, dict, sql, sessions);
     write_sessions(out, cluster, sessions);
+    write_locks(out, cluster, dict, sql, sessions);
+    write_measurement(out, cluster, sessions);
+    write_workareas(out, cluster, sql, sessions);
+    write_redo(out, cluster);
+    write_parameters(out, cluster);
+    write_ash(out, cluster, dict, sql, sessions);
   } catch (...) {
     sqlite3_exec(db, "ROLLBACK TO seed_demo; RELEASE seed_demo", nullptr, nullptr, nullptr);
     throw;
