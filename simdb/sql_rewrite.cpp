@@ -315,6 +315,10 @@ class Rewriter {
   std::map<std::string, std::size_t> bind_slot_;      // name -> first parameter number
   std::map<Slot::Source, std::size_t> internal_slot_;
   std::vector<std::map<std::string, std::vector<ColumnType>>> ctes_;
+  // Recursive subquery factoring: the query name being defined, and whether
+  // its own query has referred to it.
+  std::string defining_cte_;
+  bool cte_refers_to_itself_ = false;
   bool in_where_ = false;
 };
 
@@ -886,6 +890,7 @@ std::string Rewriter::table_name(const Name& n, std::vector<ColumnType>& cols, b
     for (auto it = ctes_.rbegin(); it != ctes_.rend(); ++it) {
       auto c = it->find(n.parts[0]);
       if (c != it->end()) {
+        if (n.parts[0] == defining_cte_) cte_refers_to_itself_ = true;
         cols = c->second;
         known = true;
         return quote_name(n.parts[0]);
@@ -1108,7 +1113,29 @@ QueryOut Rewriter::query(const Query& q, const Scope* outer, const BlockOpts& op
   ctes_.emplace_back();
   std::string with;
   for (const Cte& c : q.with) {
+    // With a column alias list the query may refer to its own name: a
+    // recursive WITH, an anchor member and recursive members joined by
+    // UNION ALL. SQLite runs it as it stands. Inside, the columns' types are
+    // not known yet; the result takes the anchor's.
+    const std::string saved_defining = defining_cte_;
+    const bool saved_refers = cte_refers_to_itself_;
+    defining_cte_.clear();
+    cte_refers_to_itself_ = false;
+    if (!c.columns.empty()) {
+      std::vector<ColumnType> own;
+      for (const std::string& name : c.columns) own.push_back({name, SqlType::Unknown});
+      ctes_.back()[c.name] = own;
+      defining_cte_ = c.name;
+    }
     QueryOut cq = query(*c.query, outer, {});
+    const bool recursive = cte_refers_to_itself_;
+    defining_cte_ = saved_defining;
+    cte_refers_to_itself_ = saved_refers;
+    if (recursive) {
+      bool union_all = !c.query->ops.empty();
+      for (const std::string& op : c.query->ops) union_all = union_all && op == "UNION ALL";
+      if (!union_all) raise(32040, "recursive WITH clause must use a UNION ALL operation");
+    }
     if (!c.columns.empty()) {
       if (c.columns.size() != cq.cols.size()) raise(32038, "number of WITH clause column names does not match number of elements in select list");
       for (std::size_t i = 0; i < c.columns.size(); ++i) cq.cols[i].name = c.columns[i];

@@ -1,6 +1,7 @@
 #include "host/app/functions.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "host/app/db_util.h"
 #include "host/datawindow/expression.h"
@@ -105,15 +106,39 @@ Value sql_full_text(const Value& sql_id) {
 
 void f_com_sqltext(const Value& sql_id, rt::Control& edit) { edit.set_text(sql_full_text(sql_id).to_string()); }
 
+namespace {
+
+// A value written into a condition text: a text as a literal with its quotes
+// doubled, a number in plain decimal digits (NULL when it is none).
+std::string sql_literal(const Value& v) {
+  std::string out = "'";
+  for (char c : v.to_string()) out += c == '\'' ? std::string("''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string sql_number(const Value& v) {
+  double n = 0;
+  if (v.is_number()) n = v.as_number();
+  else if (!v.is_text() || !rt::parse_number(v.as_text(), n)) return "NULL";
+  return std::isfinite(n) ? number_to_text(n) : "NULL";
+}
+
+}  // namespace
+
 void f_com_sqlplan(const Value& data_cls, const Value& sql_id, const Value& child, const Value& format,
                    const Value& inst_id, rt::Control& edit, uo_datawindow& grid) {
   const bool now = data_cls.to_string() == "NOW";
   const Value fmt = f_com_isnull(format) ? Value("TYPICAL") : format;
   QueryRows q;
-  if (now)
-    query_rows("SELECT PLAN_TABLE_OUTPUT FROM TABLE(DBMS_XPLAN.DISPLAY_CURSOR(:sql_id, :child, :format))",
-               {text_arg("sql_id", sql_id), number_arg("child", child), text_arg("format", fmt)}, q);
-  else
+  if (now) {
+    // The cursor on any instance of the cluster: DISPLAY_CURSOR sees only the
+    // connected instance's cursors, the plan view holds every instance's.
+    const std::string filter = "INST_ID = " + sql_number(inst_id) + " AND SQL_ID = " + sql_literal(sql_id) +
+                               " AND CHILD_NUMBER = " + sql_number(child);
+    query_rows("SELECT PLAN_TABLE_OUTPUT"
+               " FROM TABLE(DBMS_XPLAN.DISPLAY('GV$SQL_PLAN_STATISTICS_ALL', NULL, :format, :filter))",
+               {text_arg("format", fmt), text_arg("filter", Value(filter))}, q);
+  } else
     query_rows("SELECT PLAN_TABLE_OUTPUT FROM TABLE(DBMS_XPLAN.DISPLAY_AWR(:sql_id, :phv, NULL, :format))",
                {text_arg("sql_id", sql_id), number_arg("phv", child), text_arg("format", fmt)}, q);
   std::string text;

@@ -36,8 +36,9 @@ void f_com_sqltext(const Value& sql_id, rt::Control& edit);
 Value sql_full_text(const Value& sql_id);
 // A plan: for the data class "NOW" the cursor's plan (child number `child`)
 // on instance `inst_id`, for "HIST" the plan of the workload repository
-// (`child` is then the plan hash value). The text of
-// DBMS_XPLAN.DISPLAY_CURSOR / DISPLAY_AWR with `format` goes into the edit,
+// (`child` is then the plan hash value). The text of DBMS_XPLAN.DISPLAY on
+// GV$SQL_PLAN_STATISTICS_ALL for that instance's cursor ("NOW"), or of
+// DISPLAY_AWR ("HIST"), with `format` goes into the edit,
 // one line per row; the plan's rows go into the grid on d_com_plan_now.
 void f_com_sqlplan(const Value& data_cls, const Value& sql_id, const Value& child, const Value& format,
                    const Value& inst_id, rt::Control& edit, uo_datawindow& grid);

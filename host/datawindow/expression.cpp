@@ -707,40 +707,6 @@ std::vector<SortKey> parse_sort(std::string_view text) {
   }
 }
 
-void sort_rows(const std::vector<SortKey>& keys, const RowSource& source, std::vector<long>& rows) {
-  const std::size_t n = rows.size(), k = keys.size();
-  if (k == 0 || n < 2) return;
-  // cells[i * k + j]: key j of rows[i], copied side by side so that the
-  // comparisons read close-together memory.
-  std::vector<Value> cells(n * k);
-  const long count = source.row_count();
-  for (std::size_t j = 0; j < k; ++j) {
-    const Expression& key = keys[j].key;
-    const int slot = key.column_slot();
-    Value scratch;
-    for (std::size_t i = 0; i < n; ++i) {
-      const long row = rows[i];
-      if (slot >= 0 && row >= 1 && row <= count) {
-        cells[i * k + j] = source.ref(slot, row, scratch);
-      } else {
-        cells[i * k + j] = key.evaluate(source, row);
-      }
-    }
-  }
-  std::vector<std::size_t> order(n);
-  for (std::size_t i = 0; i < n; ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    for (std::size_t j = 0; j < k; ++j) {
-      const int c = sort_compare(cells[a * k + j], cells[b * k + j]);
-      if (c != 0) return keys[j].descending ? c > 0 : c < 0;
-    }
-    return false;
-  });
-  std::vector<long> sorted(n);
-  for (std::size_t i = 0; i < n; ++i) sorted[i] = rows[order[i]];
-  rows = std::move(sorted);
-}
-
 int sort_compare(const Value& a, const Value& b) {
   // Ranks: null, numbers (booleans as 0 and 1), dates and times, texts.
   auto rank = [](const Value& v) {

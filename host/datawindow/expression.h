@@ -139,11 +139,6 @@ struct SortKey {
 // An empty or blank text gives no keys. Throws ExpressionError.
 std::vector<SortKey> parse_sort(std::string_view text);
 
-// Puts row numbers of the source in the order of the bound keys (see
-// sort_compare), stably: rows with equal keys keep their order. Each key is
-// computed once per row; a plain column key is read with ref().
-void sort_rows(const std::vector<SortKey>& keys, const RowSource& source, std::vector<long>& rows);
-
 // The order of values in a sort and in Min/Max: null first, then numbers
 // (a boolean counts as 0 or 1), dates and times (by their instant), texts
 // (byte-wise); <0, 0 or >0.

@@ -1,6 +1,8 @@
 // The package model registry end to end: functions in SQL, table functions,
 // object attributes, anonymous blocks with binds, and DBMS_XPLAN.
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -238,6 +240,114 @@ TEST_F(Xplan, BasicFormatAndMissingCursor) {
   // Only the current instance's cursors.
   db->set_setting("inst_id", "2");
   EXPECT_EQ(rows_of(*db, "SELECT * FROM TABLE(DBMS_XPLAN.DISPLAY_CURSOR('7zq3k1vx2m9ab'))").size(), 1u);
+}
+
+// A second cursor of the same SQL on instance 2, in both plan views, and
+// DISPLAY on them from a session on instance 1.
+class XplanDisplay : public Xplan {
+ protected:
+  void SetUp() override {
+    Xplan::SetUp();
+    std::vector<Var> none;
+    db->execute(
+        "INSERT INTO GV$SQL (INST_ID, SQL_ID, CHILD_NUMBER, SQL_TEXT, SQL_FULLTEXT, PLAN_HASH_VALUE) VALUES "
+        "(2, '7zq3k1vx2m9ab', 1, 'select * from emp where empno = :b1', 'select * from emp where empno = :b1', "
+        "3956160932)",
+        none);
+    for (const char* view : {"GV$SQL_PLAN", "GV$SQL_PLAN_STATISTICS_ALL"})
+      db->execute(std::string("INSERT INTO ") + view +
+                      " (INST_ID, SQL_ID, CHILD_NUMBER, PLAN_HASH_VALUE, ID, PARENT_ID, DEPTH, OPERATION, OPTIONS, "
+                      "OBJECT_NAME, CARDINALITY, BYTES, COST, IO_COST, TIME, FILTER_PREDICATES) VALUES "
+                      "(2, '7zq3k1vx2m9ab', 1, 3956160932, 0, NULL, 0, 'SELECT STATEMENT', NULL, NULL, NULL, NULL, "
+                      "3, NULL, NULL, NULL),"
+                      "(2, '7zq3k1vx2m9ab', 1, 3956160932, 1, 0, 1, 'TABLE ACCESS', 'FULL', 'EMP', 1, 38, 3, 3, 1, "
+                      "'\"EMPNO\"=:B1')",
+                  none);
+  }
+  std::vector<std::string> display(const Value& table, const Value& filter, const std::string& format = "TYPICAL") {
+    return rows_of(*db, "SELECT PLAN_TABLE_OUTPUT FROM TABLE(DBMS_XPLAN.DISPLAY(:t, NULL, :f, :p))",
+                   {Bind::text("t", table), Bind::text("f", Value(format)), Bind::text("p", filter)});
+  }
+  // The cursor's DISPLAY_CURSOR text, as a session on its own instance sees it.
+  std::vector<std::string> display_cursor_on(const std::string& inst, double child,
+                                             const std::string& format = "TYPICAL") {
+    db->set_setting("inst_id", inst);
+    auto out = rows_of(*db, "SELECT PLAN_TABLE_OUTPUT FROM TABLE(DBMS_XPLAN.DISPLAY_CURSOR('7zq3k1vx2m9ab', :c, :f))",
+                       {Bind::number("c", Value(child)), Bind::text("f", Value(format))});
+    db->set_setting("inst_id", "1");
+    return out;
+  }
+};
+
+TEST_F(XplanDisplay, ReadsAnyInstancesPlanInTheCursorsLayout) {
+  const Value node2("inst_id = 2 and sql_id = '7zq3k1vx2m9ab' and child_number = 1");
+  const auto plan = display(Value("GV$SQL_PLAN_STATISTICS_ALL"), node2);
+  ASSERT_GE(plan.size(), 11u);
+  EXPECT_EQ(plan[0], "SQL_ID  7zq3k1vx2m9ab, child number 1");
+  EXPECT_EQ(plan[4], "Plan hash value: 3956160932");
+  EXPECT_EQ(plan[10], "|*  1 |  TABLE ACCESS FULL| EMP  |     1 |    38 |     3   (0)| 00:00:01 |");
+  EXPECT_EQ(plan, display_cursor_on("2", 1));
+  EXPECT_EQ(display(Value("gv$sql_plan"), node2, "BASIC"), display_cursor_on("2", 1, "BASIC"));
+  // The V$ forms hold the current instance's cursors only.
+  EXPECT_EQ(display(Value("V$SQL_PLAN"), Value("sql_id = '7zq3k1vx2m9ab'")), display_cursor_on("1", 0));
+  EXPECT_THAT(display(Value("V$SQL_PLAN_STATISTICS_ALL"), Value("child_number = 1")),
+              ElementsAre("Error: cannot fetch last explain plan from V$SQL_PLAN_STATISTICS_ALL"));
+  // Without a filter, every cursor of the view, one block each.
+  const auto all = display(Value("GV$SQL_PLAN"), Value());
+  EXPECT_EQ(std::count(all.begin(), all.end(), "Plan hash value: 2949544139"), 1);
+  EXPECT_EQ(std::count(all.begin(), all.end(), "Plan hash value: 3956160932"), 1);
+}
+
+TEST_F(XplanDisplay, AQuoteInTheFilterIsData) {
+  std::vector<Var> none;
+  db->execute(
+      "INSERT INTO GV$SQL_PLAN (INST_ID, SQL_ID, CHILD_NUMBER, PLAN_HASH_VALUE, ID, DEPTH, OPERATION) VALUES "
+      "(2, 'ab''cd', 0, 17, 0, 0, 'SELECT STATEMENT')",
+      none);
+  const auto plan = display(Value("GV$SQL_PLAN"), Value("sql_id = 'ab''cd'"));
+  ASSERT_FALSE(plan.empty());
+  EXPECT_EQ(plan[0], "SQL_ID  ab'cd, child number 0");
+  EXPECT_EQ(std::count(plan.begin(), plan.end(), "Plan hash value: 17"), 1);
+  EXPECT_THAT(display(Value("GV$SQL_PLAN"), Value("sql_id = 'x'' or ''1'' = ''1'")),
+              ElementsAre("Error: cannot fetch last explain plan from GV$SQL_PLAN"));
+}
+
+TEST_F(XplanDisplay, RefusesOtherTablesAndMalformedFilters) {
+  struct Case {
+    Value table, filter, statement_id;
+    int code;
+    std::string text;
+  };
+  const Value plan_view("GV$SQL_PLAN");
+  const std::vector<Case> cases = {
+      {Value(), Value(), Value(), 942, "table or view \"PLAN_TABLE\" does not exist"},
+      {Value("GV$SQL"), Value(), Value(), 942, "table or view \"GV$SQL\" does not exist"},
+      {Value("sys.dba_users"), Value(), Value(), 942, "table or view \"SYS\".\"DBA_USERS\" does not exist"},
+      {plan_view, Value("sql_id ="), Value(), 936, ""},
+      {plan_view, Value("(sql_id = 'x'"), Value(), 907, ""},
+      {plan_view, Value("no_such_column = 1"), Value(), 904, "\"NO_SUCH_COLUMN\": invalid identifier"},
+      {plan_view, Value("sql_id = 'x"), Value(), -1, ""},
+      {plan_view, Value("1 = 1) UNION ALL SELECT * FROM GV$SQL_PLAN WHERE (1 = 1"), Value(), 933, ""},
+      {plan_view, Value("1 = 1; DELETE FROM GV$SQL"), Value(), 911, ""},
+      {plan_view, Value("sql_id = :inst"), Value(), 1008, ""},
+      {plan_view, Value(), Value("st1"), 904, "\"STATEMENT_ID\": invalid identifier"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table.to_string() + " / " + c.filter.to_string());
+    try {
+      db->query("SELECT * FROM TABLE(DBMS_XPLAN.DISPLAY(:t, :s, 'TYPICAL', :p))",
+                {Bind::text("t", c.table), Bind::text("s", c.statement_id), Bind::text("p", c.filter)});
+      ADD_FAILURE() << "no error";
+    } catch (const OraError& e) {
+      if (c.code > 0) {
+        EXPECT_EQ(e.code(), c.code) << e.what();
+      }
+      if (!c.text.empty()) {
+        EXPECT_EQ(e.message(), c.text);
+      }
+    }
+  }
+  EXPECT_THAT(rows_of(*db, "SELECT COUNT(*) FROM GV$SQL"), ElementsAre("2"));
 }
 
 }  // namespace

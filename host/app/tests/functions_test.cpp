@@ -73,17 +73,20 @@ class w_test_plan : public w_zr_basesheet {
 };
 ORVEX_WINDOW(w_test_plan)
 
-TEST_F(Functions, SqlplanShowsTheCursorsPlanAndItsRows) {
+TEST_F(Functions, SqlplanShowsTheCursorsPlanAndItsRowsOnAnyInstance) {
+  // The cursor lives on instance 2; the session is on instance 1.
   sql("INSERT INTO GV$SQL (INST_ID, SQL_ID, CHILD_NUMBER, SQL_TEXT, SQL_FULLTEXT, PLAN_HASH_VALUE) VALUES "
-      "(1, '7zq3k1vx2m9ab', 0, 'select * from emp where empno = :b1', 'select * from emp where empno = :b1', "
+      "(2, '7zq3k1vx2m9ab', 0, 'select * from emp where empno = :b1', 'select * from emp where empno = :b1', "
       "2949544139)");
-  sql("INSERT INTO GV$SQL_PLAN (INST_ID, SQL_ID, CHILD_NUMBER, PLAN_HASH_VALUE, ID, PARENT_ID, DEPTH, OPERATION, "
-      "OPTIONS, OBJECT_OWNER, OBJECT_NAME, CARDINALITY, BYTES, COST) VALUES "
-      "(1, '7zq3k1vx2m9ab', 0, 2949544139, 0, NULL, 0, 'SELECT STATEMENT', NULL, NULL, NULL, NULL, NULL, 1), "
-      "(1, '7zq3k1vx2m9ab', 0, 2949544139, 1, 0, 1, 'TABLE ACCESS', 'BY INDEX ROWID', 'SCOTT', 'EMP', 1, 38, 1), "
-      "(1, '7zq3k1vx2m9ab', 0, 2949544139, 2, 1, 2, 'INDEX', 'UNIQUE SCAN', 'SCOTT', 'PK_EMP', 1, NULL, 0)");
+  for (const std::string view : {"GV$SQL_PLAN", "GV$SQL_PLAN_STATISTICS_ALL"})
+    sql("INSERT INTO " + view +
+        " (INST_ID, SQL_ID, CHILD_NUMBER, PLAN_HASH_VALUE, ID, PARENT_ID, DEPTH, OPERATION, "
+        "OPTIONS, OBJECT_OWNER, OBJECT_NAME, CARDINALITY, BYTES, COST) VALUES "
+        "(2, '7zq3k1vx2m9ab', 0, 2949544139, 0, NULL, 0, 'SELECT STATEMENT', NULL, NULL, NULL, NULL, NULL, 1), "
+        "(2, '7zq3k1vx2m9ab', 0, 2949544139, 1, 0, 1, 'TABLE ACCESS', 'BY INDEX ROWID', 'SCOTT', 'EMP', 1, 38, 1), "
+        "(2, '7zq3k1vx2m9ab', 0, 2949544139, 2, 1, 2, 'INDEX', 'UNIQUE SCAN', 'SCOTT', 'PK_EMP', 1, NULL, 0)");
   auto& w = drv.open_as<w_test_plan>("w_test_plan");
-  f_com_sqlplan(Value("NOW"), Value("7zq3k1vx2m9ab"), Value(0), Value("TYPICAL"), Value(1), w.mle_plan, w.dw_plan);
+  f_com_sqlplan(Value("NOW"), Value("7zq3k1vx2m9ab"), Value(0), Value("TYPICAL"), Value(2), w.mle_plan, w.dw_plan);
   EXPECT_THAT(w.mle_plan.text(), HasSubstr("SQL_ID  7zq3k1vx2m9ab, child number 0\r\n"));
   EXPECT_THAT(w.mle_plan.text(), HasSubstr("Plan hash value: 2949544139"));
   EXPECT_THAT(w.mle_plan.text(), HasSubstr("|   2 |   INDEX UNIQUE SCAN         | PK_EMP |"));
@@ -91,10 +94,17 @@ TEST_F(Functions, SqlplanShowsTheCursorsPlanAndItsRows) {
   ASSERT_EQ(w.dw_plan.rowcount(), 3);
   EXPECT_EQ(w.dw_plan.getitem(2, "operation"), Value("  TABLE ACCESS BY INDEX ROWID"));
   EXPECT_EQ(w.dw_plan.getitem(3, "object_name"), Value("PK_EMP"));
-  // Another child: the plan function says it cannot be found; no rows.
-  f_com_sqlplan(Value("NOW"), Value("7zq3k1vx2m9ab"), Value(5), Value("BASIC"), Value(1), w.mle_plan, w.dw_plan);
-  EXPECT_THAT(w.mle_plan.text(), HasSubstr("cannot be found"));
+  // Another child, another instance, a SQL ID that tries to widen the
+  // filter: no plan and no rows.
+  const std::string none = "Error: cannot fetch last explain plan from GV$SQL_PLAN_STATISTICS_ALL";
+  f_com_sqlplan(Value("NOW"), Value("7zq3k1vx2m9ab"), Value(5), Value("BASIC"), Value(2), w.mle_plan, w.dw_plan);
+  EXPECT_EQ(w.mle_plan.text(), none);
   EXPECT_EQ(w.dw_plan.rowcount(), 0);
+  f_com_sqlplan(Value("NOW"), Value("7zq3k1vx2m9ab"), Value(0), Value("TYPICAL"), Value(1), w.mle_plan, w.dw_plan);
+  EXPECT_EQ(w.mle_plan.text(), none);
+  f_com_sqlplan(Value("NOW"), Value("x' OR SQL_ID IS NOT NULL OR 'x' = 'y"), Value(0), Value("TYPICAL"), Value(2),
+                w.mle_plan, w.dw_plan);
+  EXPECT_EQ(w.mle_plan.text(), none);
 }
 
 }  // namespace

@@ -507,35 +507,6 @@ TEST(SortKeys, KeysDirectionsAndTexts) {
   }
 }
 
-TEST(SortKeys, SortRowsByTwoKeysStablyWithNullsFirst) {
-  TableSource s({"inst_id", "wait", "name"},
-                {{Value(2), Value(5), Value("a")},
-                 {Value(1), Value(), Value("b")},
-                 {Value(1), Value(7), Value("c")},
-                 {Value(2), Value(5), Value("d")},
-                 {Value(), Value(1), Value("e")},
-                 {Value(1), Value(7), Value("f")}});
-  for (const bool in_place : {false, true}) {
-    SCOPED_TRACE(in_place ? "values in place" : "values copied");
-    s.in_place = in_place;
-    std::vector<SortKey> keys = parse_sort("inst_id asc, wait desc");
-    for (SortKey& k : keys) k.key.bind(s);
-    std::vector<long> rows = {1, 2, 3, 4, 5, 6};
-    sort_rows(keys, s, rows);
-    EXPECT_EQ(rows, (std::vector<long>{5, 3, 6, 2, 1, 4}));
-
-    std::vector<SortKey> by_expr = parse_sort("if(isnull(wait), 0, wait) d, name d");
-    for (SortKey& k : by_expr) k.key.bind(s);
-    rows = {1, 2, 3, 4, 5, 6};
-    sort_rows(by_expr, s, rows);
-    EXPECT_EQ(rows, (std::vector<long>{6, 3, 4, 1, 5, 2}));
-
-    rows = {4, 2};  // a subset of the rows, as after a filter
-    sort_rows(keys, s, rows);
-    EXPECT_EQ(rows, (std::vector<long>{2, 4}));
-  }
-}
-
 TEST(SortKeys, SortCompareOrdersNullsFirstThenNumbersDatesTexts) {
   const DateTime t = DateTime::from_civil(2026, 1, 1);
   const Value order[] = {Value(),        Value(-1),  Value(false), Value(0.5),

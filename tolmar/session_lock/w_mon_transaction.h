@@ -1,0 +1,21 @@
+#pragma once
+// w_mon_transaction: the open transactions of the user sessions of every
+// instance (d_mon_transaction_list). The base sheet binds and retrieves the
+// grid (its own ue_select); a row opens the table information of the object
+// on whose row its session waits.
+
+#include <string>
+
+#include "host/app/w_zr_basesheet.h"
+
+namespace orvex::tolmar {
+
+class w_mon_transaction : public app::w_zr_basesheet {
+ public:
+  // --- scripts ------------------------------------------------------------
+  void create() override;
+  void destroy() override;
+  void dw_base_ue_callmenu(std::string as_calltype, long al_row) override;
+};
+
+}  // namespace orvex::tolmar
