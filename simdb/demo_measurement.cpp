@@ -326,7 +326,6 @@ Second background_second(const Session& s) {
     w.background = 0.42e6;
     w.background_cpu = 0.07e6;
     w.waits["log file parallel write"] = 0.33e6;
-    w.stats["redo size"] = 0;
   } else if (s.pname == "DBW0") {
     w.background = 0.3e6;
     w.background_cpu = 0.05e6;
