@@ -30,7 +30,8 @@
 // - GV$SQL and GV$SQL_PLAN for every statement a session shows, on its
 //   instance and child; recursive SQL parsed by SYS, the tools' SQL, three
 //   literal variants of one count, a statement with a second child and plan
-//   (instance 1), and the services' PL/SQL calls (no plan).
+//   (instance 1), and the services' PL/SQL calls (no plan); row-source
+//   statistics of every plan line that add up to the cursor's averages.
 // - Transactions (GV$TRANSACTION, its TX enqueue and TX lock) of every
 //   session in one, with TADDR its ADDR: the chain's 1/312 (14/27/41873)
 //   and 2/875 (38/5/9921), whose waiters request their TX in mode 6;
