@@ -5,6 +5,7 @@
 // for the grid's error handler.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,9 @@ class Transaction {
   // Connects to the backend described by spec ("sim", "sim:empty",
   // "sim:FILE") and sets the session's module to "Orvex - Tarsel".
   bool connect(std::string_view spec);
+  // The same, with the simulated database's clock fixed at `now` (the host
+  // program's --now); the demo instance is generated relative to it.
+  bool connect(std::string_view spec, std::optional<DateTime> now);
   void disconnect();
   bool connected() const;
   // The backend this transaction runs on; the grid uses it to pick a

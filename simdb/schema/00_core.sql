@@ -8,6 +8,13 @@ CREATE TABLE SIM$SETTING (
   VALUE TEXT
 );
 
+-- Owners whose objects live in an attached database, attached again when
+-- a database file is reopened.
+CREATE TABLE SIM$OWNER (
+  NAME TEXT PRIMARY KEY,
+  PATH TEXT
+);
+
 CREATE TABLE DUAL (DUMMY TEXT);
 
 CREATE TABLE "V$DATABASE" (

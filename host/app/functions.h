@@ -1,0 +1,64 @@
+#pragma once
+// The host's shared functions (f_com_*), as the sheets call them.
+
+#include <string>
+
+#include "host/runtime/controls.h"
+#include "host/runtime/value.h"
+
+namespace orvex::dw {
+class DataWindow;
+}
+
+namespace orvex::app {
+
+class uo_datawindow;
+
+// True for a null or empty text.
+bool f_com_isnull(const Value& text);
+// The database's now plus `days` (decimal days), through sqlnow:
+// SELECT SYSDATE + :days FROM DUAL. Null when the database gives no answer.
+Value f_com_sysdate(double days);
+// Empties gst_parm's str and num.
+void f_com_parm_init();
+// Opens w_sql_analysis with the SQL ID, the data class and the period
+// ("yyyymmddhhmm") in gst_parm.str 1 to 4 (cleared first).
+void f_com_sql(const Value& sql_id, const Value& data_cls, const Value& fr_tm, const Value& to_tm);
+// Opens the table information view (w_com_table_info) of owner.table, with
+// the owner and the name in gst_parm.str 1 and 2 (cleared first).
+void f_com_table(const Value& owner, const Value& table_name);
+// Enables and ticks the boxes of the instances 1 to 3 present in
+// GV$INSTANCE; the others are disabled and unticked.
+void f_com_setnode(rt::CheckBox& node1, rt::CheckBox& node2, rt::CheckBox& node3);
+// The box's instance number (the digits its name ends with, "cbx_node2" is 2,
+// else its caption) when it is ticked, else 0, which matches no instance.
+long f_com_getnode(const rt::CheckBox& node);
+// The SQL's full text into the edit: GV$SQL's SQL_FULLTEXT, else
+// DBA_HIST_SQLTEXT's SQL_TEXT; the edit is emptied when neither has it.
+void f_com_sqltext(const Value& sql_id, rt::Control& edit);
+// The text, or null when no view holds the SQL.
+Value sql_full_text(const Value& sql_id);
+// A plan: for the data class "NOW" the cursor's plan (child number `child`)
+// on instance `inst_id`, for "HIST" the plan of the workload repository
+// (`child` is then the plan hash value). The text of
+// DBMS_XPLAN.DISPLAY_CURSOR / DISPLAY_AWR with `format` goes into the edit,
+// one line per row; the plan's rows go into the grid on d_com_plan_now.
+void f_com_sqlplan(const Value& data_cls, const Value& sql_id, const Value& child, const Value& format,
+                   const Value& inst_id, rt::Control& edit, dw::DataWindow& grid);
+// Sets (on) or clears (off) the non-business SQL filter of the grid, built
+// from the names of its SQL text, parsing schema and module columns; with
+// `text_filled` false the text column is left out of it. The rule is written
+// where the function is defined. Returns 1, -1 when the term does not apply
+// to the grid (a column that is not there).
+int f_com_except_nonbiz_sql(uo_datawindow& grid, bool on, const std::string& text_column,
+                            const std::string& schema_column, const std::string& module_column,
+                            bool text_filled);
+// The filter term itself, for the given column names.
+std::string nonbiz_sql_term(const std::string& text_column, const std::string& schema_column,
+                            const std::string& module_column, bool text_filled);
+
+// A text as a literal of the grid's expression language: in single quotes,
+// with a quote or a tilde escaped by a tilde ("O'Brien" is 'O~'Brien').
+std::string expression_literal(std::string_view text);
+
+}  // namespace orvex::app

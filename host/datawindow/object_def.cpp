@@ -1,0 +1,72 @@
+#include "host/datawindow/object_def.h"
+
+#include <map>
+
+#include "host/datawindow/names.h"
+
+namespace orvex::dw {
+
+std::vector<Code> code_table(std::string_view notation) {
+  std::vector<Code> codes;
+  while (!notation.empty()) {
+    const std::size_t slash = notation.find('/');
+    std::string_view entry = notation.substr(0, slash);
+    notation = slash == std::string_view::npos ? std::string_view{} : notation.substr(slash + 1);
+    if (entry.empty()) continue;
+    const std::size_t tab = entry.find('\t');
+    Code c;
+    c.display = std::string(entry.substr(0, tab));
+    c.data = tab == std::string_view::npos ? c.display : std::string(entry.substr(tab + 1));
+    codes.push_back(std::move(c));
+  }
+  return codes;
+}
+
+namespace {
+
+struct Registry {
+  std::map<std::string, ObjectDef> objects;
+  std::vector<std::string> problems;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+}  // namespace
+
+Registrar::Registrar(ObjectDef def) {
+  Registry& r = registry();
+  if (def.name.empty()) {
+    r.problems.push_back("a DataWindow object without a name was registered");
+    return;
+  }
+  std::string key = ascii_lower(def.name);
+  if (r.objects.count(key)) {
+    r.problems.push_back("DataWindow object " + def.name + " is registered twice");
+    return;
+  }
+  r.objects.emplace(std::move(key), std::move(def));
+}
+
+const ObjectDef* try_find_object(std::string_view name) {
+  const Registry& r = registry();
+  auto it = r.objects.find(ascii_lower(name));
+  return it == r.objects.end() ? nullptr : &it->second;
+}
+
+const ObjectDef& find_object(std::string_view name) {
+  if (const ObjectDef* def = try_find_object(name)) return *def;
+  throw UnknownObject("no DataWindow object named \"" + std::string(name) + "\"");
+}
+
+std::vector<std::string> object_names() {
+  std::vector<std::string> names;
+  for (const auto& [key, def] : registry().objects) names.push_back(def.name);
+  return names;
+}
+
+std::vector<std::string> registry_problems() { return registry().problems; }
+
+}  // namespace orvex::dw

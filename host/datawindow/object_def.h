@@ -1,0 +1,181 @@
+#pragma once
+// A DataWindow object as data: its query, retrieval arguments, result
+// columns and how the grid shows them (headers, formats, edit styles, row
+// buttons, computed fields, total lines, suppression of repeating values,
+// own sort and filter, colour and visibility expressions, graphs).
+//
+// One file per object defines it with designated initializers and registers
+// it by name:
+//
+//   static const dw::Registrar d_mon_lock{{
+//       .name = "d_mon_lock",
+//       .sql = "SELECT ...",
+//       .args = {{"an_inst_id", Type::Number}},
+//       .columns = {{.name = "inst_id", .type = Type::Number, .header = "Inst"},
+//                   {.name = "sid", .type = Type::Number, .header = "SID", .format = "### ",
+//                    .align = Align::Right}},
+//       .sort = "inst_id A, sid A",
+//   }};
+//
+// Designated initializers must follow the order in which the members are
+// declared below; every member has a default, so any of them may be left out.
+//
+// Expressions (sort, filter, computed fields, visible, color, total cells,
+// graph values) are texts in the grid's expression language (expression.h).
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvex::dw {
+
+// Type of a result column or of a retrieval argument. TextList is for
+// arguments only: a list of texts expanded into an IN list.
+enum class Type { Text, Number, Date, Time, DateTime, TextList };
+
+enum class Align { Left, Center, Right };
+
+// Where a computed field stands: in every row (Detail) or once, evaluated
+// over all rows the grid shows (Header, Footer, Summary). Fields outside the
+// detail band are read by expressions and describe; what is drawn below the
+// rows is a total line, whose cells may carry names of their own.
+enum class Band { Detail, Header, Footer, Summary };
+
+struct Arg {
+  std::string name{};
+  Type type = Type::Text;
+};
+
+// One entry of a code table: a stored value and the text shown for it. The
+// stored value is compared with the cell's plain text (a number 1 as "1").
+struct Code {
+  std::string data{};
+  std::string display{};
+};
+
+// A code table written in the stored notation of the original tool,
+// "display<tab>data/display<tab>data/", e.g. "Yes\tY/No\tN/".
+std::vector<Code> code_table(std::string_view notation);
+
+// A check box edit style: the value stored when ticked and when clear. A
+// ticked box shows as "[x]", any other value (null included) as "[ ]".
+struct CheckBox {
+  std::string on{};
+  std::string off{};
+};
+
+struct Column {
+  std::string name{};          // the name scripts and expressions use
+  Type type = Type::Text;
+  std::string header{};        // may hold \r or \n line breaks
+  std::string header_name{};   // name of the header text object; default name + "_t"
+  std::string format{};        // display format; default "[general]"
+  Align align = Align::Left;
+  bool shown = true;           // false: retrieved but given no cell (without a layout)
+  std::optional<CheckBox> checkbox{};
+  std::vector<Code> codes{};   // code table: the cell shows the display text of its value
+  std::string visible{};       // expression per row; empty: always visible
+  std::string color{};         // expression per row giving the text colour
+};
+
+struct Computed {
+  std::string name{};
+  std::string expr{};
+  Band band = Band::Detail;
+  std::string header{};        // header over a detail field
+  std::string header_name{};   // default name + "_t"
+  std::string format{};
+  Align align = Align::Left;
+  std::string visible{};
+  std::string color{};
+};
+
+// A button in every row; `visible` is its show expression (empty: every row).
+// A button has no caption: it is drawn as its name in brackets.
+struct Button {
+  std::string name{};
+  std::string header{};
+  std::string header_name{};   // default name + "_t"
+  std::string visible{};
+};
+
+// One cell of a total line, standing under the shown column, field or
+// button named `under`: either a static text or an expression evaluated
+// over the rows the grid shows. A named cell with an expression is also a
+// summary computed field that describe and expressions can address.
+struct TotalCell {
+  std::string under{};
+  std::string name{};
+  std::string text{};
+  std::string expr{};
+  std::string format{};
+  Align align = Align::Left;
+  std::string visible{};
+  std::string color{};
+};
+using TotalLine = std::vector<TotalCell>;
+
+// A graph inside the object. Category, series and values are expressions:
+// one category per distinct category value in row order, one series per
+// distinct series value (no series: one unnamed series), and the value of
+// each pair evaluated over the rows of that pair ("sum(usage for graph)").
+struct Graph {
+  std::string name = "gr_1";
+  int type = 7;                // the runtime's graph type number; 7 is a column graph
+  std::string category{};
+  std::string series{};
+  std::string values{};
+  std::string title{};
+  std::string category_label{};
+  std::string series_label{};
+  std::string values_label{};
+  std::string values_format{};
+};
+
+struct ObjectDef {
+  std::string name{};
+  std::string sql{};                 // Oracle SQL
+  std::string sim_sql{};             // optional second text for the simulated database
+  std::vector<Arg> args{};           // retrieval arguments in declared order
+  std::vector<Column> columns{};     // result columns in select order
+  std::vector<Computed> computed{};
+  std::vector<Button> buttons{};
+  // Display order of the row's cells by name (columns, detail computed
+  // fields, buttons). When given it lists exactly the items that get a cell;
+  // when empty, the shown columns in select order, then the detail computed
+  // fields, then the buttons.
+  std::vector<std::string> layout{};
+  std::string sort{};                // "inst_id A, sid D"; applied after every retrieval
+  std::string filter{};              // applied after every retrieval
+  // Columns whose repeating values are left blank, in order of precedence:
+  // a cell is blank when the row above holds the same value in its column
+  // and in every column before it in this list.
+  std::vector<std::string> suppress{};
+  std::vector<TotalLine> totals{};   // lines below the rows
+  std::vector<Graph> graphs{};
+};
+
+// The registry of DataWindow objects by name (names are not case-sensitive).
+// An object file registers its object with a static Registrar.
+class Registrar {
+ public:
+  explicit Registrar(ObjectDef def);
+};
+
+class UnknownObject : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The object of that name; throws UnknownObject.
+const ObjectDef& find_object(std::string_view name);
+// The object of that name, or nullptr.
+const ObjectDef* try_find_object(std::string_view name);
+// Names of the registered objects, sorted.
+std::vector<std::string> object_names();
+// Registrations that failed (a name registered twice, an empty name).
+std::vector<std::string> registry_problems();
+
+}  // namespace orvex::dw

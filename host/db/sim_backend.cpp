@@ -1,0 +1,83 @@
+#include "host/db/sim_backend.h"
+
+namespace orvex::db {
+
+namespace {
+
+simdb::BindKind kind_of(ArgType t) {
+  switch (t) {
+    case ArgType::Number: return simdb::BindKind::Number;
+    case ArgType::DateTime: return simdb::BindKind::Date;
+    case ArgType::TextList: return simdb::BindKind::TextList;
+    default: return simdb::BindKind::Text;
+  }
+}
+
+std::vector<simdb::Bind> binds_of(const std::vector<Arg>& args) {
+  std::vector<simdb::Bind> out;
+  out.reserve(args.size());
+  for (const Arg& a : args) out.push_back({a.name, kind_of(a.type), a.value, a.list});
+  return out;
+}
+
+// Hands the simulator's rows to the transaction's sink without copying them.
+class Forward : public simdb::ResultSink {
+ public:
+  explicit Forward(RowSink& sink) : sink_(sink) {}
+  void columns(const std::vector<simdb::ResultColumn>& cols) override {
+    std::vector<Column> out;
+    out.reserve(cols.size());
+    for (const auto& c : cols) out.push_back({c.name, c.type});
+    sink_.columns(out);
+  }
+  void row(std::vector<Value>&& values) override { sink_.row(std::move(values)); }
+
+ private:
+  RowSink& sink_;
+};
+
+DbError error_of(const simdb::OraError& e) { return {e.code(), e.what()}; }
+
+}  // namespace
+
+bool SimBackend::query(std::string_view sql, const std::vector<Arg>& args, RowSink& sink, DbError& err) {
+  try {
+    Forward forward(sink);
+    db_->query(sql, binds_of(args), forward);
+    return true;
+  } catch (const simdb::OraError& e) {
+    err = error_of(e);
+    return false;
+  }
+}
+
+bool SimBackend::execute(std::string_view sql, std::vector<Var>& vars, DbError& err) {
+  try {
+    std::vector<simdb::Var> sv;
+    sv.reserve(vars.size());
+    for (const Var& v : vars) sv.push_back({v.name, v.value});
+    db_->execute(sql, sv);
+    for (std::size_t i = 0; i < vars.size(); ++i) vars[i].value = sv[i].value;
+    return true;
+  } catch (const simdb::OraError& e) {
+    err = error_of(e);
+    return false;
+  }
+}
+
+std::string SimBackend::user() { return db_->setting("user"); }
+
+std::unique_ptr<Backend> open_backend(std::string_view spec, std::optional<DateTime> now, DbError& err) {
+  try {
+    if (spec == "sim" || spec == "sim:empty") return std::make_unique<SimBackend>(simdb::Database::open("", now));
+    if (spec.rfind("sim:", 0) == 0 && spec.size() > 4)
+      return std::make_unique<SimBackend>(simdb::Database::open(std::string(spec.substr(4)), now));
+    err = {12154, "ORA-12154: TNS:could not resolve the connect identifier specified (" + std::string(spec) + ")"};
+    return nullptr;
+  } catch (const simdb::OraError& e) {
+    err = error_of(e);
+    return nullptr;
+  }
+}
+
+}  // namespace orvex::db

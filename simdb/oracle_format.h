@@ -1,0 +1,44 @@
+#pragma once
+// Oracle's conversions between numbers, dates and texts: TO_CHAR, TO_DATE,
+// TO_NUMBER with their format models, the implicit number text, and the
+// date arithmetic of TRUNC, ROUND, ADD_MONTHS and MONTHS_BETWEEN. Errors
+// are thrown as OraError with Oracle's numbers.
+
+#include <string>
+#include <string_view>
+
+#include "host/runtime/value.h"
+
+namespace orvex::simdb::oracle {
+
+// The session's default date format (NLS_DATE_FORMAT).
+inline constexpr std::string_view kDateFormat = "DD-MON-RR";
+
+// TO_CHAR(n) without a format: 0.5 -> ".5", -2 -> "-2", 1e21 -> "1.0E+21".
+std::string number_text(double v);
+// Implicit text to number: blanks around, sign, decimals, exponent.
+bool parse_number(std::string_view s, double& out);
+// As above, ORA-01722 when the text is no number.
+double text_to_number(std::string_view s);
+
+std::string number_to_char(double v, std::string_view format);
+double to_number(std::string_view s, std::string_view format);
+
+std::string date_to_char(DateTime d, std::string_view format);
+// `now` gives the year and month a format leaves out.
+DateTime to_date(std::string_view s, std::string_view format, DateTime now);
+// DATE 'YYYY-MM-DD' and TIMESTAMP 'YYYY-MM-DD HH24:MI:SS[.FF]' literals.
+DateTime date_literal(std::string_view s, bool timestamp);
+
+DateTime trunc_date(DateTime d, std::string_view format);  // "DD" when empty
+DateTime round_date(DateTime d, std::string_view format);
+DateTime add_months(DateTime d, double months);
+double months_between(DateTime a, DateTime b);
+DateTime last_day(DateTime d);
+DateTime next_day(DateTime d, std::string_view weekday);
+
+// Decimal rounding of the number's shortest decimal form, half away from zero.
+double round_number(double v, int digits);
+double trunc_number(double v, int digits);
+
+}  // namespace orvex::simdb::oracle

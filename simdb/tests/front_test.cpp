@@ -1,0 +1,235 @@
+// Golden tests of the statement front: each rewrite of the closed list runs
+// an Oracle text on the simulator and checks the rows.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "helpers.h"
+
+namespace orvex::simdb {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using namespace simdb::testing;
+
+class Front : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db = open_empty();
+    std::vector<Var> none;
+    db->execute("CREATE TABLE T (ID NUMBER, GRP VARCHAR2(10), NAME VARCHAR2(30), D DATE)", none);
+    db->execute(
+        "INSERT INTO T (ID, GRP, NAME, D) VALUES "
+        "(1, 'A', 'one', DATE '2026-03-01'), (2, 'A', NULL, DATE '2026-03-02'), "
+        "(3, 'B', 'three', NULL), (4, NULL, 'four', DATE '2026-03-04')",
+        none);
+  }
+  std::vector<std::string> rows(const std::string& sql, const std::vector<Bind>& binds = {}) {
+    return rows_of(*db, sql, binds);
+  }
+  std::unique_ptr<Database> db;
+};
+
+struct Golden {
+  const char* what;
+  const char* oracle;
+  std::vector<std::string> rows;
+};
+
+TEST_F(Front, GoldenRewrites) {
+  const Golden cases[] = {
+      {"# and $ in names", "SELECT S.SERIAL#, S.SID FROM GV$SESSION S", {"23417|1187"}},
+      {"SYSDATE and SYSTIMESTAMP follow the clock", "SELECT SYSDATE, SYSTIMESTAMP, SYSDATE - 1/24 FROM DUAL",
+       {"2026-03-15 10:30:00|2026-03-15 10:30:00|2026-03-15 09:30:00"}},
+      {"real division", "SELECT 1/24 * 24, 7/2, -7/2 FROM DUAL", {"1|3.5|-3.5"}},
+      {"operand extent of / and ||", "SELECT 'n=' || 10 / 4 * 2 || '.' FROM DUAL", {"n=5."}},
+      {"|| with Oracle's null rule", "SELECT 'a' || NULL || 'b', NULL || NULL, 'x' || 0.5 || 1 FROM DUAL",
+       {"ab|<null>|x.51"}},
+      {"empty text literal is null", "SELECT COUNT(*) FROM T WHERE '' IS NULL AND NAME <> ''", {"0"}},
+      {"default null order ascending", "SELECT NAME FROM T ORDER BY NAME", {"four", "one", "three", "<null>"}},
+      {"default null order descending", "SELECT NAME FROM T ORDER BY NAME DESC", {"<null>", "three", "one", "four"}},
+      {"explicit NULLS FIRST kept", "SELECT GRP FROM T ORDER BY GRP NULLS FIRST, ID", {"<null>", "A", "A", "B"}},
+      {"null order in a window", "SELECT NAME, ROW_NUMBER() OVER (ORDER BY NAME) FROM T ORDER BY 2",
+       {"four|1", "one|2", "three|3", "<null>|4"}},
+      {"ROWNUM top-N over an ordered view",
+       "SELECT ID FROM (SELECT ID FROM T ORDER BY ID DESC) WHERE ROWNUM <= 2", {"4", "3"}},
+      {"ROWNUM < n and n >= ROWNUM", "SELECT COUNT(*) FROM (SELECT ID FROM T WHERE ROWNUM < 3 AND 2 >= ROWNUM)",
+       {"2"}},
+      {"ROWNUM = 1", "SELECT ID FROM T WHERE ROWNUM = 1 AND GRP = 'B'", {"3"}},
+      {"ROWNUM limits before ORDER BY sorts", "SELECT ID FROM T WHERE ROWNUM <= 2 ORDER BY ID DESC", {"2", "1"}},
+      {"ROWNUM as a column", "SELECT ROWNUM, ID FROM (SELECT ID FROM T ORDER BY ID DESC) WHERE ROWNUM <= 2",
+       {"1|4", "2|3"}},
+      {"ROWNUM top-N inside a union", "SELECT ID FROM T WHERE ROWNUM <= 1 UNION ALL SELECT 9 FROM DUAL",
+       {"1", "9"}},
+      {"MINUS", "SELECT ID FROM T MINUS SELECT ID FROM T WHERE GRP = 'A' ORDER BY 1", {"3", "4"}},
+      {"row generator", "SELECT LEVEL, LEVEL * 10 FROM DUAL CONNECT BY LEVEL <= 3", {"1|10", "2|20", "3|30"}},
+      {"row generator with <", "SELECT COUNT(*) FROM DUAL CONNECT BY LEVEL < 5", {"4"}},
+      {"row generator gives its first row always", "SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 0", {"1"}},
+      {"row generator keeps DUAL's columns", "SELECT * FROM DUAL CONNECT BY LEVEL <= 2", {"X", "X"}},
+      {"CAST AS DATE drops fractions", "SELECT CAST(TIMESTAMP '2026-03-15 10:30:00.75' AS DATE) FROM DUAL",
+       {"2026-03-15 10:30:00"}},
+      {"CAST AS VARCHAR2", "SELECT CAST(12.5 AS VARCHAR2(10)), CAST('abcdef' AS VARCHAR2(3)), CAST(ID AS CHAR(3)) || '|' FROM T WHERE ID = 1",
+       {"12.5|abc|1  |"}},
+      {"CAST of a date to text", "SELECT CAST(D AS VARCHAR2(20)) FROM T WHERE ID = 1", {"01-MAR-26"}},
+      {"EXTRACT", "SELECT EXTRACT(YEAR FROM D), EXTRACT(MONTH FROM D), EXTRACT(DAY FROM D) FROM T WHERE ID = 2",
+       {"2026|3|2"}},
+      {"LISTAGG WITHIN GROUP", "SELECT GRP, LISTAGG(ID, ',') WITHIN GROUP (ORDER BY ID DESC) FROM T GROUP BY GRP ORDER BY GRP",
+       {"A|2,1", "B|3", "<null>|4"}},
+      {"LISTAGG orders nulls last", "SELECT LISTAGG(NVL(NAME, '-'), ' ') WITHIN GROUP (ORDER BY NAME) FROM T",
+       {"four one three -"}},
+      {"LISTAGG over a partition", "SELECT ID, LISTAGG(ID, '+') WITHIN GROUP (ORDER BY ID) OVER (PARTITION BY GRP) FROM T ORDER BY ID",
+       {"1|1+2", "2|1+2", "3|3", "4|4"}},
+      {"COUNT(DISTINCT) OVER", "SELECT ID, COUNT(DISTINCT GRP) OVER (), COUNT(DISTINCT NAME) OVER (PARTITION BY GRP) FROM T ORDER BY ID",
+       {"1|2|1", "2|2|1", "3|2|1", "4|2|1"}},
+      {"quoted names and literals pass untouched", "SELECT 'SYSDATE || 1/2' AS \"Sysdate\" FROM DUAL",
+       {"SYSDATE || 1/2"}},
+      {"hints and comments pass untouched", "SELECT /*+ FULL(T) */ COUNT(*) -- SYSDATE\n FROM T /* 1/0 */", {"4"}},
+      {"ANSI joins", "SELECT A.ID, B.ID FROM T A LEFT OUTER JOIN T B ON B.ID = A.ID + 3 ORDER BY A.ID",
+       {"1|4", "2|<null>", "3|<null>", "4|<null>"}},
+      {"WITH", "WITH X AS (SELECT ID FROM T WHERE GRP = 'A') SELECT SUM(ID) FROM X", {"3"}},
+  };
+  for (const Golden& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      EXPECT_EQ(rows(c.oracle), c.rows) << c.oracle;
+    } catch (const OraError& e) {
+      ADD_FAILURE() << c.oracle << ": " << e.what();
+    }
+  }
+}
+
+TEST_F(Front, ResultColumnsAreNamedAsOracleNamesThem) {
+  Result r = db->query("SELECT ID, T.NAME, ID + 1, NVL(NAME, 'x') label, ID AS \"Mixed\" FROM T WHERE ID = 1");
+  std::vector<std::string> names;
+  for (const auto& c : r.columns) names.push_back(c.name);
+  EXPECT_THAT(names, ElementsAre("ID", "NAME", "ID+1", "LABEL", "Mixed"));
+}
+
+TEST_F(Front, DatesComeBackAsDates) {
+  // Declared columns and every expression that yields a date.
+  Result r = db->query(
+      "SELECT D, SYSDATE, SYSDATE - 1, TRUNC(SYSDATE), TO_DATE('2026-01-02', 'YYYY-MM-DD'), ADD_MONTHS(D, 1),"
+      " NVL(D, SYSDATE), GREATEST(D, SYSDATE - 30), CASE WHEN ID > 0 THEN D END, MAX(D) OVER (),"
+      " (SELECT MAX(D) FROM T), SYSDATE - D FROM T WHERE ID = 1");
+  ASSERT_EQ(r.rows.size(), 1u);
+  for (std::size_t i = 0; i + 1 < r.columns.size(); ++i) {
+    EXPECT_EQ(r.columns[i].type, ValueType::DateTime) << r.columns[i].name;
+    EXPECT_EQ(r.rows[0][i].type(), ValueType::DateTime) << r.columns[i].name;
+  }
+  // A date minus a date is a number of days.
+  EXPECT_EQ(r.columns.back().type, ValueType::Number);
+  EXPECT_EQ(r.rows[0].back(), Value(14.4375));
+  EXPECT_EQ(cell(r.rows[0][7]), "2026-03-01 00:00:00");
+}
+
+TEST_F(Front, DatesInsideViewsAndStarsStayDates) {
+  Result r = db->query("SELECT * FROM (SELECT ID, SYSDATE AS NOW_ FROM T WHERE ID = 1) V, T WHERE T.ID = V.ID");
+  ASSERT_EQ(r.columns.size(), 6u);
+  EXPECT_EQ(r.columns[1].type, ValueType::DateTime);
+  EXPECT_EQ(r.columns[5].type, ValueType::DateTime);
+  EXPECT_EQ(r.columns[3].type, ValueType::Text);
+  EXPECT_EQ(r.columns[0].type, ValueType::Number);
+}
+
+TEST_F(Front, TextComparedWithADateReadsTheSessionFormat) {
+  EXPECT_THAT(rows("SELECT ID FROM T WHERE D = '02-MAR-26'"), ElementsAre("2"));
+  EXPECT_EQ(error_of(*db, "SELECT ID FROM T WHERE D = '2026-03-02'"), 1843);
+}
+
+TEST_F(Front, ConstructsOutsideTheListFailNamingThem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"SELECT ID FROM T START WITH ID = 1 CONNECT BY PRIOR ID = ID - 1", "CONNECT BY"},
+      {"SELECT ID FROM T CONNECT BY LEVEL <= 2", "CONNECT BY"},
+      {"SELECT A.ID FROM T A, T B WHERE A.ID = B.ID (+)", "outer join operator (+)"},
+      {"MERGE INTO T USING DUAL ON (1 = 1) WHEN MATCHED THEN UPDATE SET ID = 1", "MERGE"},
+      {"SELECT ID FROM T FETCH FIRST 2 ROWS ONLY", "FETCH FIRST"},
+      {"SELECT MAX(ID) KEEP (DENSE_RANK FIRST ORDER BY D) FROM T", "KEEP"},
+      {"SELECT SYSDATE - INTERVAL '1' DAY FROM DUAL", "INTERVAL"},
+      {"SELECT ID FROM T WHERE ROWNUM > 1", "ROWNUM"},
+      {"SELECT COUNT(*) FROM T WHERE ROWNUM <= 2 GROUP BY GRP", "ROWNUM"},
+      {"SELECT * FROM T PIVOT (MAX(ID) FOR GRP IN ('A'))", "PIVOT"},
+      {"BEGIN LOOP NULL; END LOOP; END;", "LOOP"},
+      {"BEGIN IF 1 = 1 THEN NULL; END IF; END;", "IF"},
+      {"SELECT CURRENT_DATE FROM DUAL", "CURRENT_DATE"},
+  };
+  for (const auto& [sql, name] : cases) {
+    std::string text;
+    EXPECT_EQ(error_of(*db, sql, &text), 3001) << sql << ": " << text;
+    EXPECT_THAT(text, HasSubstr(name)) << sql;
+  }
+}
+
+TEST_F(Front, SqliteErrorsBecomeOracleErrors) {
+  struct Case {
+    const char* sql;
+    int code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"SELECT * FROM GV$NOSUCH", 942, "table or view \"GV$NOSUCH\" does not exist"},
+      {"SELECT T.NOSUCH FROM T", 904, "\"T\".\"NOSUCH\": invalid identifier"},
+      {"SELECT NOSUCHFN(1) FROM DUAL", 904, "\"NOSUCHFN\": invalid identifier"},
+      {"SELECT DBMS_NOSUCH.FN(1) FROM DUAL", 904, "\"DBMS_NOSUCH\".\"FN\": invalid identifier"},
+      {"SELECT SUBSTR('a') FROM DUAL", 909, "invalid number of arguments"},
+      {"SELECT ID FROM T, T", 918, "column ambiguously defined"},
+      {"SELECT ID FROM T WHERE", 936, "missing expression"},
+      {"SELECT ID FROM T T2 T3", 933, "SQL command not properly ended"},
+      {"SELECT (ID FROM T", 907, "missing right parenthesis"},
+      {"SELECT ID T", 923, "FROM keyword not found"},
+      {"SELECT 'abc FROM DUAL", 1756, "quoted string not properly terminated"},
+      {"FROB THE DATABASE", 900, "invalid SQL statement"},
+      {"SELECT 1 / 0 FROM DUAL", 1476, "divisor is equal to zero"},
+      {"SELECT TO_NUMBER('x1') FROM DUAL", 1722, "invalid number"},
+      {"SELECT (SELECT ID FROM T) FROM DUAL", 1427, "single-row subquery returns more than one row"},
+      {"SELECT (SELECT ID, NAME FROM T WHERE ROWNUM = 1) FROM DUAL", 913, "too many values"},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    EXPECT_EQ(error_of(*db, c.sql, &text), c.code) << c.sql << ": " << text;
+    EXPECT_THAT(text, HasSubstr(c.text)) << c.sql;
+  }
+}
+
+TEST_F(Front, ScalarSubqueries) {
+  // One row by key, none (null), an aggregate, a grouped or limited query.
+  EXPECT_THAT(rows("SELECT (SELECT NAME FROM T WHERE ID = 1), (SELECT NAME FROM T WHERE ID = 9) FROM DUAL"),
+              ElementsAre("one|<null>"));
+  EXPECT_THAT(rows("SELECT (SELECT MAX(ID) FROM T), (SELECT COUNT(*) FROM T WHERE GRP = 'B' GROUP BY GRP) FROM DUAL"),
+              ElementsAre("4|1"));
+  EXPECT_EQ(error_of(*db, "SELECT (SELECT COUNT(*) FROM T GROUP BY GRP) FROM DUAL"), 1427);
+  EXPECT_THAT(rows("SELECT (SELECT ID FROM (SELECT ID FROM T ORDER BY ID DESC) WHERE ROWNUM = 1) FROM DUAL"),
+              ElementsAre("4"));
+  EXPECT_THAT(rows("SELECT A.ID, (SELECT B.NAME FROM T B WHERE B.ID = A.ID + 1) FROM T A ORDER BY A.ID"),
+              ElementsAre("1|<null>", "2|three", "3|four", "4|<null>"));
+}
+
+TEST_F(Front, DmlRunsThroughTheFront) {
+  std::vector<Var> vars = {{"id", Value(5)}, {"name", Value("it's; DROP TABLE T")}};
+  db->execute("INSERT INTO T (ID, NAME, D) VALUES (:id, :name, SYSDATE)", vars);
+  EXPECT_THAT(rows("SELECT NAME, D FROM T WHERE ID = 5"), ElementsAre("it's; DROP TABLE T|2026-03-15 10:30:00"));
+  std::vector<Var> none;
+  db->execute("UPDATE T X SET X.NAME = X.NAME || '!' WHERE X.ID = 5", none);
+  db->execute("DELETE FROM T WHERE ID < 3", none);
+  EXPECT_THAT(rows("SELECT ID, NAME FROM T WHERE ID >= 5"), ElementsAre("5|it's; DROP TABLE T!"));
+  EXPECT_THAT(rows("SELECT COUNT(*) FROM T"), ElementsAre("3"));
+  db->execute("COMMIT", none);
+  db->execute("TRUNCATE TABLE T", none);
+  EXPECT_THAT(rows("SELECT COUNT(*) FROM T"), ElementsAre("0"));
+}
+
+TEST_F(Front, RewriteIsPaidOncePerText) {
+  const std::string sql = "SELECT COUNT(*) FROM T WHERE ID > :n";
+  const std::size_t before = db->rewrite_count();
+  for (int i = 0; i < 5; ++i) EXPECT_THAT(rows(sql, {Bind::number("n", Value(i))}), ElementsAre(std::to_string(4 - std::min(i, 4))));
+  EXPECT_EQ(db->rewrite_count(), before + 1);
+  // A schema change invalidates what was inferred from the old one.
+  std::vector<Var> none;
+  db->execute("CREATE TABLE U (X DATE)", none);
+  const std::size_t after_ddl = db->rewrite_count();
+  rows(sql, {Bind::number("n", Value(0))});
+  EXPECT_EQ(db->rewrite_count(), after_ddl + 1);
+}
+
+}  // namespace
+}  // namespace orvex::simdb
