@@ -169,7 +169,10 @@ OraError ora_error_from_sqlite(int rc, std::string_view message) {
     return out;
   };
   std::string rest;
-  if (after("no such table: ", rest)) return OraError(942, "table or view " + quoted_parts(rest) + " does not exist");
+  if (after("no such table: ", rest)) {
+    if (rest.rfind("main.", 0) == 0) rest.erase(0, 5);
+    return OraError(942, "table or view " + quoted_parts(rest) + " does not exist");
+  }
   if (after("no such column: ", rest)) return OraError(904, quoted_parts(rest) + ": invalid identifier");
   if (after("no such function: ", rest)) return OraError(904, quoted_parts(rest) + ": invalid identifier");
   if (after("wrong number of arguments to function ", rest)) return OraError(909, "invalid number of arguments");

@@ -101,8 +101,14 @@ void plan_table(const std::vector<PlanLine>& lines, bool basic, Rows& out) {
       cols.push_back({"Pstop", 5, true, &PlanLine::pstop});
     }
   }
+  // The operation and the cost run up to the bar on their right.
+  auto tight = [](const Col& c) { return c.head == "Operation" || c.head == "Cost (%CPU)"; };
   std::string head = "| Id  |";
-  for (const Col& c : cols) head += " " + pad_right(c.head, c.width) + (c.head == "Cost (%CPU)" ? "|" : " |");
+  for (const Col& c : cols) {
+    head += ' ';
+    head += pad_right(c.head, c.width);
+    head += tight(c) ? "|" : " |";
+  }
   const std::string rule(head.size(), '-');
   out.push_back({Value(rule)});
   out.push_back({Value(head)});
@@ -113,7 +119,9 @@ void plan_table(const std::vector<PlanLine>& lines, bool basic, Rows& out) {
     std::string row = id;
     for (const Col& c : cols) {
       const std::string& v = l.*c.field;
-      row += " " + (c.right ? pad_left(v, c.width) : pad_right(v, c.width)) + (c.head == "Cost (%CPU)" ? "|" : " |");
+      row += ' ';
+      row += c.right ? pad_left(v, c.width) : pad_right(v, c.width);
+      row += tight(c) ? "|" : " |";
     }
     out.push_back({Value(row)});
   }
@@ -181,9 +189,7 @@ Rows display_cursor(Database& db, Args& a) {
         const double cost = r[7].as_number();
         const double io = r[8].is_number() ? r[8].as_number() : 0;
         const int cpu = cost <= 0 ? 0 : static_cast<int>(std::lround((cost - std::min(io, cost)) * 100 / cost));
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%5s (%3d)", scaled(r[7]).c_str(), cpu);
-        l.cost = buf;
+        l.cost = pad_left(scaled(r[7]), 5) + " " + pad_left("(" + std::to_string(cpu) + ")", 5);
       }
       l.time = hms(r[9]);
       l.temp = scaled(r[10]);

@@ -386,17 +386,19 @@ std::vector<Element> parse_date_format(std::string_view format) {
       ++i;
       continue;
     }
-    bool matched = false;
+    // The longest element that matches: IW before I, MONTH before MON.
+    const char* best = nullptr;
+    std::size_t best_len = 0;
     for (const char* fld : kFields) {
       const std::size_t n = std::char_traits<char>::length(fld);
-      if (u.compare(i, n, fld) == 0) {
-        out.push_back({Element::Field, fld, std::string(format.substr(i, n))});
-        i += n;
-        matched = true;
-        break;
+      if (n > best_len && u.compare(i, n, fld) == 0) {
+        best = fld;
+        best_len = n;
       }
     }
-    if (!matched) raise(1821, "date format not recognized");
+    if (!best) raise(1821, "date format not recognized");
+    out.push_back({Element::Field, best, std::string(format.substr(i, best_len))});
+    i += best_len;
   }
   return out;
 }

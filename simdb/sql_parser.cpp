@@ -461,6 +461,7 @@ std::unique_ptr<FromItem> Parser::from_primary() {
   } else {
     f->kind = FromItem::Table;
     f->table = dotted_name();
+    if (at_op("(")) unsupported(f->table.dotted() + "(...) in FROM (only TABLE(package function) is)");
     if (at_op("@")) unsupported("database link");
     if (at_keyword("PARTITION") || at_keyword("SUBPARTITION")) unsupported("partition-extended table name");
     if (at_keyword("SAMPLE")) unsupported("SAMPLE clause");

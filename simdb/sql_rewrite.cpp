@@ -895,7 +895,9 @@ std::string Rewriter::table_name(const Name& n, std::vector<ColumnType>& cols, b
       cols = *tc;
       known = true;
     }
-    return quote_name(n.parts[0]);
+    // Unqualified names are the main database's; SQLite would also look
+    // into attached owners.
+    return "main." + quote_name(n.parts[0]);
   }
   if (n.parts.size() == 2) {
     const std::string& owner = n.parts[0];
@@ -912,7 +914,7 @@ std::string Rewriter::table_name(const Name& n, std::vector<ColumnType>& cols, b
         cols = *tc;
         known = true;
       }
-      return quote_name(n.parts[1]);
+      return "main." + quote_name(n.parts[1]);
     }
     return quote_name(owner) + "." + quote_name(n.parts[1]);
   }
@@ -1247,7 +1249,9 @@ Rewritten Rewriter::values(const std::vector<const Expr*>& exprs) {
   for (std::size_t i = 0; i < exprs.size(); ++i) {
     SqlType t = SqlType::Unknown;
     r.sql += (i ? ", " : "") + expr(*exprs[i], empty, t);
-    r.columns.push_back({"V" + std::to_string(i + 1), t});
+    std::string name = "V";
+    name += std::to_string(i + 1);
+    r.columns.push_back({std::move(name), t});
   }
   r.slots = std::move(slots_);
   return r;

@@ -6,10 +6,6 @@
 #include "host/runtime/controls.h"
 #include "host/runtime/value.h"
 
-namespace orvex::dw {
-class DataWindow;
-}
-
 namespace orvex::app {
 
 class uo_datawindow;
@@ -44,7 +40,7 @@ Value sql_full_text(const Value& sql_id);
 // DBMS_XPLAN.DISPLAY_CURSOR / DISPLAY_AWR with `format` goes into the edit,
 // one line per row; the plan's rows go into the grid on d_com_plan_now.
 void f_com_sqlplan(const Value& data_cls, const Value& sql_id, const Value& child, const Value& format,
-                   const Value& inst_id, rt::Control& edit, dw::DataWindow& grid);
+                   const Value& inst_id, rt::Control& edit, uo_datawindow& grid);
 // Sets (on) or clears (off) the non-business SQL filter of the grid, built
 // from the names of its SQL text, parsing schema and module columns; with
 // `text_filled` false the text column is left out of it. The rule is written
@@ -56,9 +52,5 @@ int f_com_except_nonbiz_sql(uo_datawindow& grid, bool on, const std::string& tex
 // The filter term itself, for the given column names.
 std::string nonbiz_sql_term(const std::string& text_column, const std::string& schema_column,
                             const std::string& module_column, bool text_filled);
-
-// A text as a literal of the grid's expression language: in single quotes,
-// with a quote or a tilde escaped by a tilde ("O'Brien" is 'O~'Brien').
-std::string expression_literal(std::string_view text);
 
 }  // namespace orvex::app

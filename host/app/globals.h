@@ -4,6 +4,7 @@
 // library sees the same values.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,10 +41,13 @@ extern uo_datawindow* gdw_active;
 extern std::string ini_file_name;
 
 // Connects `sqlnow` ("sim", "sim:empty", "sim:FILE") and reads the globals
-// that come from the database: gi_db_version (V$INSTANCE's VERSION major, or
-// the simulator's db_version setting), gs_node_count, gs_db_section.
-// False with `error` set when the connection fails.
-bool connect_database(std::string_view spec, std::string* error = nullptr);
+// that come from the database: gi_db_version (the simulator's db_version
+// setting, else V$INSTANCE's VERSION major), gs_node_count (the rows of
+// GV$INSTANCE), gs_db_section (V$DATABASE's NAME, "sim" when it has none).
+// `now` fixes the simulated database's clock. False with `error` set when
+// the connection fails.
+bool connect_database(std::string_view spec, std::optional<DateTime> now = std::nullopt,
+                      std::string* error = nullptr);
 
 // --- the application folder -------------------------------------------------
 // The default directory: $XDG_DATA_HOME/orvex, else ~/.local/share/orvex.

@@ -98,7 +98,6 @@ class uo_datawindow : public rt::Control, public dw::DataWindow {
 
  private:
   void connect_hooks();
-  int apply_filter_text();
   bool as_user(const std::function<bool()>& action);
   void header_sort(const std::string& object);
 

@@ -156,12 +156,12 @@ long GridRows::current_row() const { return dw_.getrow(); }
 // ---------------------------------------------------------------------------
 // Definition
 
-DataWindow::DataWindow() : data_(std::make_shared<Data>()) { data_->generation = next_generation(); }
+DataWindow::DataWindow() : data_(std::make_shared<Data>()) { changed(); }
+DataWindow::~DataWindow() = default;
 
 void DataWindow::changed() { data_->generation = next_generation(); }
 
 GridRows DataWindow::primary_rows() const { return GridRows(*this, data_->primary, data_->generation); }
-DataWindow::~DataWindow() = default;
 
 int DataWindow::set_dataobject(std::string_view name) {
   const ObjectDef* def = try_find_object(name);
@@ -370,7 +370,7 @@ void DataWindow::compile_definition() {
   sort_keys_.clear();
   if (!trim_blanks(def_.sort).empty()) {
     try {
-      sort_keys_ = parse_sort_spec(def_.sort);
+      sort_keys_ = parse_sort_text(def_.sort);
       sort_text_ = def_.sort;
     } catch (const ExpressionError& err) {
       problems_.push_back(obj + ": sort: " + err.what());
@@ -756,14 +756,14 @@ int DataWindow::apply_filter() {
 
 namespace {
 
-// Splits a sort specification at the commas outside parentheses and quotes.
-std::vector<std::string_view> split_keys(std::string_view spec) {
+// Splits a sort text at the commas outside parentheses and quotes.
+std::vector<std::string_view> split_keys(std::string_view criteria) {
   std::vector<std::string_view> keys;
   int depth = 0;
   char quote = 0;
   std::size_t start = 0;
-  for (std::size_t i = 0; i < spec.size(); ++i) {
-    const char c = spec[i];
+  for (std::size_t i = 0; i < criteria.size(); ++i) {
+    const char c = criteria[i];
     if (quote) {
       if (c == quote) quote = 0;
     } else if (c == '\'' || c == '"') {
@@ -773,11 +773,11 @@ std::vector<std::string_view> split_keys(std::string_view spec) {
     } else if (c == ')') {
       --depth;
     } else if (c == ',' && depth == 0) {
-      keys.push_back(spec.substr(start, i - start));
+      keys.push_back(criteria.substr(start, i - start));
       start = i + 1;
     }
   }
-  keys.push_back(spec.substr(start));
+  keys.push_back(criteria.substr(start));
   return keys;
 }
 
@@ -833,11 +833,11 @@ bool is_column_number(std::string_view s) {
 
 }  // namespace
 
-// The expression language's sort specification, plus the runtime's column
+// The expression language's sort text, plus the runtime's column
 // numbers as keys ("#1 A"), which become the column's name.
-std::vector<SortKey> DataWindow::parse_sort_spec(std::string_view spec) const {
+std::vector<SortKey> DataWindow::parse_sort_text(std::string_view criteria) const {
   std::string text;
-  for (std::string_view part : split_keys(spec)) {
+  for (std::string_view part : split_keys(criteria)) {
     std::string_view key = trim_blanks(part);
     std::string_view direction;
     const std::size_t blank = key.find_first_of(" \t");
@@ -862,10 +862,10 @@ std::vector<SortKey> DataWindow::parse_sort_spec(std::string_view spec) const {
   return keys;
 }
 
-int DataWindow::setsort(std::string_view spec) {
+int DataWindow::setsort(std::string_view criteria) {
   try {
-    sort_keys_ = parse_sort_spec(spec);
-    sort_text_ = std::string(spec);
+    sort_keys_ = parse_sort_text(criteria);
+    sort_text_ = std::string(criteria);
     return 1;
   } catch (const ExpressionError&) {
     return -1;

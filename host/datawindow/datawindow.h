@@ -191,7 +191,7 @@ class DataWindow {
   int setfilter(std::string_view expression);   // -1 for a bad expression (filter unchanged)
   int filter();
   const std::string& filter_text() const { return filter_text_; }
-  int setsort(std::string_view spec);           // -1 for a bad specification (sort unchanged)
+  int setsort(std::string_view criteria);           // -1 for a bad sort text (sort unchanged)
   int sort();
   const std::string& sort_text() const { return sort_text_; }
   // The first row from `first` to `last` (backwards when first > last) for
@@ -319,7 +319,7 @@ class DataWindow {
   void clamp_current();
   int apply_filter();
   int apply_sort(const std::vector<dw::SortKey>& keys);
-  std::vector<dw::SortKey> parse_sort_spec(std::string_view spec) const;
+  std::vector<dw::SortKey> parse_sort_text(std::string_view criteria) const;
   void changed();   // the rows or their values changed
   GridRows primary_rows() const;
   std::string describe_one(std::string_view property) const;

@@ -152,6 +152,7 @@ TEST_F(Front, ConstructsOutsideTheListFailNamingThem) {
       {"BEGIN LOOP NULL; END LOOP; END;", "LOOP"},
       {"BEGIN IF 1 = 1 THEN NULL; END IF; END;", "IF"},
       {"SELECT CURRENT_DATE FROM DUAL", "CURRENT_DATE"},
+      {"SELECT X.H FROM XMLTABLE('/a' PASSING XMLTYPE('<a/>') COLUMNS H VARCHAR2(9) PATH '.') X", "XMLTABLE"},
   };
   for (const auto& [sql, name] : cases) {
     std::string text;
@@ -188,6 +189,25 @@ TEST_F(Front, SqliteErrorsBecomeOracleErrors) {
     std::string text;
     EXPECT_EQ(error_of(*db, c.sql, &text), c.code) << c.sql << ": " << text;
     EXPECT_THAT(text, HasSubstr(c.text)) << c.sql;
+  }
+}
+
+TEST_F(Front, MalformedTextsFailCleanly) {
+  // Every cut of a statement that uses most rewrites runs or fails with an
+  // Oracle error; none crashes.
+  const std::string sql =
+      "SELECT ID, LISTAGG(NVL(NAME, '-'), ',') WITHIN GROUP (ORDER BY ID DESC) OVER (PARTITION BY GRP) L, "
+      "CAST(D AS VARCHAR2(9)), EXTRACT(DAY FROM D), (SELECT MAX(X.ID) FROM T X WHERE X.GRP = T.GRP), "
+      "COUNT(DISTINCT GRP) OVER () FROM T WHERE ROWNUM <= 3 AND (ID, GRP) NOT IN ((1, 'A')) AND NAME LIKE '%o%' "
+      "UNION ALL SELECT LEVEL, NULL, NULL, NULL, NULL, NULL FROM DUAL CONNECT BY LEVEL <= 2 "
+      "MINUS SELECT 1, 'x', 'y', 1, 1, 1 FROM DUAL ORDER BY 1 DESC";
+  EXPECT_EQ(rows(sql).size(), 3u);
+  for (std::size_t cut = 0; cut < sql.size(); cut += 3) {
+    try {
+      db->query(sql.substr(0, cut));
+    } catch (const OraError& e) {
+      EXPECT_GT(e.code(), 0);
+    }
   }
 }
 

@@ -78,7 +78,7 @@ TEST_F(Grid, BadFilterFailsAndKeepsTheFilterInForce) {
 
 TEST_F(Grid, SortOrdersStablyWithNullsFirstAscending) {
   struct Case {
-    const char* spec;
+    const char* criteria;
     std::vector<double> sids;
   } cases[] = {
       {"sid A", {7, 8, 30, 50, 100, 200}},
@@ -94,10 +94,10 @@ TEST_F(Grid, SortOrdersStablyWithNullsFirstAscending) {
       {"", {100, 50, 7, 200, 30, 8}},                // no keys: order kept
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.criteria);
     DataWindow fresh;
     fill(fresh);
-    ASSERT_EQ(fresh.setsort(c.spec), 1);
+    ASSERT_EQ(fresh.setsort(c.criteria), 1);
     ASSERT_EQ(fresh.sort(), 1);
     EXPECT_EQ(numbers(fresh, "sid"), c.sids);
   }
@@ -139,6 +139,21 @@ TEST(GridSortKeys, AgreeWithTheValueOrderOfTheExpressionLanguage) {
         return descending ? cmp > 0 : cmp < 0;
       });
       EXPECT_EQ(numbers(dw, "id"), expected);
+    }
+  }
+}
+
+TEST(GridSortKeys, EqualKeysKeepTheirOrderInALargeGrid) {
+  ObjectDef def{.name = "d_test_stable", .columns = {{.name = "id", .type = Type::Number}, {.name = "k"}}};
+  DataWindow dw;
+  dw.set_dataobject(def);
+  const char* keys[] = {"b", "a", "c"};
+  for (int i = 0; i < 500; ++i) dw.append_row({i, keys[(i * 7) % 3]});
+  ASSERT_EQ(dw.setsort("k D"), 1);
+  dw.sort();
+  for (long r = 2; r <= dw.rowcount(); ++r) {
+    if (dw.getitem(r, "k") == dw.getitem(r - 1, "k")) {
+      ASSERT_LT(dw.getitem(r - 1, "id").as_number(), dw.getitem(r, "id").as_number()) << "row " << r;
     }
   }
 }

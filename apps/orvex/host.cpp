@@ -1,0 +1,93 @@
+#include "apps/orvex/host.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/app/globals.h"
+#include "host/app/library.h"
+#include "host/app/w_zr_basesheet.h"
+#include "host/app/w_zr_frame.h"
+#include "host/runtime/functions.h"
+#include "host/runtime/runtime.h"
+
+namespace orvex::cli {
+
+Host::Host(const Options& options, std::ostream& warnings) : database_start_(options.now) {
+  if (!options.root.empty()) app::set_root_directory(options.root);
+  // A library that was not built (one without sheets yet) is no fault; one
+  // that is there and does not load is said, and the others still serve.
+  for (const std::string& lib : app::sheet_libraries()) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::path(app::library_directory()) / ("lib" + lib + ".so"), ec))
+      continue;
+    std::string error;
+    if (!app::load_library(lib, &error)) warnings << "orvex: " << error << '\n';
+  }
+  std::string error;
+  if (!app::connect_database(options.db, options.now, &error)) throw HostError(error);
+  if (options.now) rt::runtime().set_client_now(*options.now);
+}
+
+Host::~Host() {
+  rt::runtime().reset();
+  app::sqlnow.disconnect();
+}
+
+void Host::list_sheets(std::ostream& out) const {
+  for (const app::LibraryContents& lib : app::catalog()) {
+    const std::string name = lib.library.empty() ? "(unknown)" : lib.library;
+    for (const std::string& w : lib.windows) out << name << "\twindow\t" << w << '\n';
+    for (const std::string& o : lib.objects) out << name << "\tobject\t" << o << '\n';
+  }
+}
+
+rt::Window& Host::open_sheet(std::string_view class_name) {
+  if (!app::has_window_class(class_name)) throw HostError("no window class named " + std::string(class_name));
+  rt::Window* w = nullptr;
+  rt::runtime().user_action([&] { w = app::frame().ue_new(class_name); });
+  if (w == nullptr || !w->is_open()) throw HostError(std::string(class_name) + " did not open");
+  return *w;
+}
+
+void Host::select() {
+  bool done = false;
+  rt::runtime().user_action([&] { done = app::frame().select(); });
+  if (!done) throw HostError("no sheet is open");
+}
+
+std::vector<app::uo_datawindow*> Host::grids(rt::Window& window) const {
+  std::vector<app::uo_datawindow*> out;
+  for (rt::Control* c : window.all_controls())
+    if (auto* g = dynamic_cast<app::uo_datawindow*>(c)) out.push_back(g);
+  std::stable_partition(out.begin(), out.end(), [](const app::uo_datawindow* g) { return g->name() == "dw_base"; });
+  return out;
+}
+
+void Host::set_database_now(DateTime t) {
+  std::vector<db::Var> vars{{"now", rt::String(Value(t), Value("yyyy-mm-dd hh:mm:ss"))}};
+  if (!app::sqlnow.execute("UPDATE SIM$SETTING SET VALUE = :now WHERE NAME = 'now'", vars))
+    throw HostError("cannot set the database's clock: " + app::sqlnow.last_error().text);
+}
+
+void Host::wait(double seconds) {
+  rt::Runtime& rt = rt::runtime();
+  if (app::sqlnow.is_simulated() && !database_start_) {
+    Value now;
+    if (!app::sqlnow.select_into("SELECT SYSDATE FROM DUAL", {}, {&now}) || !now.is_stamp())
+      throw HostError("cannot read the database's clock: " + app::sqlnow.last_error().text);
+    database_start_ = now.as_datetime().add_seconds(-rt.clock());
+  }
+  const double end = rt.clock() + seconds;
+  while (rt.clock() < end) {
+    const double next = std::min(end, std::floor(rt.clock()) + 1);
+    if (database_start_) set_database_now(database_start_->add_seconds(std::floor(next)));
+    rt.advance_clock(next - rt.clock());
+    rt.drain();
+  }
+}
+
+db::Transaction& Host::database() const { return app::sqlnow; }
+
+std::filesystem::path Host::root() const { return app::root_directory(); }
+
+}  // namespace orvex::cli

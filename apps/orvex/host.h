@@ -1,0 +1,67 @@
+#pragma once
+// The host application as the program runs it: the database connected, the
+// clocks set, the sheet libraries loaded, the frame that opens sheets. One
+// per process (the runtime and the host's globals are process-wide).
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "apps/orvex/options.h"
+#include "host/app/uo_datawindow.h"
+#include "host/db/transaction.h"
+#include "host/runtime/window.h"
+
+namespace orvex::cli {
+
+// Why the host could not start or could not do what it was asked.
+class HostError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Host {
+ public:
+  // Sets the application folder, loads the sheet libraries that were built
+  // (a library that fails to load is reported to `warnings`) and connects
+  // `sqlnow` to the database of the options, its clock fixed at --now (and
+  // the client's clock with it). Throws HostError.
+  Host(const Options& options, std::ostream& warnings);
+  // Closes every window (without their events) and disconnects.
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // The window classes and DataWindow objects by library, one a line:
+  // "library<tab>window|object<tab>name".
+  void list_sheets(std::ostream& out) const;
+
+  // Opens a sheet as the menu does, through the frame's ue_new, and lets
+  // its opening events run. Throws HostError when nothing opened.
+  rt::Window& open_sheet(std::string_view class_name);
+  // The frame's query command on the active sheet.
+  void select();
+
+  // The grids of a window, dw_base first, then the others in creation order.
+  std::vector<app::uo_datawindow*> grids(rt::Window& window) const;
+
+  // Lets seconds pass on the runtime's clock and the database's together,
+  // in steps of at most a second, so that each timer tick runs with SYSDATE
+  // at its time.
+  void wait(double seconds);
+
+  db::Transaction& database() const;
+  std::filesystem::path root() const;
+
+ private:
+  // Sets the simulated database's clock.
+  void set_database_now(DateTime t);
+  // SYSDATE when the runtime's clock was 0; read at the first wait when
+  // --now did not fix it.
+  std::optional<DateTime> database_start_;
+};
+
+}  // namespace orvex::cli

@@ -1,0 +1,47 @@
+#pragma once
+// What the host program prints of a grid, a control and a query's result.
+// Fields are separated by tabs, one line per row.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/db/transaction.h"
+#include "host/datawindow/datawindow.h"
+#include "host/runtime/controls.h"
+#include "host/runtime/value.h"
+
+namespace orvex::cli {
+
+// The grid as the user sees it: the shown headers in display order, one
+// line per shown row with each cell's displayed text (a shown row button as
+// its name in brackets, a hidden one blank), then each total line as
+// "total:" followed by its cells. The grid's own display functions give
+// every text; nothing is formatted here.
+void print_grid(const dw::DataWindow& grid, std::ostream& out);
+
+// A control's properties, "name<tab>value" one a line, leaving out the
+// layout (x, y, width, height).
+void print_control(const rt::Control& control, std::ostream& out);
+
+// A value of a query's result: null as "", a number in its shortest
+// decimal form, a date or date-time as YYYY-MM-DD HH:MM:SS.
+std::string field_text(const Value& v);
+
+// Prints a query's result as it is fetched: a header line of the column
+// names, then its rows.
+class QueryPrinter : public db::RowSink {
+ public:
+  explicit QueryPrinter(std::ostream& out) : out_(out) {}
+  void columns(const std::vector<db::Column>& cols) override;
+  void row(std::vector<Value>&& values) override;
+
+ private:
+  std::ostream& out_;
+};
+
+// Fields joined by tabs, ended by a line break. A tab or line break inside
+// a field is written as a blank, so a field never splits the line.
+void print_fields(const std::vector<std::string>& fields, std::ostream& out);
+
+}  // namespace orvex::cli

@@ -1,0 +1,318 @@
+#include "apps/orvex/script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+#include "apps/orvex/host.h"
+#include "apps/orvex/print.h"
+#include "host/runtime/functions.h"
+#include "host/runtime/runtime.h"
+
+namespace orvex::cli {
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// How a command takes its last argument: a word like the others, the rest
+// of the line as a text (enclosing double quotes taken off), or the rest of
+// the line as it stands (a statement).
+enum class Last { Word, Text, Verbatim };
+
+struct Command {
+  std::string_view name;
+  std::string_view usage;      // the arguments, as the README lists them
+  std::size_t min_args, max_args;
+  Last last;
+  void (*run)(Script&, const Args&);
+};
+
+std::string_view trim(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// The next blank-separated word of s, taken off its front.
+std::string_view next_word(std::string_view& s) {
+  s = trim(s);
+  std::size_t end = 0;
+  while (end < s.size() && s[end] != ' ' && s[end] != '\t') ++end;
+  std::string_view w = s.substr(0, end);
+  s.remove_prefix(end);
+  return w;
+}
+
+std::string unquote(std::string_view s) {
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+  return std::string(s);
+}
+
+// --- argument values --------------------------------------------------------
+
+long whole_number(const std::string& text, std::string_view what) {
+  double d = 0;
+  if (!rt::parse_number(text, d) || d < 1 || d != std::floor(d) || d > 1e9)
+    throw ScriptError(std::string(what) + " must be a whole number from 1, not '" + text + "'");
+  return static_cast<long>(d);
+}
+
+double seconds_of(const std::string& text) {
+  double d = 0;
+  if (!rt::parse_number(text, d) || !std::isfinite(d) || d < 0 || d > 1e7)
+    throw ScriptError("SECONDS must be a number of seconds from 0, not '" + text + "'");
+  return d;
+}
+
+// --- grids ------------------------------------------------------------------
+
+app::uo_datawindow& grid(Script& s, const std::string& path) {
+  rt::Control& c = s.driver().control(path);
+  auto* g = dynamic_cast<app::uo_datawindow*>(&c);
+  if (g == nullptr) throw ScriptError(c.path() + " is a " + c.class_name() + ", not a grid");
+  return *g;
+}
+
+// The grid's row, checked to be one it shows, on a grid the user can reach.
+long row_of(const app::uo_datawindow& g, const std::string& text) {
+  const long row = whole_number(text, "ROW");
+  if (row > g.rowcount())
+    throw ScriptError(g.path() + " has no row " + text + " (it shows " + std::to_string(g.rowcount()) + ")");
+  if (!g.usable()) throw ScriptError(g.path() + " is not shown or not enabled");
+  return row;
+}
+
+void shows(const app::uo_datawindow& g, const std::string& name, std::string_view what) {
+  const std::vector<std::string> names = g.shown_names();
+  if (std::find(names.begin(), names.end(), name) == names.end())
+    throw ScriptError(g.path() + " shows no " + std::string(what) + " " + name);
+}
+
+// The user's action on the grid; the checks before it give the reason when
+// it cannot be done.
+void done(bool ok, const app::uo_datawindow& g) {
+  if (!ok) throw ScriptError("the user cannot do that on " + g.path());
+}
+
+// --- the commands -------------------------------------------------------------
+
+void cmd_open(Script& s, const Args& a) { s.host().open_sheet(a[0]); }
+void cmd_set(Script& s, const Args& a) { s.driver().set(a[0], a[1]); }
+void cmd_click(Script& s, const Args& a) { s.driver().click(a[0]); }
+void cmd_pick(Script& s, const Args& a) { s.driver().pick(a[0], a[1]); }
+void cmd_select(Script& s, const Args&) { s.host().select(); }
+void cmd_tab(Script& s, const Args& a) { s.driver().tab(a[0], whole_number(a[1], "N")); }
+void cmd_wait(Script& s, const Args& a) { s.host().wait(seconds_of(a[0])); }
+void cmd_answer(Script& s, const Args& a) { s.driver().answer(a[0]); }
+
+void cmd_check(Script& s, const Args& a) {
+  if (a[1] != "on" && a[1] != "off") throw ScriptError("check takes on or off, not '" + a[1] + "'");
+  s.driver().check(a[0], a[1] == "on");
+}
+
+void cmd_key(Script& s, const Args& a) {
+  if (a.size() == 1) s.driver().key("", a[0]);
+  else s.driver().key(a[0], a[1]);
+}
+
+void cmd_row(Script& s, const Args& a) {
+  app::uo_datawindow& g = grid(s, a[0]);
+  done(g.user_select_row(row_of(g, a[1])), g);
+}
+
+void cmd_button(Script& s, const Args& a) {
+  app::uo_datawindow& g = grid(s, a[0]);
+  const long row = row_of(g, a[1]);
+  shows(g, a[2], "button");
+  if (!g.button_shown(row, a[2])) throw ScriptError(a[2] + " is not shown in row " + a[1] + " of " + g.path());
+  done(g.user_click_button(row, a[2]), g);
+}
+
+void cmd_dblclick(Script& s, const Args& a) {
+  app::uo_datawindow& g = grid(s, a[0]);
+  const long row = row_of(g, a[1]);
+  if (a.size() > 2) shows(g, a[2], "column");
+  done(g.user_double_click_row(row, a.size() > 2 ? a[2] : std::string()), g);
+}
+
+void cmd_menu(Script& s, const Args& a) {
+  app::uo_datawindow& g = grid(s, a[0]);
+  const long row = row_of(g, a[1]);
+  std::string entries;
+  for (const app::CallMenuEntry& e : app::uo_datawindow::callmenu_entries()) {
+    if (e.calltype == a[2]) {
+      done(g.user_menu(row, a[2]), g);
+      return;
+    }
+    entries += (entries.empty() ? "" : ", ") + e.calltype;
+  }
+  throw ScriptError("the popup menu has no " + a[2] + " (it has " + entries + ")");
+}
+
+void cmd_print(Script& s, const Args& a) {
+  const rt::Control& c = s.driver().control(a[0]);
+  if (const auto* g = dynamic_cast<const app::uo_datawindow*>(&c)) print_grid(*g, s.out());
+  else print_control(c, s.out());
+}
+
+void cmd_windows(Script& s, const Args&) {
+  const rt::Window* active = rt::runtime().active_window();
+  for (const rt::Window* w : rt::runtime().windows()) {
+    std::vector<std::string> f{"window: " + w->class_name(), w->title()};
+    if (w == active) f.push_back("active");
+    print_fields(f, s.out());
+  }
+}
+
+void cmd_clipboard(Script& s, const Args&) { s.out() << "clipboard: " << rt::runtime().clipboard() << '\n'; }
+
+void cmd_messages(Script& s, const Args&) {
+  const auto& all = rt::runtime().messages();
+  if (s.messages_seen >= all.size()) s.out() << "messages: none\n";
+  for (; s.messages_seen < all.size(); ++s.messages_seen) {
+    const rt::MessageBoxRecord& m = all[s.messages_seen];
+    const std::vector<std::string> buttons = rt::button_names(m.buttons);
+    const std::string answer =
+        m.answer >= 1 && static_cast<std::size_t>(m.answer) <= buttons.size() ? buttons[m.answer - 1] : "";
+    print_fields({"message: " + m.title, m.text, rt::icon_name(m.icon), rt::buttons_name(m.buttons), answer},
+                 s.out());
+  }
+}
+
+void cmd_files(Script& s, const Args&) {
+  namespace fs = std::filesystem;
+  const fs::path root = s.host().root();
+  std::vector<std::string> files;
+  std::error_code ec;
+  if (fs::is_directory(root, ec))
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      if (it->is_regular_file(ec)) files.push_back(it->path().lexically_relative(root).generic_string());
+  std::sort(files.begin(), files.end());
+  if (files.empty()) s.out() << "files: none\n";
+  for (const std::string& f : files) s.out() << "file: " << f << '\n';
+}
+
+bool is_query(std::string_view sql) {
+  std::string_view t = sql;
+  while (!t.empty() && t.front() == '(') t = trim(t.substr(1));
+  std::string first(next_word(t));
+  for (char& c : first) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return first == "SELECT" || first == "WITH";
+}
+
+void cmd_sql(Script& s, const Args& a) {
+  db::Transaction& db = s.host().database();
+  if (is_query(a[0])) {
+    // The result is printed whole or not at all.
+    std::ostringstream text;
+    QueryPrinter printer(text);
+    if (!db.retrieve(a[0], {}, printer)) throw ScriptError(db.last_error().text);
+    s.out() << text.str();
+  } else {
+    if (!db.execute(a[0])) throw ScriptError(db.last_error().text);
+    s.out() << "ok\n";
+  }
+}
+
+constexpr Command kCommands[] = {
+    {"open", "WINDOW", 1, 1, Last::Word, cmd_open},
+    {"set", "CONTROL TEXT", 2, 2, Last::Text, cmd_set},
+    {"check", "CONTROL on|off", 2, 2, Last::Word, cmd_check},
+    {"click", "CONTROL", 1, 1, Last::Word, cmd_click},
+    {"pick", "CONTROL ITEM", 2, 2, Last::Text, cmd_pick},
+    {"key", "[CONTROL] KEY", 1, 2, Last::Word, cmd_key},
+    {"select", "", 0, 0, Last::Word, cmd_select},
+    {"tab", "CONTROL N", 2, 2, Last::Word, cmd_tab},
+    {"row", "GRID N", 2, 2, Last::Word, cmd_row},
+    {"button", "GRID ROW BUTTON", 3, 3, Last::Word, cmd_button},
+    {"dblclick", "GRID ROW [COLUMN]", 2, 3, Last::Word, cmd_dblclick},
+    {"menu", "GRID ROW CALLTYPE", 3, 3, Last::Word, cmd_menu},
+    {"wait", "SECONDS", 1, 1, Last::Word, cmd_wait},
+    {"answer", "BUTTON", 1, 1, Last::Text, cmd_answer},
+    {"print", "GRID|CONTROL", 1, 1, Last::Word, cmd_print},
+    {"windows", "", 0, 0, Last::Word, cmd_windows},
+    {"clipboard", "", 0, 0, Last::Word, cmd_clipboard},
+    {"messages", "", 0, 0, Last::Word, cmd_messages},
+    {"files", "", 0, 0, Last::Word, cmd_files},
+    {"sql", "STATEMENT", 1, 1, Last::Verbatim, cmd_sql},
+};
+
+const Command* find_command(std::string_view name) {
+  for (const Command& c : kCommands)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+std::string usage_of(const Command& c) {
+  return std::string(c.name) + (c.usage.empty() ? "" : " ") + std::string(c.usage);
+}
+
+}  // namespace
+
+std::vector<std::string> command_usages() {
+  std::vector<std::string> out;
+  for (const Command& c : kCommands) out.push_back(usage_of(c));
+  return out;
+}
+
+std::optional<Line> parse_line(std::string_view text) {
+  std::string_view rest = trim(text);
+  if (rest.empty() || rest.front() == '#') return std::nullopt;
+  Line line;
+  line.command = std::string(next_word(rest));
+  const Command* c = find_command(line.command);
+  if (c == nullptr) throw ScriptError("unknown command '" + line.command + "'");
+  const std::size_t words = c->last == Last::Word ? c->max_args : c->max_args - 1;
+  while (line.args.size() < words && !trim(rest).empty()) line.args.emplace_back(next_word(rest));
+  rest = trim(rest);
+  if (!rest.empty()) {
+    if (c->last == Last::Text) line.args.push_back(unquote(rest));
+    else line.args.emplace_back(rest);  // a statement, or one word too many (refused below)
+  }
+  if (line.args.size() < c->min_args || line.args.size() > c->max_args)
+    throw ScriptError("usage: " + usage_of(*c));
+  return line;
+}
+
+Script::Script(Host& host, std::ostream& out)
+    : messages_seen(rt::runtime().messages().size()),
+      host_(host),
+      out_(out),
+      errors_seen_(rt::runtime().errors().size()) {}
+
+bool Script::run_line(std::string_view text) {
+  const std::string shown(trim(text));
+  bool ok = true;
+  auto fail = [&](const std::string& reason) {
+    out_ << "error: " << shown << ": " << reason << '\n';
+    ok = false;
+  };
+  try {
+    if (std::optional<Line> line = parse_line(text)) find_command(line->command)->run(*this, line->args);
+  } catch (const std::exception& e) {
+    fail(e.what());
+  }
+  // A script of a sheet that failed while the line ran.
+  const auto& errors = rt::runtime().errors();
+  for (; errors_seen_ < errors.size(); ++errors_seen_) {
+    const rt::ErrorRecord& e = errors[errors_seen_];
+    fail("runtime error " + std::to_string(e.number) + (e.script.empty() ? "" : " in " + e.script) + ": " + e.text);
+  }
+  out_.flush();
+  return ok;
+}
+
+int Script::run(std::istream& in) {
+  int failed = 0;
+  std::string text;
+  while (std::getline(in, text))
+    if (!run_line(text)) ++failed;
+  return failed;
+}
+
+}  // namespace orvex::cli

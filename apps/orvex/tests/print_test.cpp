@@ -1,0 +1,96 @@
+// What `print` writes of a grid and a control, and how `sql` writes a
+// query's values.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "apps/orvex/print.h"
+#include "host/runtime/controls.h"
+
+namespace orvex::cli {
+namespace {
+
+using dw::Type;
+
+// A small session list: a header with a line break, a number format with a
+// trailing blank, suppressed repeats, a button shown by expression, a
+// column retrieved but not shown, and a total line.
+dw::ObjectDef sessions() {
+  return {
+      .name = "d_orvex_print_test",
+      .columns = {{.name = "inst_id", .type = Type::Number, .header = "Inst"},
+                  {.name = "sid", .type = Type::Number, .header = "SID", .format = "### "},
+                  {.name = "event", .type = Type::Text, .header = "Wait\r\nEvent"},
+                  {.name = "process", .type = Type::Text, .header = "Process", .shown = false},
+                  {.name = "blk", .type = Type::Number, .header = "Blk SID"}},
+      .buttons = {{.name = "b_session", .header = "Session", .visible = "not IsNull(blk)"}},
+      .layout = {"inst_id", "event", "sid", "b_session", "blk"},
+      .suppress = {"inst_id"},
+      .totals = {{{.under = "inst_id", .text = "Node1:"}, {.under = "sid", .expr = "sum(sid)", .format = "#,##0"}}},
+  };
+}
+
+TEST(PrintGrid, HeadersRowsButtonsAndTotalsAsShown) {
+  dw::DataWindow grid;
+  ASSERT_EQ(grid.set_dataobject(sessions()), 1);
+  ASSERT_TRUE(grid.problems().empty()) << grid.problems()[0];
+  grid.append_row({1, 12, "enq: TX - row lock contention", "4242", 7});
+  grid.append_row({1, 1200, "", "", Value()});
+  grid.append_row({2, 7, "SQL*Net message from client", "", Value()});
+  std::ostringstream out;
+  print_grid(grid, out);
+  EXPECT_EQ(out.str(),
+            "Inst\tWait Event\tSID\tSession\tBlk SID\n"
+            "1\tenq: TX - row lock contention\t12 \t[b_session]\t7\n"
+            "\t\t1200 \t\t\n"
+            "2\tSQL*Net message from client\t7 \t\t\n"
+            "total:\tNode1:\t\t1,219\t\t\n");
+}
+
+TEST(PrintGrid, EmptyGridShowsItsHeadersAndTotals) {
+  dw::DataWindow grid;
+  ASSERT_EQ(grid.set_dataobject(sessions()), 1);
+  std::ostringstream out;
+  print_grid(grid, out);
+  EXPECT_EQ(out.str(),
+            "Inst\tWait Event\tSID\tSession\tBlk SID\n"
+            "total:\tNode1:\t\t0\t\t\n");
+}
+
+TEST(PrintFields, TabsAndLineBreaksInsideAFieldBecomeBlanks) {
+  std::ostringstream out;
+  print_fields({"a\tb", "c\r\nd", ""}, out);
+  EXPECT_EQ(out.str(), "a b\tc  d\t\n");
+}
+
+TEST(PrintControl, PropertiesWithoutTheLayout) {
+  rt::CheckBox box("cbx_auto");
+  box.apply({.text = "Auto Refresh", .x = 10, .y = 20, .width = 300, .height = 70});
+  box.set_checked(true);
+  std::ostringstream out;
+  print_control(box, out);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("name\tcbx_auto\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("text\tAuto Refresh\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("checked\ttrue\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("width"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\t300"), std::string::npos) << text;
+}
+
+TEST(QueryPrint, HeaderThenRowsInPlainForms) {
+  std::ostringstream out;
+  QueryPrinter p(out);
+  p.columns({{"SID", ValueType::Number}, {"LOGON_TIME", ValueType::DateTime}, {"MODULE", ValueType::Text}});
+  p.row({Value(1), Value(DateTime::from_civil(2026, 12, 27, 9, 5, 3)), Value("SQL*Plus")});
+  p.row({Value(0.25), Value::date(DateTime::from_civil(2026, 1, 2)), Value()});
+  p.row({Value(-1), Value(), Value("a\tb")});
+  EXPECT_EQ(out.str(),
+            "SID\tLOGON_TIME\tMODULE\n"
+            "1\t2026-12-27 09:05:03\tSQL*Plus\n"
+            "0.25\t2026-01-02 00:00:00\t\n"
+            "-1\t\ta b\n");
+}
+
+}  // namespace
+}  // namespace orvex::cli

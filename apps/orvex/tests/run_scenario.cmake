@@ -1,0 +1,31 @@
+# Runs one scenario script on the demo instance at a fixed time and compares
+# its output with the .expected file beside it, exactly. The exit code must
+# be 1 when the expected output holds an error line, else 0.
+get_filename_component(dir ${SCRIPT} DIRECTORY)
+get_filename_component(name ${SCRIPT} NAME_WE)
+set(expected_file ${dir}/${name}.expected)
+file(REMOVE_RECURSE ${ROOT})
+execute_process(
+  COMMAND ${ORVEX} --root ${ROOT} --now "2026-12-27 10:00:00" run ${SCRIPT}
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err
+  RESULT_VARIABLE rc)
+if(NOT EXISTS ${expected_file})
+  message(FATAL_ERROR "no ${expected_file}; the output was:\n${out}${err}")
+endif()
+file(READ ${expected_file} expected)
+if(NOT out STREQUAL expected)
+  file(WRITE ${ROOT}.actual "${out}")
+  execute_process(COMMAND diff -u ${expected_file} ${ROOT}.actual OUTPUT_VARIABLE diff)
+  message(FATAL_ERROR "output differs from ${expected_file} (actual in ${ROOT}.actual):\n${diff}${err}")
+endif()
+string(FIND "${expected}" "\nerror: " at)
+string(FIND "${expected}" "error: " first)
+if(at GREATER -1 OR first EQUAL 0)
+  set(want 1)
+else()
+  set(want 0)
+endif()
+if(NOT rc STREQUAL want)
+  message(FATAL_ERROR "exit code ${rc}, expected ${want}\n${err}")
+endif()

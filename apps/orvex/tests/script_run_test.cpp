@@ -1,0 +1,202 @@
+// Scripts run whole through the program on an empty simulated database,
+// driving a small sheet of the test's own: what each command prints, the
+// error lines, and the exit codes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "apps/orvex/program.h"
+#include "host/app/library.h"
+#include "host/app/w_zr_basesheet.h"
+#include "host/datawindow/object_def.h"
+#include "host/runtime/errors.h"
+#include "host/runtime/runtime.h"
+
+namespace orvex::cli {
+namespace {
+
+using dw::Type;
+
+const dw::Registrar d_orvex_test_rows{{
+    .name = "d_orvex_test_rows",
+    .sql = "SELECT LEVEL AS N, 'row ' || LEVEL AS LABEL FROM DUAL CONNECT BY LEVEL <= 3",
+    .columns = {{.name = "n", .type = Type::Number, .header = "N"},
+                {.name = "label", .type = Type::Text, .header = "Row\r\nLabel"}},
+    .buttons = {{.name = "b_go", .header = "Go", .visible = "n <> 2"}},
+    .totals = {{{.under = "n", .expr = "sum(n)"}}},
+}};
+
+// A sheet with a grid, an edit, a check box and a button.
+class w_orvex_test : public app::w_zr_basesheet {
+ public:
+  rt::SingleLineEdit sle_name{"sle_name"};
+  rt::CheckBox cbx_flag{"cbx_flag"};
+  rt::CommandButton cb_copy{"cb_copy"};
+
+  void create() override {
+    w_zr_basesheet::create();
+    set_title("Test Sheet");
+    add(sle_name);
+    add(cbx_flag, {.text = "Flag"});
+    add(cb_copy, {.text = "Copy"});
+    bind(cb_copy, "clicked", &w_orvex_test::cb_copy_clicked);
+    dw_base.set_dataobject("d_orvex_test_rows");
+  }
+  void ue_select() override { dw_base.retrieve(); }
+  // Copies the name; an empty name is a runtime error of the script.
+  void cb_copy_clicked() {
+    if (sle_name.text().empty()) throw rt::RuntimeError(rt::kNullObjectReference, "no name");
+    rt::runtime().set_clipboard(sle_name.text());
+  }
+  void dw_base_buttonclicked(long row, long actionreturncode, std::string dwo_name) override {
+    w_zr_basesheet::dw_base_buttonclicked(row, actionreturncode, dwo_name);
+    rt::runtime().messagebox("확인", dwo_name + " in row " + std::to_string(row));
+  }
+  void dw_base_ue_callmenu(std::string as_calltype, long al_row) override {
+    w_zr_basesheet::dw_base_ue_callmenu(as_calltype, al_row);
+    rt::runtime().set_clipboard(as_calltype + " " + std::to_string(al_row));
+  }
+};
+
+}  // namespace
+}  // namespace orvex::cli
+
+using orvex::cli::w_orvex_test;
+ORVEX_WINDOW(w_orvex_test)
+
+namespace orvex::cli {
+namespace {
+
+struct Outcome {
+  int rc;
+  std::string out, err;
+};
+
+class ScriptRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::path(testing::TempDir()) / "orvex_script_run";
+    std::filesystem::remove_all(root_);
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  Outcome run(std::vector<std::string> args, const std::string& input = {}) {
+    args.insert(args.begin(), {"--db", "sim:empty", "--now", "2026-12-27 10:00:00", "--root", root_.string()});
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int rc = run_program(args, in, out, err);
+    return {rc, out.str(), err.str()};
+  }
+
+  std::filesystem::path root_;
+};
+
+TEST_F(ScriptRun, EveryKindOfOutputAndTheErrorLines) {
+  const Outcome r = run({"run"},
+                    "# a comment, then a blank line\n"
+                    "\n"
+                    "open w_orvex_test\n"
+                    "print dw_base\n"
+                    "set sle_name hello world\n"
+                    "click cb_copy\n"
+                    "clipboard\n"
+                    "button dw_base 1 b_go\n"
+                    "messages\n"
+                    "messages\n"
+                    "button dw_base 2 b_go\n"
+                    "button dw_base 1 b_none\n"
+                    "row dw_base 9\n"
+                    "row dw_base x\n"
+                    "menu dw_base 3 SQLSTAT\n"
+                    "clipboard\n"
+                    "menu dw_base 3 NOPE\n"
+                    "check cbx_flag maybe\n"
+                    "check cbx_flag on\n"
+                    "print sle_name\n"
+                    "set sle_name \"\"\n"
+                    "click cb_copy\n"
+                    "print cbx_nothing\n"
+                    "wait 1.5\n"
+                    "sql SELECT SYSDATE AS NOW, 1/4 AS Q, NULL AS E FROM DUAL\n"
+                    "sql SELECT * FROM NO_SUCH_TABLE\n"
+                    "sql UPDATE SIM$SETTING SET VALUE = 'X' WHERE NAME = 'terminal'\n"
+                    "files\n"
+                    "windows\n"
+                    "open w_no_such_sheet\n"
+                    "frobnicate\n");
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.err, "");
+  const std::string expected =
+      "N\tRow Label\tGo\n"
+      "1\trow 1\t[b_go]\n"
+      "2\trow 2\t\n"
+      "3\trow 3\t[b_go]\n"
+      "total:\t6\t\t\n"
+      "clipboard: hello world\n"
+      "message: 확인\tb_go in row 1\tInformation\tOK\tOK\n"
+      "messages: none\n"
+      "error: button dw_base 2 b_go: b_go is not shown in row 2 of w_orvex_test.dw_base\n"
+      "error: button dw_base 1 b_none: w_orvex_test.dw_base shows no button b_none\n"
+      "error: row dw_base 9: w_orvex_test.dw_base has no row 9 (it shows 3)\n"
+      "error: row dw_base x: ROW must be a whole number from 1, not 'x'\n"
+      "clipboard: SQLSTAT 3\n"
+      "error: menu dw_base 3 NOPE: the popup menu has no NOPE (it has SQLTEXT, SQLSTAT, TABLE, ASH)\n"
+      "error: check cbx_flag maybe: check takes on or off, not 'maybe'\n"
+      "name\tsle_name\n"
+      "classname\tsinglelineedit\n"
+      "text\thello world\n"
+      "enabled\ttrue\n"
+      "visible\ttrue\n"
+      "tag\t\n"
+      "displayonly\tfalse\n"
+      "limit\t0\n";
+  ASSERT_GE(r.out.size(), expected.size()) << r.out;
+  EXPECT_EQ(r.out.substr(0, expected.size()), expected) << r.out;
+  const std::string rest = r.out.substr(expected.size());
+  // The runtime error of the copy button, with its number and script.
+  EXPECT_NE(rest.find("error: click cb_copy: runtime error 20502 in w_orvex_test.cb_copy.clicked"), std::string::npos)
+      << rest;
+  EXPECT_NE(rest.find("error: print cbx_nothing: "), std::string::npos) << rest;
+  EXPECT_NE(rest.find("NOW\tQ\tE\n2026-12-27 10:00:01\t0.25\t\n"), std::string::npos) << rest;
+  EXPECT_NE(rest.find("error: sql SELECT * FROM NO_SUCH_TABLE: ORA-00942"), std::string::npos) << rest;
+  EXPECT_NE(rest.find("\nok\nfiles: none\nwindow: w_orvex_test\tTest Sheet\tactive\n"), std::string::npos) << rest;
+  EXPECT_NE(rest.find("error: open w_no_such_sheet: no window class named w_no_such_sheet\n"), std::string::npos)
+      << rest;
+  EXPECT_NE(rest.find("error: frobnicate: unknown command 'frobnicate'\n"), std::string::npos) << rest;
+}
+
+TEST_F(ScriptRun, ExitCodes) {
+  EXPECT_EQ(run({"run"}, "open w_orvex_test\nselect\n").rc, 0);
+  EXPECT_EQ(run({"run"}, "select\n").rc, 1);  // no sheet open
+  const Outcome missing = run({"run", (root_ / "none.orvex").string()});
+  EXPECT_EQ(missing.rc, 1);
+  EXPECT_NE(missing.err.find("cannot read"), std::string::npos);
+  std::ostringstream out, err;
+  std::istringstream in;
+  EXPECT_EQ(run_program({"--now", "today", "run"}, in, out, err), 2);
+  EXPECT_NE(err.str().find("usage: orvex"), std::string::npos);
+  EXPECT_EQ(run_program({"--help"}, in, out, err), 0);
+  EXPECT_NE(out.str().find("run [FILE]"), std::string::npos);
+}
+
+TEST_F(ScriptRun, FilesListsWhatLiesUnderTheRoot) {
+  std::filesystem::create_directories(root_ / "report" / "x");
+  std::ofstream(root_ / "report" / "b.txt") << "b";
+  std::ofstream(root_ / "report" / "x" / "a.html") << "a";
+  EXPECT_EQ(run({"run"}, "files\n").out, "file: report/b.txt\nfile: report/x/a.html\n");
+}
+
+TEST_F(ScriptRun, OpenPrintsTheSheetsGrid) {
+  const Outcome r = run({"open", "w_orvex_test"});
+  EXPECT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.out, "N\tRow Label\tGo\n1\trow 1\t[b_go]\n2\trow 2\t\n3\trow 3\t[b_go]\ntotal:\t6\t\t\n");
+  const Outcome none = run({"open", "w_no_such_sheet"});
+  EXPECT_EQ(none.rc, 1);
+  EXPECT_NE(none.err.find("no window class named w_no_such_sheet"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvex::cli

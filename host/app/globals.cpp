@@ -1,0 +1,106 @@
+#include "host/app/globals.h"
+
+#include <cstdlib>
+
+#include "host/runtime/errors.h"
+#include "host/runtime/functions.h"
+
+namespace orvex::app {
+
+db::Transaction sqlnow;
+int gi_db_version = 0;
+std::string root_file_path;
+std::string gs_db_section;
+std::string gs_node_count;
+std::string gs_default_owner;
+bool gb_sql_tuning = false;
+bool gb_show_segment_size = false;
+uo_datawindow* gdw_active = nullptr;
+std::string ini_file_name;
+
+namespace {
+
+std::filesystem::path& root_dir() {
+  static std::filesystem::path dir;
+  return dir;
+}
+
+// The major version of a version text ("19.0.0.0.0" is 19); 0 when none.
+int major_version(const Value& v) {
+  if (v.is_number()) return static_cast<int>(v.as_number());
+  const std::string t = v.to_string();
+  std::size_t i = 0;
+  int n = 0;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9' && n < 1000) n = n * 10 + (t[i++] - '0');
+  return n;
+}
+
+}  // namespace
+
+bool connect_database(std::string_view spec, std::optional<DateTime> now, std::string* error) {
+  if (!sqlnow.connect(spec, now)) {
+    if (error) *error = "cannot connect to " + std::string(spec) + ": " + sqlnow.last_error().text;
+    return false;
+  }
+  gi_db_version = 0;
+  if (sqlnow.is_simulated()) {
+    Value v;
+    if (sqlnow.select_into("SELECT VALUE FROM SIM$SETTING WHERE NAME = 'db_version'", {}, {&v}))
+      gi_db_version = major_version(v);
+  }
+  if (gi_db_version == 0) {
+    Value v;
+    if (sqlnow.select_into("SELECT VERSION FROM V$INSTANCE", {}, {&v})) gi_db_version = major_version(v);
+  }
+  Value nodes;
+  if (sqlnow.select_into("SELECT COUNT(*) FROM GV$INSTANCE", {}, {&nodes})) gs_node_count = nodes.to_string();
+  Value name;
+  sqlnow.select_into("SELECT NAME FROM V$DATABASE", {}, {&name});
+  gs_db_section = name.is_null() || name.to_string().empty() ? std::string("sim") : name.to_string();
+  if (root_dir().empty()) set_root_directory(default_root_directory());
+  return true;
+}
+
+std::filesystem::path default_root_directory() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "orvex";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "orvex";
+  return std::filesystem::current_path() / "orvex";
+}
+
+void set_root_directory(const std::filesystem::path& dir) {
+  root_dir() = dir.lexically_normal();
+  std::string text = root_dir().string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  root_file_path = text + "\\";
+  ini_file_name = root_file_path + "orvex.ini";
+}
+
+std::filesystem::path root_directory() {
+  if (root_dir().empty()) set_root_directory(default_root_directory());
+  return root_dir();
+}
+
+std::filesystem::path app_path(std::string_view part_path) {
+  std::filesystem::path out = root_directory();
+  std::string_view rest = part_path;
+  if (rest.substr(0, root_file_path.size()) == root_file_path) rest.remove_prefix(root_file_path.size());
+  const auto reject = [&](std::string_view part, const char* why) {
+    throw rt::RuntimeError(rt::kFailedCall, "the name \"" + std::string(part) + "\" in \"" + std::string(part_path) +
+                                                "\" " + why);
+  };
+  while (!rest.empty()) {
+    const std::size_t cut = rest.find('\\');
+    const std::string_view part = rest.substr(0, cut);
+    if (part.empty()) reject(part, "is empty");
+    if (part == "." || part == ".." || part.find('/') != std::string_view::npos ||
+        part.find('\0') != std::string_view::npos)
+      reject(part, "would leave its folder");
+    out /= std::string(part);
+    if (cut == std::string_view::npos) break;
+    rest.remove_prefix(cut + 1);  // a trailing "\\" names the folder itself
+  }
+  return out;
+}
+
+}  // namespace orvex::app

@@ -1,0 +1,111 @@
+// Retrieval through the transaction, on the simulated database's empty
+// instance: arguments, the object's filter and sort, a filter set by the
+// script, database errors and the simulator's own text.
+
+#include <gtest/gtest.h>
+
+#include "host/datawindow/datawindow.h"
+#include "host/db/transaction.h"
+
+namespace orvex::dw {
+namespace {
+
+// Rows 1..an_count with a name "r<n>" and a date-time n days after adt_base.
+ObjectDef numbered() {
+  return {
+      .name = "d_test_numbered",
+      .sql = "SELECT n, name, :adt_base + n AS at FROM "
+             "(SELECT LEVEL AS n, 'r' || LEVEL AS name FROM DUAL CONNECT BY LEVEL <= :an_count) "
+             "WHERE name IN (:asa_names) OR :as_all = 'Y' ORDER BY n",
+      .args = {{"an_count", Type::Number}, {"as_all", Type::Text}, {"asa_names", Type::TextList},
+               {"adt_base", Type::DateTime}},
+      .columns = {{.name = "n", .type = Type::Number}, {.name = "name"}, {.name = "at", .type = Type::DateTime}},
+      .sort = "n D",
+      .filter = "n > 1",
+  };
+}
+
+class Retrieve : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sqlnow.connect("sim:empty"));
+    dw.set_dataobject(numbered());
+    dw.settransobject(sqlnow);
+    dw.on_rowfocuschanged = [this](long row) { focus.push_back(row); };
+    dw.on_dberror = [this](int code, const std::string& text) { errors.push_back(std::to_string(code) + " " + text); };
+  }
+  long retrieve(double count, const char* all = "Y", std::vector<std::string> names = {"r1"}) {
+    return dw.retrieve(count, all, names, Value::datetime(base));
+  }
+  db::Transaction sqlnow;
+  DataWindow dw;
+  DateTime base = DateTime::from_civil(2026, 3, 1, 12, 0, 0);
+  std::vector<long> focus;
+  std::vector<std::string> errors;
+};
+
+TEST_F(Retrieve, AppliesTheObjectsFilterAndSortAndMakesRowOneCurrent) {
+  EXPECT_EQ(retrieve(5), 4);
+  EXPECT_EQ(dw.filteredcount(), 1);
+  EXPECT_EQ(dw.getitem(1, "n"), Value(5));
+  EXPECT_EQ(dw.getitem(4, "name"), Value("r2"));
+  EXPECT_EQ(dw.getitem(4, "at").as_datetime(), base.add_days(2));
+  EXPECT_EQ(focus, std::vector<long>{1});
+  EXPECT_EQ(dw.getrow(), 1);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Retrieve, ArgumentsBindInDeclaredOrderWithTheirTypes) {
+  EXPECT_EQ(retrieve(4, "N", {"r2", "r4", "r9"}), 2);
+  EXPECT_EQ(dw.getitem(1, "name"), Value("r4"));
+  EXPECT_EQ(dw.getitem(2, "name"), Value("r2"));
+  EXPECT_EQ(dw.retrieve(4, "N", "r3", Value::datetime(base)), 1);  // one value for a list
+  EXPECT_EQ(dw.retrieve(4, "N"), -1);                                 // too few arguments
+  EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(Retrieve, AFilterSetByTheScriptStaysAcrossRetrievalsUntilCleared) {
+  ASSERT_EQ(dw.setfilter("n <= 2"), 1);
+  EXPECT_EQ(retrieve(5), 2);
+  EXPECT_EQ(retrieve(3), 2);
+  EXPECT_EQ(dw.filter_text(), "n <= 2");
+  ASSERT_EQ(dw.setfilter(""), 1);
+  EXPECT_EQ(retrieve(3), 3);
+  EXPECT_EQ(focus, (std::vector<long>{1, 1, 1}));
+}
+
+TEST_F(Retrieve, ADatabaseErrorGivesMinusOneReportsOraclesTextAndLeavesNoRows) {
+  ASSERT_EQ(retrieve(3), 2);
+  dw.selectrow(1, true);
+  ASSERT_EQ(dw.modify("datawindow.table.select='SELECT n, name, at FROM no_such_table'"), "");
+  EXPECT_EQ(retrieve(3), -1);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("942 ORA-00942", 0), 0u) << errors[0];
+  EXPECT_EQ(dw.rowcount() + dw.filteredcount() + dw.deletedcount(), 0);
+  EXPECT_EQ(dw.getrow(), 0);
+}
+
+TEST_F(Retrieve, TheSimulatorTextIsUsedOnTheSimulatedDatabase) {
+  ObjectDef def{
+      .name = "d_test_sim_text",
+      .sql = "SELECT owner FROM dba_no_such_view START WITH x IS NULL CONNECT BY PRIOR a = b",
+      .sim_sql = "SELECT 'SYS' AS owner FROM DUAL",
+      .columns = {{.name = "owner", .header = "Owner"}},
+  };
+  dw.set_dataobject(def);
+  dw.settransobject(sqlnow);
+  EXPECT_EQ(dw.retrieve(), 1);
+  EXPECT_EQ(dw.getitem(1, "owner"), Value("SYS"));
+}
+
+TEST_F(Retrieve, AResultThatDoesNotFitTheColumnsIsAnError) {
+  ObjectDef def{.name = "d_test_two", .sql = "SELECT 1 AS a FROM DUAL", .columns = {{.name = "a"}, {.name = "b"}}};
+  dw.set_dataobject(def);
+  dw.settransobject(sqlnow);
+  EXPECT_EQ(dw.retrieve(), -1);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("gives 1 columns"), std::string::npos) << errors[0];
+}
+
+}  // namespace
+}  // namespace orvex::dw

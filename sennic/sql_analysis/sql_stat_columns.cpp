@@ -1,0 +1,74 @@
+#include "sennic/sql_analysis/sql_stat_columns.h"
+
+namespace orvex::sennic {
+
+using dw::Align;
+using dw::Type;
+
+namespace {
+
+constexpr const char* kSums[] = {"sexec", "stime", "scpu", "swait", "srows", "sgets", "sread",
+                                 "siowait", "sccwait", "sapwait", "sclwait", "spx_exec", "sfetch"};
+
+dw::Column number(const char* name, const char* header, const char* format) {
+  return {.name = name, .type = Type::Number, .header = header, .format = format, .align = Align::Right};
+}
+
+}  // namespace
+
+std::vector<dw::Column> sql_stat_columns(const std::string& fr_header, const std::string& to_header) {
+  const char* kSum = "#,##0 ";
+  const char* kAvg = "#,##0.000 ";
+  return {
+      {.name = "fr_dts", .header = fr_header},
+      {.name = "to_dts", .header = to_header},
+      {.name = "inst_id", .type = Type::Number, .header = "Inst Id"},
+      {.name = "sql_id", .shown = false},
+      number("sexec", "Sum Exec", kSum),
+      number("stime", "Sum Time", kSum),
+      number("scpu", "Sum CPU", kSum),
+      number("swait", "Sum Wait", kSum),
+      number("atime", "Avg Time", kAvg),
+      number("acpu", "Avg CPU", kAvg),
+      number("await", "Avg Wait", kAvg),
+      number("arows", "Avg Rows", kSum),
+      number("agets", "Avg Gets", kSum),
+      number("aread", "Avg Read", kSum),
+      number("aiowait", "Avg IOWait", kAvg),
+      number("accwait", "Avg CCWait", kAvg),
+      number("aapwait", "Avg APWait", kAvg),
+      number("aclwait", "Avg CLWait", kAvg),
+      number("srows", "Sum Rows", kSum),
+      number("sgets", "Sum Gets", kSum),
+      number("sread", "Sum Read", kSum),
+      number("siowait", "Sum IOWait", kSum),
+      number("sccwait", "Sum CCWait", kSum),
+      number("sapwait", "Sum APWait", kSum),
+      number("sclwait", "Sum CLWait", kSum),
+      number("spx_exec", "Sum PX Exec", kSum),
+      number("sfetch", "Sum Fetch", kSum),
+      number("phv", "Plan Hash Value", "##0 "),
+      {.name = "module", .header = "Module"},
+      {.name = "action", .header = "Action"},
+      {.name = "schema_name", .header = "Schema Name"},
+  };
+}
+
+std::vector<std::string> sql_stat_layout() {
+  return {"sexec",   "stime",   "scpu",    "swait",   "atime",   "acpu",    "await",    "arows",
+          "agets",   "aread",   "aiowait", "accwait", "aapwait", "aclwait", "srows",    "sgets",
+          "sread",   "siowait", "sccwait", "sapwait", "sclwait", "spx_exec", "sfetch"};
+}
+
+dw::TotalLine sql_stat_totals() {
+  dw::TotalLine line;
+  for (const char* c : kSums)
+    line.push_back({.under = c,
+                    .name = std::string("total_") + c,
+                    .expr = std::string("sum(") + c + " for all)",
+                    .format = "#,##0 ",
+                    .align = Align::Right});
+  return line;
+}
+
+}  // namespace orvex::sennic

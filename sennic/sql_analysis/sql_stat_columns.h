@@ -1,0 +1,24 @@
+#pragma once
+// The SQL statistic columns that both cursor lists of the SQL analysis sheet
+// return under the same names, in the same order (sums, per-execution
+// averages, plan hash value, module, action, parsing schema), with their
+// headers and display formats, and the line of totals under the sums.
+
+#include <string>
+#include <vector>
+
+#include "host/datawindow/object_def.h"
+
+namespace orvex::sennic {
+
+// Columns 1 to 31: the row's start and end texts under the given headers,
+// then the instance, the SQL ID and the statistics.
+std::vector<dw::Column> sql_stat_columns(const std::string& fr_header, const std::string& to_header);
+
+// The sums and averages in display order, `sexec` to `sfetch`.
+std::vector<std::string> sql_stat_layout();
+
+// The cells of the totals line: each of the thirteen sums over every row.
+dw::TotalLine sql_stat_totals();
+
+}  // namespace orvex::sennic

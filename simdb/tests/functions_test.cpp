@@ -1,0 +1,197 @@
+// Oracle's functions with Oracle's semantics, nulls included.
+
+#include <gtest/gtest.h>
+
+#include "helpers.h"
+
+namespace orvex::simdb {
+namespace {
+
+using namespace simdb::testing;
+
+struct Case {
+  const char* expr;
+  const char* result;  // "<null>" for null; "ORA-nnnnn" for an error
+};
+
+void check(Database& db, const Case* begin, const Case* end) {
+  for (const Case* c = begin; c != end; ++c) {
+    const std::string sql = std::string("SELECT ") + c->expr + " FROM DUAL";
+    std::string got;
+    try {
+      got = rows_of(db, sql).at(0);
+    } catch (const OraError& e) {
+      got = std::string(e.what()).substr(0, 9);
+    }
+    EXPECT_EQ(got, c->result) << c->expr;
+  }
+}
+
+TEST(OracleFunctions, NullHandling) {
+  auto db = open_empty();
+  const Case cases[] = {
+      {"NVL(NULL, 'b')", "b"},
+      {"NVL('a', 'b')", "a"},
+      {"NVL2(NULL, 'x', 'y')", "y"},
+      {"NVL2(1, 'x', 'y')", "x"},
+      {"DECODE(2, 1, 'one', 2, 'two', 'other')", "two"},
+      {"DECODE(3, 1, 'one', 2, 'two')", "<null>"},
+      {"DECODE(NULL, 1, 'one', NULL, 'null')", "null"},
+      {"DECODE(0, 0, NULL, 1 / 0)", "<null>"},  // only the returned result is evaluated
+      {"COALESCE(NULL, NULL, 3)", "3"},
+      {"GREATEST(1, NULL, 3)", "<null>"},
+      {"LEAST(4, 2, 3)", "2"},
+      {"GREATEST('b', 'abc')", "b"},
+      {"GREATEST(5 / 100, 2)", "2"},
+      {"LENGTH('')", "<null>"},
+      {"LENGTH('한글')", "2"},
+      {"UPPER(NULL)", "<null>"},
+      {"REPLACE('abc', 'abc')", "<null>"},
+      {"REPLACE('a-b-c', '-', NULL)", "abc"},
+      {"REPLACE('abc', NULL, 'x')", "abc"},
+      {"SUBSTR('abc', 5)", "<null>"},
+      {"TRIM('  ')", "<null>"},
+      {"NULLIF(1, 1)", "<null>"},
+      {"ABS(NULL)", "<null>"},
+      {"TO_CHAR(NULL)", "<null>"},
+      {"TO_DATE(NULL, 'YYYY')", "<null>"},
+  };
+  check(*db, std::begin(cases), std::end(cases));
+}
+
+TEST(OracleFunctions, TextFunctions) {
+  auto db = open_empty();
+  const Case cases[] = {
+      {"SUBSTR('abcdef', 2, 3)", "bcd"},
+      {"SUBSTR('abcdef', -2)", "ef"},
+      {"SUBSTR('abcdef', 0, 2)", "ab"},
+      {"SUBSTR('abcdef', 2, 0)", "<null>"},
+      {"SUBSTR('가나다라', 2, 2)", "나다"},
+      {"INSTR('a.b.c', '.')", "2"},
+      {"INSTR('a.b.c', '.', 1, 2)", "4"},
+      {"INSTR('a.b.c', '.', -1)", "4"},
+      {"INSTR('abc', 'z')", "0"},
+      {"INSTR('abc', 'b', 1, 0)", "ORA-01428"},
+      {"LPAD('7', 3, '0')", "007"},
+      {"LPAD('abcdef', 3)", "abc"},
+      {"RPAD('ab', 5, 'xy')", "abxyx"},
+      {"LPAD('x', 0)", "<null>"},
+      {"LOWER('AbC')", "abc"},
+      {"INITCAP('hello wORLD')", "Hello World"},
+      {"CHR(65) || CHR(10) || 'x'", "A\nx"},
+      {"ASCII('A')", "65"},
+      {"TRANSLATE('a-b_c', '-_', '  ')", "a b c"},
+      {"LTRIM('xxab', 'x')", "ab"},
+      {"RTRIM('ab  ')", "ab"},
+      {"TRIM(LEADING '0' FROM '007')", "7"},
+      {"TRIM(BOTH 'x' FROM 'xaxx')", "a"},
+      {"CONCAT('a', NULL)", "a"},
+      {"SYS_CONTEXT('USERENV', 'SID')", "1187"},
+      {"SYS_CONTEXT('USERENV', 'INSTANCE')", "1"},
+      {"SYS_CONTEXT('USERENV', 'CURRENT_USER')", "SYSTEM"},
+      {"SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA')", "SYSTEM"},
+      {"SYS_CONTEXT('USERENV', 'TERMINAL')", "DBA-PC01"},
+      {"SYS_CONTEXT('USERENV', 'HOST')", "CORP\\DBA-PC01"},
+      {"SYS_CONTEXT('USERENV', 'MODULE')", "Orvex - Tarsel"},
+      {"SYS_CONTEXT('USERENV', 'OS_USER')", "dba"},
+      {"SYS_CONTEXT('USERENV', 'SESSION_USER')", "SYSTEM"},
+      {"SYS_CONTEXT('USERENV', 'DB_NAME')", "ORVX"},
+      {"SYS_CONTEXT('USERENV', 'NO_SUCH')", "ORA-02003"},
+      {"SYS_CONTEXT('MY_CTX', 'X')", "<null>"},
+      {"USERENV('INSTANCE')", "1"},
+  };
+  check(*db, std::begin(cases), std::end(cases));
+}
+
+TEST(OracleFunctions, NumberFunctions) {
+  auto db = open_empty();
+  const Case cases[] = {
+      {"ROUND(2.675, 2)", "2.68"},
+      {"ROUND(-2.5)", "-3"},
+      {"ROUND(1234.5, -2)", "1200"},
+      {"TRUNC(2.679, 2)", "2.67"},
+      {"TRUNC(-2.7)", "-2"},
+      {"TRUNC(1000 / POWER(2, 16))", "0"},
+      {"TRUNC(131073 / POWER(2, 16))", "2"},
+      {"BITAND(131073, TO_NUMBER('FFFF', 'XXXX'))", "1"},
+      {"MOD(11, 4)", "3"},
+      {"MOD(-11, 4)", "-3"},
+      {"MOD(5, 0)", "5"},
+      {"POWER(2, 10)", "1024"},
+      {"SIGN(-3)", "-1"},
+      {"CEIL(1.2)", "2"},
+      {"FLOOR(-1.2)", "-2"},
+      {"ABS(-4)", "4"},
+      {"SQRT(-1)", "ORA-01428"},
+      {"TO_NUMBER('12.5')", "12.5"},
+      {"TO_NUMBER(' -3 ')", "-3"},
+      {"TO_NUMBER('1,234', '9,999')", "1234"},
+      {"TO_NUMBER('abc')", "ORA-01722"},
+      {"0.1 + 0.2 || ''", ".3"},
+      {"-0.5 || ''", "-.5"},
+      {"TO_CHAR(0.5)", ".5"},
+      {"TO_CHAR(1234567.891, 'FM999,999,990.00')", "1,234,567.89"},
+      {"TO_CHAR(5, '999')", "   5"},
+      {"TO_CHAR(-5, '999')", "  -5"},
+      {"TO_CHAR(0, '999')", "   0"},
+      {"TO_CHAR(0.5, '0.99')", " 0.50"},
+      {"TO_CHAR(1.5, 'FM990.99')", "1.5"},
+      {"TO_CHAR(12345, '999')", "####"},
+      {"TO_CHAR(7, '000')", " 007"},
+      {"TO_CHAR(255, 'FMXXXX')", "FF"},
+      {"TO_CHAR(255, '0XXX')", " 00FF"},
+      {"TO_CHAR(-5, 'FM999MI')", "5-"},
+      {"TO_CHAR(1234, 'FM$9,999')", "$1,234"},
+  };
+  check(*db, std::begin(cases), std::end(cases));
+}
+
+TEST(OracleFunctions, DateFunctions) {
+  auto db = open_empty();  // SYSDATE is 2026-03-15 10:30:00, a Sunday
+  const Case cases[] = {
+      {"TO_DATE('2026-02-03/04:05:06', 'YYYY-MM-DD/HH24:MI:SS')", "2026-02-03 04:05:06"},
+      {"TO_DATE('20260203', 'YYYYMMDD')", "2026-02-03 00:00:00"},
+      {"TO_DATE('03-FEB-26')", "2026-02-03 00:00:00"},
+      {"TO_DATE('3 february 2026 4 PM', 'DD MONTH YYYY HH AM')", "2026-02-03 16:00:00"},
+      {"TO_DATE('2026-02-30', 'YYYY-MM-DD')", "ORA-01847"},
+      {"TO_DATE('2026-13-01', 'YYYY-MM-DD')", "ORA-01843"},
+      {"TO_DATE('2026-01-01 25', 'YYYY-MM-DD HH24')", "ORA-01850"},
+      {"TO_DATE('2026-01-01x', 'YYYY-MM-DD')", "ORA-01830"},
+      {"TO_DATE('12', 'MM')", "2026-12-01 00:00:00"},
+      {"TO_CHAR(SYSDATE, 'YYYY-MM-DD HH24:MI:SS')", "2026-03-15 10:30:00"},
+      {"TO_CHAR(SYSDATE, 'yyyymmddhh24miss')", "20260315103000"},
+      {"TO_CHAR(SYSDATE, 'DD-MON-YYYY HH:MI AM')", "15-MAR-2026 10:30 AM"},
+      {"TO_CHAR(SYSDATE, 'Day, Month DD')", "Sunday   , March     15"},
+      {"TO_CHAR(SYSDATE, 'FMDay, Month DD')", "Sunday, March 15"},
+      {"TO_CHAR(SYSDATE, 'FMDay, FMMonth DD')", "Sunday, March     15"},  // FM toggles
+      {"TO_CHAR(SYSDATE, 'DY D DDD IW Q')", "SUN 1 074 11 1"},
+      {"TO_CHAR(SYSDATE, '\"at\" HH24\"h\"')", "at 10h"},
+      {"TO_CHAR(SYSDATE)", "15-MAR-26"},
+      {"TRUNC(SYSDATE)", "2026-03-15 00:00:00"},
+      {"TRUNC(SYSDATE, 'MM')", "2026-03-01 00:00:00"},
+      {"TRUNC(SYSDATE, 'YYYY')", "2026-01-01 00:00:00"},
+      {"TRUNC(SYSDATE, 'HH24')", "2026-03-15 10:00:00"},
+      {"TRUNC(SYSDATE, 'IW')", "2026-03-09 00:00:00"},
+      {"TRUNC(SYSDATE, 'D')", "2026-03-15 00:00:00"},
+      {"TRUNC(SYSDATE, 'Q')", "2026-01-01 00:00:00"},
+      {"ROUND(SYSDATE)", "2026-03-15 00:00:00"},
+      {"ROUND(SYSDATE, 'MM')", "2026-03-01 00:00:00"},
+      {"ROUND(TO_DATE('2026-03-16', 'YYYY-MM-DD'), 'MM')", "2026-04-01 00:00:00"},
+      {"ROUND(SYSDATE, 'HH')", "2026-03-15 11:00:00"},
+      {"ADD_MONTHS(TO_DATE('2026-01-31', 'YYYY-MM-DD'), 1)", "2026-02-28 00:00:00"},
+      {"ADD_MONTHS(TO_DATE('2026-02-28', 'YYYY-MM-DD'), 1)", "2026-03-31 00:00:00"},
+      {"ADD_MONTHS(SYSDATE, -3)", "2025-12-15 10:30:00"},
+      {"MONTHS_BETWEEN(TO_DATE('2026-03-15', 'YYYY-MM-DD'), TO_DATE('2026-01-15', 'YYYY-MM-DD'))", "2"},
+      {"MONTHS_BETWEEN(TO_DATE('2026-02-28', 'YYYY-MM-DD'), TO_DATE('2026-01-31', 'YYYY-MM-DD'))", "1"},
+      {"ROUND(MONTHS_BETWEEN(TO_DATE('2026-03-01', 'YYYY-MM-DD'), TO_DATE('2026-02-15', 'YYYY-MM-DD')), 4)", "0.5484"},
+      {"LAST_DAY(TO_DATE('2024-02-10', 'YYYY-MM-DD'))", "2024-02-29 00:00:00"},
+      {"NEXT_DAY(SYSDATE, 'MONDAY')", "2026-03-16 10:30:00"},
+      {"EXTRACT(HOUR FROM SYSTIMESTAMP)", "10"},
+      {"SYSDATE + 1/24", "2026-03-15 11:30:00"},
+      {"(SYSDATE - TRUNC(SYSDATE)) * 24", "10.5"},
+  };
+  check(*db, std::begin(cases), std::end(cases));
+}
+
+}  // namespace
+}  // namespace orvex::simdb
