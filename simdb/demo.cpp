@@ -130,6 +130,11 @@ int Writer::update(const std::string& table, const Row& row, const std::string& 
   return sqlite3_changes(db_);
 }
 
+double scn_at(const Cluster& cluster, DateTime t) {
+  // About 2,900 changes a second across the cluster.
+  return std::floor(14'861'203'377.0 - (cluster.now.micros() - t.micros()) / 1e6 * 2900.0);
+}
+
 namespace {
 
 Cluster make_cluster(DateTime now) {
@@ -137,6 +142,7 @@ Cluster make_cluster(DateTime now) {
   c.now = DateTime::from_micros(now.micros() -
                                 ((now.micros() % DateTime::kMicrosPerSecond) + DateTime::kMicrosPerSecond) %
                                     DateTime::kMicrosPerSecond);
+  c.created = DateTime::from_civil(c.now.year() - 3, 3, 14, 10, 22, 41);
   // Instances 1 and 2 came up together a few weeks ago; 3 was restarted
   // after patching.
   const double up_seconds[] = {38 * 86400.0 + 4 * 3600 + 12 * 60 + 7, 38 * 86400.0 + 4 * 3600 + 9 * 60 + 51,
@@ -193,7 +199,7 @@ void write_instances(Writer& out, const Cluster& cluster) {
       out.insert("GV$INSTANCE", row);
     }
   }
-  const DateTime created = DateTime::from_civil(cluster.now.year() - 3, 3, 14, 10, 22, 41);
+  const DateTime created = cluster.created;
   Row db = {{"NAME", "PRODDB"},
             {"DB_UNIQUE_NAME", "PRODDB"},
             {"CREATED", created},
@@ -210,6 +216,17 @@ void write_instances(Writer& out, const Cluster& cluster) {
     db.insert(db.begin(), {"DBID", setting_number(out.db(), "dbid", 2876193844.0)});
     out.insert("V$DATABASE", db);
   }
+}
+
+double database_id(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  double id = 0;
+  if (sqlite3_prepare_v2(db, "SELECT DBID FROM \"V$DATABASE\"", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW) {
+    id = sqlite3_column_double(stmt, 0);
+  }
+  sqlite3_finalize(stmt);
+  return id;
 }
 
 Occupied occupied(sqlite3* db) {
@@ -246,13 +263,20 @@ void seed_demo(sqlite3* db, DateTime now) {
   exec(db, "SAVEPOINT seed_demo");
   try {
     Writer out(db);
-    const Cluster cluster = make_cluster(now);
+    Cluster cluster = make_cluster(now);
     write_instances(out, cluster);
+    cluster.dbid = database_id(db);
     const Dictionary dict = build_dictionary(out, cluster.now);
     const SqlCatalog sql = build_sql_catalog();
     const std::vector<Session> sessions = build_sessions(cluster, dict, sql, occupied(db));
     write_sql(out, cluster, dict, sql, sessions);
     write_sessions(out, cluster, sessions);
+    write_locks(out, cluster, dict, sql, sessions);
+    write_measurement(out, cluster, sessions);
+    write_workareas(out, cluster, sql, sessions);
+    write_redo(out, cluster);
+    write_parameters(out, cluster);
+    write_ash(out, cluster, dict, sql, sessions);
   } catch (...) {
     sqlite3_exec(db, "ROLLBACK TO seed_demo; RELEASE seed_demo", nullptr, nullptr, nullptr);
     throw;

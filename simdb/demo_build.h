@@ -86,10 +86,40 @@ struct Instance {
 };
 
 struct Cluster {
-  DateTime now;  // whole seconds
+  DateTime now;      // whole seconds
+  DateTime created;  // the database's creation, and its resetlogs
+  double dbid = 0;
   std::vector<Instance> instances;
   const Instance& instance(int id) const { return instances.at(static_cast<std::size_t>(id - 1)); }
 };
+
+// The system change number at a time: the cluster's SCN grows steadily, so
+// transactions, redo logs and their history agree on it.
+double scn_at(const Cluster& cluster, DateTime t);
+
+// ---------------------------------------------------------------------------
+// Wait events.
+
+struct WaitClass {
+  const char* name;
+  int number;
+  double id;
+};
+
+struct EventSpec {
+  const char* name;
+  const char* wait_class;
+  const char* p1text;
+  const char* p2text;
+  const char* p3text;
+  int number;
+};
+
+// Throw std::logic_error for a name the tables do not hold.
+const WaitClass& wait_class(const std::string& name);
+const EventSpec& event_spec(const std::string& name);
+bool idle_event(const std::string& event);
+double event_id(const EventSpec& e);
 
 // ---------------------------------------------------------------------------
 // The dictionary.
@@ -277,6 +307,12 @@ struct Session {
   int final_blocking_instance = 0, final_blocking_session = 0;
   bool in_transaction = false;  // TADDR
   bool waits_for_lock = false;  // LOCKWAIT
+  // Its transaction, when in_transaction: the undo segment, slot and
+  // sequence of the transaction id, and when it began.
+  struct Xid {
+    int usn = 0, slot = 0, sqn = 0;
+  } xid;
+  DateTime tx_start;
   std::string resource_group;
   // Its server process; none for a session killed from another.
   bool has_process = true;
@@ -291,6 +327,13 @@ struct Occupied {
   std::map<int, int> max_pid;          // instance -> highest PID
 };
 
+// The addresses that tie a session's row to the other views: its state
+// object (SADDR, a transaction's SES_ADDR), its transaction (TADDR, the
+// transaction's ADDR) and the lock it waits for (LOCKWAIT, that lock's KADDR).
+std::string session_address(const Session& s);
+std::string transaction_address(const Session& s);
+std::string lock_wait_address(const Session& s);
+
 std::vector<Session> build_sessions(const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
                                     const Occupied& occupied);
 void write_sessions(Writer& out, const Cluster& cluster, const std::vector<Session>& sessions);
@@ -298,6 +341,48 @@ void write_sessions(Writer& out, const Cluster& cluster, const std::vector<Sessi
 // The cursors of every cached statement on every instance holding it, with
 // their plans; live figures follow the sessions running them.
 void write_sql(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
+               const std::vector<Session>& sessions);
+
+// The tables a DML statement changes (the target of its UPDATE, INSERT,
+// MERGE or DELETE step); empty for a query or a PL/SQL call.
+std::vector<std::string> changed_tables(const Statement& s);
+
+// The transactions of the sessions that have one, their enqueues, the TX and
+// TM locks they hold or request (and the other lock types of an instance),
+// and the objects they hold locked.
+void write_locks(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
+                 const std::vector<Session>& sessions);
+
+// Statistic names, and each session's time model, statistics and wait
+// events: a value at the demo's clock and a rate at which it grows while the
+// session works.
+void write_measurement(Writer& out, const Cluster& cluster, const std::vector<Session>& sessions);
+
+// The work areas a plan needs (hash joins, sorts, group-bys, window sorts):
+// their plan line, Oracle's operation type, the memory to run in one go
+// (optimal) and in one pass, and whether they no longer fit the memory a
+// work area gets on the busy instances, so run in one or several passes.
+struct WorkareaOp {
+  int line = 0;
+  std::string type;
+  double optimal = 0, onepass = 0;
+  bool spills = false, multipass = false;
+};
+std::vector<WorkareaOp> workarea_ops(const std::vector<PlanLine>& plan);
+
+// Work areas of running statements, of cached cursors, and their histogram.
+void write_workareas(Writer& out, const Cluster& cluster, const SqlCatalog& sql,
+                     const std::vector<Session>& sessions);
+
+// Online redo logs of every thread, their members and the log history.
+void write_redo(Writer& out, const Cluster& cluster);
+
+// The SGA's components and the instances' parameters.
+void write_parameters(Writer& out, const Cluster& cluster);
+
+// Active-session history: a sample a second over the last hour, and every
+// tenth sample kept by the hourly snapshots over the last days.
+void write_ash(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
                const std::vector<Session>& sessions);
 
 }  // namespace orvex::simdb::demo

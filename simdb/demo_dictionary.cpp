@@ -276,6 +276,7 @@ const std::vector<SysObject>& sys_objects() {
       {"SYS", "OBJ$", "TABLE", 18, {}, "", false},
       {"SYS", "IND$", "TABLE", 19, {}, "", false},
       {"SYS", "USER$", "TABLE", 22, {}, "", false},
+      {"SYS", "SMON_SCN_TIME", "TABLE", 573, {}, "", false},
       {"SYS", "I_OBJ1", "INDEX", 36, {}, "", false},
       {"SYS", "I_OBJ2", "INDEX", 37, {}, "", false},
       {"SYS", "I_USER1", "INDEX", 46, {}, "", false},

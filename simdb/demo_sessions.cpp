@@ -16,74 +16,6 @@
 namespace orvex::simdb::demo {
 namespace {
 
-struct WaitClass {
-  const char* name;
-  int number;
-  double id;
-};
-
-const WaitClass kWaitClasses[] = {
-    {"Other", 0, 1893977003},          {"Application", 1, 4217450380}, {"Configuration", 2, 3290255840},
-    {"Administrative", 3, 4166625743}, {"Concurrency", 4, 3875070507}, {"Commit", 5, 3386400367},
-    {"Idle", 6, 2723168908},           {"Network", 7, 2000153315},     {"User I/O", 8, 1740759767},
-    {"System I/O", 9, 4108307767},     {"Scheduler", 10, 2396326234},  {"Cluster", 11, 3871361733},
-    {"Queueing", 12, 644977587},
-};
-
-const WaitClass& wait_class(const std::string& name) {
-  for (const WaitClass& c : kWaitClasses) {
-    if (name == c.name) return c;
-  }
-  throw std::logic_error("demo instance: no wait class " + name);
-}
-
-struct EventSpec {
-  const char* name;
-  const char* wait_class;
-  const char* p1text;
-  const char* p2text;
-  const char* p3text;
-  int number;
-};
-
-const EventSpec kEvents[] = {
-    {"db file sequential read", "User I/O", "file#", "block#", "blocks", 150},
-    {"db file scattered read", "User I/O", "file#", "block#", "blocks", 151},
-    {"direct path read", "User I/O", "file number", "first dba", "block cnt", 159},
-    {"read by other session", "User I/O", "file#", "block#", "class#", 161},
-    {"db file parallel write", "System I/O", "requests", "interrupt", "timeout", 155},
-    {"log file parallel write", "System I/O", "files", "blocks", "requests", 139},
-    {"gc cr request", "Cluster", "file#", "block#", "class#", 207},
-    {"gc current block 2-way", "Cluster", "file#", "block#", "class#", 221},
-    {"gc buffer busy acquire", "Cluster", "file#", "block#", "class#", 213},
-    {"enq: TX - row lock contention", "Application", "name|mode", "usn<<16 | slot", "sequence", 313},
-    {"latch: cache buffers chains", "Concurrency", "address", "number", "tries", 84},
-    {"buffer busy waits", "Concurrency", "file#", "block#", "class#", 96},
-    {"log file sync", "Commit", "buffer#", "sync scn", "", 146},
-    {"SQL*Net message to client", "Network", "driver id", "#bytes", "", 387},
-    {"SQL*Net message from client", "Idle", "driver id", "#bytes", "", 389},
-    {"PL/SQL lock timer", "Idle", "duration", "", "", 410},
-    {"jobq slave wait", "Idle", "", "", "", 441},
-    {"Streams AQ: waiting for messages in the queue", "Idle", "queue id", "process#", "wait time", 470},
-    {"pmon timer", "Idle", "duration", "", "", 0},
-    {"smon timer", "Idle", "sleep time", "failed", "", 4},
-    {"rdbms ipc message", "Idle", "timeout", "", "", 5},
-    {"VKTM Logical Idle Wait", "Idle", "", "", "", 2},
-    {"DIAG idle wait", "Idle", "component", "where", "wait time(millisec)", 9},
-    {"gcs remote message", "Idle", "waittime", "poll", "event", 38},
-    {"ges remote message", "Idle", "waittime", "loop", "p3", 39},
-    {"Space Manager: slave idle wait", "Idle", "Slave ID", "", "", 12},
-};
-
-const EventSpec& event_spec(const std::string& name) {
-  for (const EventSpec& e : kEvents) {
-    if (name == e.name) return e;
-  }
-  throw std::logic_error("demo instance: no event " + name);
-}
-
-bool idle(const std::string& event) { return std::string(event_spec(event).wait_class) == "Idle"; }
-
 constexpr double kTcpDriver = 1413697536;    // 'TCP\0', the driver id of SQL*Net waits
 constexpr double kTxExclusive = 1415053318;  // 'TX' in mode 6
 
@@ -347,6 +279,7 @@ class SessionBuilder {
     }
     scenes();
     processes();
+    transactions();
     std::sort(out_.begin(), out_.end(), [](const Session& a, const Session& b) {
       return std::tie(a.inst, a.sid) < std::tie(b.inst, b.sid);
     });
@@ -875,7 +808,7 @@ class SessionBuilder {
     s.wait_time = -1;
     s.wait_time_micro = rng_.between(2000, 900000);
     s.seconds_in_wait = 0;
-    if (s.event.empty() || idle(s.event)) s.event = "db file sequential read";
+    if (s.event.empty() || idle_event(s.event)) s.event = "db file sequential read";
     s.row_wait_obj = -1;
     s.row_wait_file = s.row_wait_block = s.row_wait_row = 0;
     s.p1 = s.p2 = s.p3 = 0;
@@ -893,10 +826,12 @@ class SessionBuilder {
     Session head = make(kWeb, 1, head_sid, false, "inv_update");
     idle_wait(head, 254);
     head.in_transaction = true;
+    head.xid = {14, 27, 41873};
+    head.tx_start = head.prev_exec_start.add_seconds(-rng_.between(2, 40));
     add(head);
 
     auto blocked = [&](const Pool& pool, int inst, int sid, double waited, int blocker_inst, int blocker_sid,
-                       double usn_slot, double sequence, int block, int row) {
+                       const Session::Xid& holder, int block, int row) {
       Session s = make(pool, inst, sid, true, "inv_update", false);
       s.event = "enq: TX - row lock contention";
       s.state = "WAITING";
@@ -907,8 +842,8 @@ class SessionBuilder {
       s.sql_exec_start = now.add_seconds(-waited);
       s.prev_exec_start = s.sql_exec_start.add_seconds(-1);
       s.p1 = kTxExclusive;
-      s.p2 = usn_slot;
-      s.p3 = sequence;
+      s.p2 = holder.usn * 65536.0 + holder.slot;
+      s.p3 = holder.sqn;
       s.row_wait_obj = inventory.id;
       s.row_wait_file = 7;
       s.row_wait_block = block;
@@ -921,12 +856,45 @@ class SessionBuilder {
       s.in_transaction = false;
       return s;
     };
-    add(blocked(kWeb, 1, first_sid, 248, 1, head_sid, 14 * 65536 + 27, 41873, 184023, 12));
-    Session middle = blocked(kPayments, 2, middle_sid, 201, 1, head_sid, 14 * 65536 + 27, 41873, 184023, 12);
+    add(blocked(kWeb, 1, first_sid, 248, 1, head_sid, head.xid, 184023, 12));
+    Session middle = blocked(kPayments, 2, middle_sid, 201, 1, head_sid, head.xid, 184023, 12);
     middle.plsql_entry = &dict_.procedure("SALES_APP", "PKG_PAYMENT", "SETTLE");
     middle.in_transaction = true;  // it changed another row before it had to wait
+    middle.xid = {38, 5, 9921};
+    middle.tx_start = middle.sql_exec_start.add_seconds(-rng_.between(2, 15));
     add(middle);
-    add(blocked(kWeb, 2, last_sid, 87, 2, middle_sid, 38 * 65536 + 5, 9921, 184107, 3));
+    add(blocked(kWeb, 2, last_sid, 87, 2, middle_sid, middle.xid, 184107, 3));
+  }
+
+  // Transaction ids and start times of the sessions in a transaction that
+  // the scenes left without one; SMON on instance 1 is in one of its own.
+  // Each instance has its own undo segments: 1-20, 21-40, 41-60.
+  void transactions() {
+    for (Session& s : out_) {
+      if (s.inst == 1 && s.pname == "SMON") {
+        s.in_transaction = true;
+        s.tx_start = cluster_.now.add_seconds(-rng_.between(1, 4));
+      }
+    }
+    std::set<std::tuple<int, int, int>> used;
+    for (const Session& s : out_) {
+      if (s.in_transaction && s.xid.usn) used.insert({s.inst, s.xid.usn, s.xid.slot});
+    }
+    for (Session& s : out_) {
+      if (!s.in_transaction || s.xid.usn) continue;
+      do {
+        s.xid.usn = (s.inst - 1) * 20 + rng_.between(1, 20);
+        s.xid.slot = rng_.between(0, 33);
+      } while (!used.insert({s.inst, s.xid.usn, s.xid.slot}).second);
+      s.xid.sqn = rng_.between(1200, 99000);
+      if (s.tx_start != DateTime()) continue;
+      // An active session began it with its current call or before; an idle
+      // one before its last call.
+      const DateTime last = s.status == "ACTIVE" && s.sql.statement ? s.sql_exec_start : s.prev_exec_start;
+      DateTime start = last.add_seconds(-rng_.between(0, s.status == "ACTIVE" ? 20 : 900));
+      if (start < s.logon_time) start = s.logon_time.add_seconds(1);
+      s.tx_start = start;
+    }
   }
 
   // One server process per session but the killed ones; PIDs in the order
@@ -979,6 +947,14 @@ Value text_or_null(const std::string& s) { return s.empty() ? Value() : Value(s)
 
 }  // namespace
 
+std::string session_address(const Session& s) { return address(0x00000000A0000000ULL, s.inst, s.sid, 0x3A8); }
+
+std::string transaction_address(const Session& s) {
+  return address(0x00000000C0000000ULL, s.inst, s.sid, 0x1B0);
+}
+
+std::string lock_wait_address(const Session& s) { return address(0x00000000C8000000ULL, s.inst, s.sid, 0x28); }
+
 std::vector<Session> build_sessions(const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
                                     const Occupied& occupied) {
   return SessionBuilder(cluster, dict, sql, occupied).build();
@@ -1006,7 +982,7 @@ void write_sessions(Writer& out, const Cluster& cluster, const std::vector<Sessi
     const bool waiting = s.state == "WAITING";
     const std::string block_status = s.blocking_session ? "VALID"
                                      : !waiting         ? "NOT IN WAIT"
-                                     : idle(s.event)    ? "NO HOLDER"
+                                     : idle_event(s.event)    ? "NO HOLDER"
                                                         : "UNKNOWN";
     auto cursor_cols = [&](const Cursor& c, const char* addr, const char* hash, const char* id,
                            const char* child, const char* start, const char* exec_id, DateTime started,
@@ -1024,7 +1000,7 @@ void write_sessions(Writer& out, const Cluster& cluster, const std::vector<Sessi
     };
     Row row = {
         {"INST_ID", s.inst},
-        {"SADDR", address(0x00000000A0000000ULL, s.inst, s.sid, 0x3A8)},
+        {"SADDR", session_address(s)},
         {"SID", s.sid},
         {"SERIAL#", s.serial},
         {"AUDSID", s.audsid},
@@ -1033,9 +1009,8 @@ void write_sessions(Writer& out, const Cluster& cluster, const std::vector<Sessi
         {"USERNAME", text_or_null(s.username)},
         {"COMMAND", s.command},
         {"OWNERID", 2147483644},
-        {"TADDR", !s.in_transaction ? Value() : Value(address(0x00000000C0000000ULL, s.inst, s.sid, 0x1B0))},
-        {"LOCKWAIT",
-         !s.waits_for_lock ? Value() : Value(address(0x00000000C8000000ULL, s.inst, s.sid, 0x28))},
+        {"TADDR", !s.in_transaction ? Value() : Value(transaction_address(s))},
+        {"LOCKWAIT", !s.waits_for_lock ? Value() : Value(lock_wait_address(s))},
         {"STATUS", s.status},
         {"SERVER", "DEDICATED"},
         {"SCHEMA#", s.schema_id},

@@ -1,5 +1,9 @@
 #include "host/db/sim_backend.h"
 
+#include <stdexcept>
+
+#include "simdb/demo.h"
+
 namespace orvex::db {
 
 namespace {
@@ -69,13 +73,21 @@ std::string SimBackend::user() { return db_->setting("user"); }
 
 std::unique_ptr<Backend> open_backend(std::string_view spec, std::optional<DateTime> now, DbError& err) {
   try {
-    if (spec == "sim" || spec == "sim:empty") return std::make_unique<SimBackend>(simdb::Database::open("", now));
+    if (spec == "sim") {
+      auto db = simdb::Database::open("", now);
+      simdb::seed_demo(db->handle(), now ? *now : db->now());
+      return std::make_unique<SimBackend>(std::move(db));
+    }
+    if (spec == "sim:empty") return std::make_unique<SimBackend>(simdb::Database::open("", now));
     if (spec.rfind("sim:", 0) == 0 && spec.size() > 4)
       return std::make_unique<SimBackend>(simdb::Database::open(std::string(spec.substr(4)), now));
     err = {12154, "ORA-12154: TNS:could not resolve the connect identifier specified (" + std::string(spec) + ")"};
     return nullptr;
   } catch (const simdb::OraError& e) {
     err = error_of(e);
+    return nullptr;
+  } catch (const std::runtime_error& e) {
+    err = {600, std::string("ORA-00600: internal error code, arguments: [") + e.what() + "]"};
     return nullptr;
   }
 }

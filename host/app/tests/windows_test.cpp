@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "host/app/library.h"
 #include "host/app/w_ana_ash.h"
+#include "host/app/w_com_graph_type.h"
 #include "host/app/w_com_showtext.h"
 #include "host/app/w_com_table_info.h"
 #include "host/app/w_zr_frame.h"
+#include "host/datawindow/object_def.h"
 
 namespace orvex::app::testing {
 namespace {
@@ -200,6 +203,86 @@ TEST_F(AshSheet, HistoryReadsTheRepository) {
   EXPECT_TRUE(sheet().rb_hist.checked());
   EXPECT_THAT(samples(), ElementsAre("2026-03-14 12:00:00 1 40123 SCOTT"));
   EXPECT_EQ(sheet().dw_base.getitem(1, "sql_id"), Value("sql_h"));
+}
+
+}  // namespace
+}  // namespace orvex::app::testing
+
+namespace orvex::app::testing {
+namespace {
+
+const dw::Registrar d_test_graph{{
+    .name = "d_test_graph",
+    .sql = "SELECT INST_ID, INSTANCE_NAME FROM GV$INSTANCE",
+    .columns = {{.name = "inst_id", .type = dw::Type::Number}, {.name = "instance_name", .type = dw::Type::Text}},
+    .graphs = {{.name = "gr_1", .type = 7, .category = "instance_name", .values = "sum(inst_id for graph)"}},
+}};
+
+const dw::Registrar d_test_sessions{{
+    .name = "d_test_sessions",
+    .sql = "SELECT INST_ID, SID FROM GV$SESSION",
+    .columns = {{.name = "inst_id", .type = dw::Type::Number}, {.name = "sid", .type = dw::Type::Number}},
+}};
+
+class w_test_popup : public w_zr_basesheet {
+ public:
+  void create() override {
+    w_zr_basesheet::create();
+    dw_base.set_dataobject("d_test_sessions");
+  }
+};
+ORVEX_WINDOW(w_test_popup)
+
+using GraphType = AppTest;
+
+TEST_F(GraphType, SetsTheGraphTypeUnlessCancelled) {
+  uo_datawindow dw("dw_graph");
+  dw.set_dataobject("d_test_graph");
+  rt::runtime().set_modal_handler("w_com_graph_type", [](rt::Window& w) {
+    auto& g = dynamic_cast<w_com_graph_type&>(w);
+    EXPECT_EQ(g.ddlb_type.text(), "Column");
+    g.ddlb_type.user_pick("Line");
+    g.cb_ok.user_click();
+  });
+  EXPECT_EQ(open_graph_type(dw), 1);
+  EXPECT_EQ(dw.describe("gr_1.graphtype"), "12");
+  rt::runtime().set_modal_handler("w_com_graph_type", [](rt::Window& w) {
+    auto& g = dynamic_cast<w_com_graph_type&>(w);
+    g.ddlb_type.user_pick("Pie");
+    g.cb_cancel.user_click();
+  });
+  EXPECT_EQ(open_graph_type(dw), 0);
+  EXPECT_EQ(dw.describe("gr_1.graphtype"), "12");
+  uo_datawindow plain("dw_plain");
+  plain.set_dataobject("d_test_sessions");
+  EXPECT_EQ(open_graph_type(plain), -1);
+}
+
+TEST_F(AshSheet, AshFromThePopupMenuOpensTheRowsSessionForTheLastHour) {
+  sql("INSERT INTO GV$SESSION (INST_ID, SID, \"SERIAL#\", USERNAME, TYPE) VALUES (1, 40123, 7, 'SCOTT', 'USER')");
+  auto& w = drv.open_as<w_test_popup>("w_test_popup");
+  const long row = w.dw_base.find("sid = 40123", 1, w.dw_base.rowcount());
+  ASSERT_GT(row, 0);
+  ASSERT_TRUE(w.dw_base.user_menu(row, "ASH"));
+  w_ana_ash& ash = sheet();
+  EXPECT_EQ(ash.sle_session_id.text(), "40123");
+  EXPECT_EQ(ash.em_fr_time.text(), "2026-03-15 09:30:00");
+  EXPECT_EQ(ash.em_to_time.text(), "2026-03-15 10:30:00");
+  EXPECT_THAT(samples(), ElementsAre("2026-03-15 10:10:00 1 40123 SCOTT", "2026-03-15 10:00:00 1 40123 SCOTT"));
+}
+
+using Connect = AppTest;
+
+TEST_F(Connect, GlobalsComeFromTheDatabase) {
+  EXPECT_EQ(gi_db_version, 19);
+  EXPECT_EQ(gs_node_count, "1");
+  EXPECT_FALSE(gs_db_section.empty());
+  sql("UPDATE SIM$SETTING SET VALUE = '10' WHERE NAME = 'db_version'");
+  ASSERT_TRUE(connect_database("sim:empty"));
+  EXPECT_EQ(gi_db_version, 19);  // a new empty database
+  std::string error;
+  EXPECT_FALSE(connect_database("oracle:nowhere", std::nullopt, &error));
+  EXPECT_THAT(error, HasSubstr("oracle:nowhere"));
 }
 
 }  // namespace

@@ -232,5 +232,76 @@ TEST_F(SessionList, TheQueryingSessionIsKnownByItsInstanceAndSid) {
   EXPECT_THAT(sessions(Filter{}), ElementsAre("1:100", "1:101", "1:102", "1:1187", "2:201", "3:100"));
 }
 
+class SessionListOnTheDemo : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    tx = new Transaction();
+    ASSERT_TRUE(tx->connect("sim", kNow)) << tx->last_error().text;
+  }
+  static void TearDownTestSuite() {
+    delete tx;
+    tx = nullptr;
+  }
+  static Rows run(const Filter& f) {
+    Rows rows;
+    EXPECT_TRUE(tx->retrieve(statement_text(), f.args(), rows)) << tx->last_error().text;
+    return rows;
+  }
+  static double count(const std::string& sql) {
+    Value n;
+    EXPECT_TRUE(tx->select_into(sql, {}, {&n})) << sql << ": " << tx->last_error().text;
+    return n.as_number();
+  }
+  static Transaction* tx;
+};
+
+Transaction* SessionListOnTheDemo::tx = nullptr;
+
+TEST_F(SessionListOnTheDemo, ListsTheClustersUserSessionsButTheSystemsOwn) {
+  const Rows rows = run(Filter{});
+  ASSERT_GT(rows.rows.size(), 100u);
+  // The same sessions as the conditions read directly, three-valued logic included.
+  const double expected = count(
+      "SELECT COUNT(*) FROM GV$SESSION S WHERE S.TYPE <> 'BACKGROUND' AND S.INST_ID IN (1, 2, 3)"
+      " AND S.LOGON_TIME BETWEEN SYSDATE - 7 AND SYSDATE AND NVL(S.MODULE, '*') <> 'Orvex - Tarsel'"
+      " AND NOT (S.INST_ID = 1 AND S.SID = 1187)"
+      " AND (S.SCHEMANAME <> 'SYS' OR S.EVENT <> 'jobq slave wait')");
+  EXPECT_EQ(static_cast<double>(rows.rows.size()), expected);
+  EXPECT_GT(count("SELECT COUNT(*) FROM GV$SESSION WHERE MODULE = 'Orvex - Tarsel'"), 0);
+  EXPECT_GT(count("SELECT COUNT(*) FROM GV$SESSION WHERE TYPE = 'BACKGROUND'"), 0);
+  EXPECT_GT(count("SELECT COUNT(*) FROM GV$SESSION WHERE SCHEMANAME = 'SYS' AND EVENT = 'jobq slave wait'"), 0);
+  for (const auto& r : rows.rows) {
+    EXPECT_NE(r[12], Value("Orvex - Tarsel"));
+    EXPECT_FALSE(r[0] == Value(1) && r[1] == Value(1187));
+    EXPECT_FALSE(r[5] == Value("SYS") && r[22] == Value("jobq slave wait"));
+    EXPECT_TRUE(r[0] == Value(1) || r[0] == Value(2) || r[0] == Value(3));
+  }
+}
+
+TEST_F(SessionListOnTheDemo, FiltersOnTheDemo) {
+  Filter blocked;
+  blocked.blocked = "Y";
+  EXPECT_EQ(run(blocked).rows.size(), 3u);  // the blocking chain's waiters
+  // LIKE keeps the letter case: "APP" finds PAY-APP01/02, not was-app01.
+  Filter machine;
+  machine.machine = "APP";
+  const Rows upper = run(machine);
+  ASSERT_FALSE(upper.rows.empty());
+  for (const auto& r : upper.rows)
+    EXPECT_TRUE(r[9].as_text().find("APP") != std::string::npos || r[10].as_text().find("APP") != std::string::npos);
+  machine.machine = "was-app";
+  EXPECT_FALSE(run(machine).rows.empty());
+  machine.machine = "WAS-APP";
+  EXPECT_TRUE(run(machine).rows.empty());
+  Filter plsql;
+  plsql.plsql = 1;
+  bool user_package = false;
+  for (const auto& r : run(plsql).rows) {
+    user_package = user_package || r[34].as_text().find("SALES_APP.PKG_ORDER") == 0;
+    EXPECT_EQ(r[35].as_text().find("SYS."), std::string::npos);
+  }
+  EXPECT_TRUE(user_package);
+}
+
 }  // namespace
 }  // namespace orvex::db

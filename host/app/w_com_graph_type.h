@@ -1,0 +1,43 @@
+#pragma once
+// `w_com_graph_type`: the host's modal choice of a graph's type. Opened with
+// a grid (`open_graph_type`), it shows the type of the grid's graph gr_1 in
+// `ddlb_type`; OK sets the chosen type, Cancel (or closing) changes nothing.
+
+#include <string>
+#include <vector>
+
+#include "host/runtime/controls.h"
+#include "host/runtime/window.h"
+
+namespace orvex::app {
+
+class uo_datawindow;
+
+struct GraphTypeName {
+  int type;
+  std::string name;
+};
+// The graph types offered, by the runtime's numbers.
+const std::vector<GraphTypeName>& graph_type_names();
+
+class w_com_graph_type : public rt::Window {
+ public:
+  rt::StaticText st_type{"st_type"};
+  rt::DropDownListBox ddlb_type{"ddlb_type"};
+  rt::CommandButton cb_ok{"cb_ok"};
+  rt::CommandButton cb_cancel{"cb_cancel"};
+
+  void create() override;
+  void open() override;
+  void cb_ok_clicked();
+  void cb_cancel_clicked();
+
+ private:
+  uo_datawindow* grid_ = nullptr;
+};
+
+// Opens the dialog on the grid and returns once it has closed: 1 when a type
+// was set, 0 when cancelled, -1 when the grid has no graph gr_1.
+int open_graph_type(uo_datawindow& grid);
+
+}  // namespace orvex::app
