@@ -140,8 +140,6 @@ Bind Bind::text_list(std::string name, std::vector<Value> elements) {
   return Bind{std::move(name), BindKind::TextList, Value(), std::move(elements)};
 }
 
-Value value_of_days(double days) { return Value(DateTime::from_days(days)); }
-
 // --- errors -------------------------------------------------------------
 
 OraError ora_error_from_sqlite(int rc, std::string_view message) {
@@ -378,10 +376,11 @@ void Database::set_setting(const std::string& name, const std::string& value) {
   begin_statement();
 }
 
-DateTime Database::now() {
-  std::map<std::string, std::string> s;
-  read_settings(s);
-  const std::string& v = s["now"];
+namespace {
+
+// The setting "now": 'YYYY-MM-DD HH24:MI:SS' (seconds or the time may be
+// left out); empty for the wall clock.
+DateTime clock_of(const std::string& v) {
   if (v.empty()) return wall_clock();
   const char* formats[] = {"YYYY-MM-DD HH24:MI:SS", "YYYY-MM-DD HH24:MI", "YYYY-MM-DD"};
   for (const char* f : formats) {
@@ -391,6 +390,14 @@ DateTime Database::now() {
     }
   }
   raise(1861, "literal does not match format string (SIM$SETTING now: " + v + ")");
+}
+
+}  // namespace
+
+DateTime Database::now() {
+  std::map<std::string, std::string> s;
+  read_settings(s);
+  return clock_of(s["now"]);
 }
 
 // Brings the current session's row, the instances' version and the DBID in
@@ -438,8 +445,7 @@ void Database::begin_statement() {
   read_settings(settings_);
   bool changed = settings_["db_version"] != applied_["db_version"] || settings_["dbid"] != applied_["dbid"];
   for (const char* k : kSessionKeys) changed = changed || settings_[k] != applied_[k];
-  const std::string& v = settings_["now"];
-  now_stamp_ = v.empty() ? wall_clock() : now();
+  now_stamp_ = clock_of(settings_["now"]);
   // Oracle's DATE holds whole seconds.
   now_ = DateTime::from_micros(now_stamp_.micros() - now_stamp_.microsecond());
   if (changed) {

@@ -144,7 +144,4 @@ class Database {
 // ORA-00942, no such column -> ORA-00904, ...).
 OraError ora_error_from_sqlite(int rc, std::string_view message);
 
-// Oracle's conversions of a bound or fetched value (used by the backends).
-Value value_of_days(double days);
-
 }  // namespace orvex::simdb

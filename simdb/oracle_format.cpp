@@ -762,6 +762,7 @@ DateTime round_date(DateTime d, std::string_view format) {
 }
 
 DateTime add_months(DateTime d, double months) {
+  if (!(std::fabs(months) < 120000)) raise(1841, "(full) year must be between -4713 and +9999, and not be 0");
   const int n = static_cast<int>(std::trunc(months));
   int y = d.year(), m = d.month();
   const bool last = d.day() == days_in_month(y, m);

@@ -6,6 +6,7 @@
 // names it.
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "simdb/database.h"
@@ -109,8 +110,9 @@ class BlockReader {
     }
     if (type == "VARCHAR2" || type == "VARCHAR" || type == "CHAR" || type == "NVARCHAR2" || type == "NCHAR") {
       l.type = ValueType::Text;
-      if (size.empty()) fail(pos, "PLS-00215: String length constraints must be in range (1 .. 32767)");
-      l.max_bytes = static_cast<std::size_t>(std::stoul(size[0]));
+      const unsigned long n = size.empty() ? 0 : std::strtoul(size[0].c_str(), nullptr, 10);
+      if (n < 1 || n > 32767) fail(pos, "PLS-00215: String length constraints must be in range (1 .. 32767)");
+      l.max_bytes = n;
     } else if (type == "CLOB" || type == "NCLOB" || type == "LONG") {
       l.type = ValueType::Text;
     } else if (type == "NUMBER" || type == "INTEGER" || type == "INT" || type == "PLS_INTEGER" ||

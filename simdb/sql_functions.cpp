@@ -43,7 +43,15 @@ double number_of(sqlite3_value* v) {
   return oracle::text_to_number(text_of(v));
 }
 
-long long integer_of(sqlite3_value* v) { return static_cast<long long>(std::trunc(number_of(v))); }
+// The whole part of a number argument, kept within what a count can be.
+long long integer_of(sqlite3_value* v) {
+  const double d = std::trunc(number_of(v));
+  if (std::isnan(d)) return 0;
+  return d > 4e18 ? 4000000000000000000LL : d < -4e18 ? -4000000000000000000LL : static_cast<long long>(d);
+}
+
+// Oracle's longest text value (VARCHAR2 with extended sizes).
+constexpr long long kMaxText = 32767;
 
 DateTime date_of(sqlite3_value* v) {
   if (numeric(v)) return DateTime::from_days(sqlite3_value_double(v));
@@ -209,7 +217,7 @@ void f_round_trunc(sqlite3_context* c, int n, sqlite3_value** v) {
     const DateTime x = date_of(v[0]);
     return result_date(c, Round ? oracle::round_date(x, text_of(v[1])) : oracle::trunc_date(x, text_of(v[1])));
   }
-  const int digits = n == 2 ? static_cast<int>(integer_of(v[1])) : 0;
+  const int digits = n == 2 ? static_cast<int>(std::clamp(integer_of(v[1]), -400LL, 400LL)) : 0;
   const double x = number_of(v[0]);
   result_number(c, Round ? oracle::round_number(x, digits) : oracle::trunc_number(x, digits));
 }
@@ -232,6 +240,7 @@ void f_cast_text(sqlite3_context* c, int, sqlite3_value** v) {
       if (numeric(v[0])) raise(25137, "Data value out of range");
       s.resize(off[n]);
     } else if (sqlite3_value_int(v[2]) && len < n) {
+      if (n > static_cast<std::size_t>(kMaxText)) raise(910, "specified length too long for its datatype");
       s.append(n - len, ' ');
     }
   }
@@ -241,7 +250,7 @@ void f_cast_text(sqlite3_context* c, int, sqlite3_value** v) {
 void f_cast_number(sqlite3_context* c, int, sqlite3_value** v) {
   if (null_arg(v[0])) return sqlite3_result_null(c);
   const double d = number_of(v[0]);
-  result_number(c, null_arg(v[1]) ? d : oracle::round_number(d, static_cast<int>(integer_of(v[1]))));
+  result_number(c, null_arg(v[1]) ? d : oracle::round_number(d, static_cast<int>(std::clamp(integer_of(v[1]), -400LL, 400LL))));
 }
 
 void f_extract(sqlite3_context* c, int, sqlite3_value** v) {
@@ -559,7 +568,7 @@ template <bool Left>
 void f_pad(sqlite3_context* c, int n, sqlite3_value** v) {
   if (any_null(n, v)) return sqlite3_result_null(c);
   const std::vector<std::string> s = chars_of(text_of(v[0]));
-  const long long want = integer_of(v[1]);
+  const long long want = std::min(integer_of(v[1]), kMaxText);
   if (want < 1) return sqlite3_result_null(c);
   const std::vector<std::string> pad = n > 2 ? chars_of(text_of(v[2])) : std::vector<std::string>{" "};
   const auto w = static_cast<std::size_t>(want);

@@ -1052,7 +1052,9 @@ QueryOut Rewriter::block(const Block& b, const Scope* outer, const std::vector<O
     if (opts.one) text = "\"ORA$ONE\"(" + text + ")";
     std::string name = oracle_heading(item);
     if (i == 0 && !opts.force_alias.empty()) name = opts.force_alias;
-    if (opts.top || !item.alias.empty() || (i == 0 && !opts.force_alias.empty()))
+    // Pseudo-columns keep their Oracle name for the query around them.
+    if (opts.top || !item.alias.empty() || item.expr->kind == ExprKind::Pseudo ||
+        (i == 0 && !opts.force_alias.empty()))
       text += " AS " + quote_name(name);
     items += text;
     out.cols.push_back({name, t});

@@ -5,7 +5,9 @@
 // The snapshot set is read by a plain range one hour wider before the period
 // and a day and an hour wider after it, and materialised before the join;
 // the exact period is its validity flag (the interval's begin cut to the
-// minute lies within the period, both ends included).
+// minute lies within the period, both ends included). Statistics join their
+// own database's snapshot only, so a repository holding another database's
+// snapshots under the same ids lists no interval twice.
 
 #include "host/datawindow/object_def.h"
 #include "sennic/sql_analysis/sql_stat_columns.h"
@@ -91,6 +93,7 @@ SELECT FR_DTS,
           FROM S
           JOIN DBA_HIST_SQLSTAT Q
             ON Q.DBID = (SELECT D.DBID FROM V$DATABASE D)
+           AND Q.DBID = S.DBID
            AND Q.INSTANCE_NUMBER = S.INST_ID
            AND Q.SNAP_ID = S.SNAP_ID
            AND Q.SQL_ID = :as_sql_id

@@ -60,6 +60,8 @@ TEST_F(Front, GoldenRewrites) {
       {"ROWNUM limits before ORDER BY sorts", "SELECT ID FROM T WHERE ROWNUM <= 2 ORDER BY ID DESC", {"2", "1"}},
       {"ROWNUM as a column", "SELECT ROWNUM, ID FROM (SELECT ID FROM T ORDER BY ID DESC) WHERE ROWNUM <= 2",
        {"1|4", "2|3"}},
+      {"ROWNUM of an inline view read by name",
+       "SELECT V.\"ROWNUM\", V.ID FROM (SELECT ROWNUM, ID FROM T WHERE GRP = 'A') V ORDER BY 1", {"1|1", "2|2"}},
       {"ROWNUM top-N inside a union", "SELECT ID FROM T WHERE ROWNUM <= 1 UNION ALL SELECT 9 FROM DUAL",
        {"1", "9"}},
       {"MINUS", "SELECT ID FROM T MINUS SELECT ID FROM T WHERE GRP = 'A' ORDER BY 1", {"3", "4"}},

@@ -76,6 +76,7 @@ TEST(OracleFunctions, TextFunctions) {
       {"LPAD('abcdef', 3)", "abc"},
       {"RPAD('ab', 5, 'xy')", "abxyx"},
       {"LPAD('x', 0)", "<null>"},
+      {"LENGTH(LPAD('x', 1e30))", "32767"},
       {"LOWER('AbC')", "abc"},
       {"INITCAP('hello wORLD')", "Hello World"},
       {"CHR(65) || CHR(10) || 'x'", "A\nx"},
@@ -142,6 +143,8 @@ TEST(OracleFunctions, NumberFunctions) {
       {"TO_CHAR(255, '0XXX')", " 00FF"},
       {"TO_CHAR(-5, 'FM999MI')", "5-"},
       {"TO_CHAR(1234, 'FM$9,999')", "$1,234"},
+      {"ROUND(1.5, 1e30)", "1.5"},
+      {"TO_CHAR(1, 'Q99')", "ORA-01481"},
   };
   check(*db, std::begin(cases), std::end(cases));
 }
@@ -181,6 +184,7 @@ TEST(OracleFunctions, DateFunctions) {
       {"ADD_MONTHS(TO_DATE('2026-01-31', 'YYYY-MM-DD'), 1)", "2026-02-28 00:00:00"},
       {"ADD_MONTHS(TO_DATE('2026-02-28', 'YYYY-MM-DD'), 1)", "2026-03-31 00:00:00"},
       {"ADD_MONTHS(SYSDATE, -3)", "2025-12-15 10:30:00"},
+      {"ADD_MONTHS(SYSDATE, 1e20)", "ORA-01841"},
       {"MONTHS_BETWEEN(TO_DATE('2026-03-15', 'YYYY-MM-DD'), TO_DATE('2026-01-15', 'YYYY-MM-DD'))", "2"},
       {"MONTHS_BETWEEN(TO_DATE('2026-02-28', 'YYYY-MM-DD'), TO_DATE('2026-01-31', 'YYYY-MM-DD'))", "1"},
       {"ROUND(MONTHS_BETWEEN(TO_DATE('2026-03-01', 'YYYY-MM-DD'), TO_DATE('2026-02-15', 'YYYY-MM-DD')), 4)", "0.5484"},

@@ -1,0 +1,227 @@
+// The opening contract of the SQL analysis sheet: what f_com_sql hands over
+// in the parameter record ("NOW", "HIST", a record shorter than four
+// slots), the sheet opened from the menu with an empty record, and the
+// retrieval of its cursor list for the SQL ID and period.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "host/app/functions.h"
+#include "host/app/globals.h"
+#include "host/app/m_zr_frame.h"
+#include "host/app/parameter.h"
+#include "host/app/w_zr_frame.h"
+#include "host/runtime/driver.h"
+#include "host/runtime/runtime.h"
+#include "sennic/sql_analysis/w_sql_analysis.h"
+
+namespace orvex::sennic {
+namespace {
+
+using ::testing::ElementsAre;
+
+const DateTime kNow = DateTime::from_civil(2026, 3, 15, 10, 30, 0);
+const char* kSqlId = "a1b2c3d4e5f6g";
+
+class SqlAnalysis : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rt::runtime().reset();
+    app::f_com_parm_init();
+    std::string error;
+    ASSERT_TRUE(app::connect_database("sim:empty", kNow, &error)) << error;
+    // Two cursors of the SQL ID on two instances.
+    exec("INSERT INTO GV$SQL (INST_ID, SQL_ID, CHILD_NUMBER, EXECUTIONS, ELAPSED_TIME, CPU_TIME, BUFFER_GETS, "
+         "ROWS_PROCESSED, FIRST_LOAD_TIME, LAST_ACTIVE_TIME, PLAN_HASH_VALUE, PARSING_SCHEMA_NAME, ADDRESS, "
+         "HASH_VALUE) VALUES "
+         "(2, 'a1b2c3d4e5f6g', 1, 4, 6000000, 2000000, 400, 8, '2026-03-14/08:00:00', "
+         "TO_DATE('2026-03-15 10:20:00', 'YYYY-MM-DD HH24:MI:SS'), 1234567, 'SCOTT', '00000000A1', 99), "
+         "(1, 'a1b2c3d4e5f6g', 0, 0, 0, 0, 0, 0, '2026-03-14/07:00:00', "
+         "TO_DATE('2026-03-15 10:00:00', 'YYYY-MM-DD HH24:MI:SS'), 1234567, 'SCOTT', '00000000B2', 99)");
+  }
+
+  void TearDown() override {
+    rt::runtime().reset();
+    app::f_com_parm_init();
+  }
+
+  static void exec(const std::string& sql) {
+    ASSERT_TRUE(app::sqlnow.execute(sql)) << sql << ": " << app::sqlnow.last_error().text;
+  }
+
+  static w_sql_analysis& sheet() {
+    auto* w = dynamic_cast<w_sql_analysis*>(rt::runtime().find_window("w_sql_analysis"));
+    if (w == nullptr) throw std::runtime_error("w_sql_analysis is not open");
+    return *w;
+  }
+
+  // f_com_sql as a sheet's drill-down calls it.
+  static w_sql_analysis& open_with(const char* sql_id, const char* data_cls, const char* fr, const char* to) {
+    rt::runtime().user_action([&] { app::f_com_sql(sql_id, data_cls, fr, to); });
+    return sheet();
+  }
+
+  static std::string base_title() { return app::menu_text_of("w_sql_analysis"); }
+};
+
+TEST_F(SqlAnalysis, OpensOnCurrentCursorsForNow) {
+  w_sql_analysis& w = open_with(kSqlId, "NOW", "202603100000", "202603152359");
+
+  EXPECT_EQ(w.sle_sql_id.text(), kSqlId);
+  EXPECT_EQ(w.is_data_cls, Value("NOW"));
+  EXPECT_EQ(w.dw_base.dataobject(), "d_sql_analysis_list_now");
+  EXPECT_TRUE(w.rb_now.checked());
+  EXPECT_FALSE(w.rb_hist.checked());
+  // The period is shown though it is not used.
+  EXPECT_FALSE(w.em_fr_tm.enabled() || w.em_to_tm.enabled());
+  EXPECT_EQ(w.em_fr_tm.text(), "2026-03-10 00:00");
+  EXPECT_EQ(w.em_to_tm.text(), "2026-03-15 23:59");
+  EXPECT_TRUE(app::gst_parm.str.empty());
+
+  // The base sheet's retrieval after opening lists the cursors, least
+  // recently active first.
+  ASSERT_EQ(w.dw_base.rowcount(), 2);
+  EXPECT_EQ(w.dw_base.getitemnumber(1, "inst_id"), Value(1));
+  EXPECT_EQ(w.dw_base.display_text(1, "fr_dts"), "03-14 07:00:00");
+  EXPECT_EQ(w.dw_base.display_text(2, "stime"), "6 ");
+  EXPECT_EQ(w.dw_base.display_text(2, "atime"), "1.500 ");
+  EXPECT_EQ(w.dw_base.display_text(1, "atime"), "");  // no executions, no average
+  EXPECT_EQ(w.title(), base_title() + " - " + kSqlId);
+  EXPECT_TRUE(rt::runtime().messages().empty());
+}
+
+TEST_F(SqlAnalysis, KeepsTheHistoryStateForAnyOtherClassAndTakesMissingSlotsAsNull) {
+  struct Case {
+    const char* what;
+    int slots;
+    const char* data_cls;
+    const char* fr_text;
+    const char* to_text;
+  };
+  const std::vector<Case> cases = {
+      {"HIST", 4, "HIST", "2026-03-15 09:00", "2026-03-15 10:00"},
+      {"an unknown class", 4, "CURRENT", "2026-03-15 09:00", "2026-03-15 10:00"},
+      {"the SQL ID alone", 1, nullptr, "", ""},
+      {"no period", 2, "NOW", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt::runtime().reset();
+    app::f_com_parm_init();
+    const char* slots[] = {kSqlId, c.data_cls, "202603150900", "202603151000"};
+    for (int i = 0; i < c.slots; ++i) app::gst_parm.str.set(i + 1, slots[i]);
+    rt::runtime().user_action([] { app::frame().ue_new("w_sql_analysis"); });
+    w_sql_analysis& w = sheet();
+
+    EXPECT_EQ(w.sle_sql_id.text(), kSqlId);
+    EXPECT_EQ(w.is_data_cls, c.data_cls ? Value(c.data_cls) : Value());
+    const bool now = c.data_cls && std::string(c.data_cls) == "NOW";
+    EXPECT_EQ(w.dw_base.dataobject(), now ? "d_sql_analysis_list_now" : "d_sql_analysis_list");
+    EXPECT_EQ(w.rb_now.checked(), now);
+    EXPECT_EQ(w.rb_hist.checked(), !now);
+    EXPECT_EQ(w.em_fr_tm.enabled(), !now);
+    EXPECT_EQ(w.em_fr_tm.text(), c.fr_text);
+    EXPECT_EQ(w.em_to_tm.text(), c.to_text);
+    EXPECT_TRUE(app::gst_parm.str.empty());
+  }
+}
+
+TEST_F(SqlAnalysis, OpenedFromTheMenuTakesTodayByTheDatabaseClock) {
+  // The client's clock says otherwise; the database's decides.
+  rt::runtime().set_client_now(DateTime::from_civil(2030, 1, 1, 12, 0, 0));
+  // A record without texts is not cleared.
+  app::gst_parm.num.set(1, 7);
+  rt::runtime().user_action([] { app::frame().ue_new("w_sql_analysis"); });
+  w_sql_analysis& w = sheet();
+
+  EXPECT_EQ(w.em_fr_tm.text(), "2026-03-15 00:00");
+  EXPECT_EQ(w.em_to_tm.text(), "2026-03-15 23:59");
+  EXPECT_EQ(w.sle_sql_id.text(), "");
+  EXPECT_EQ(w.is_data_cls, Value("HIST"));
+  EXPECT_EQ(w.dw_base.dataobject(), "d_sql_analysis_list");
+  EXPECT_TRUE(w.rb_hist.checked() && w.em_fr_tm.enabled() && w.em_to_tm.enabled());
+  EXPECT_EQ(app::gst_parm.num.value(1), Value(7));
+  // The empty SQL ID finds nothing: the base title alone.
+  EXPECT_EQ(w.dw_base.rowcount(), 0);
+  EXPECT_EQ(w.title(), base_title());
+}
+
+// The workload repository's snapshots and SQL statistics, which the
+// simulated database does not hold yet: the fixture adds them when missing.
+void ensure_repository_views() {
+  Value n;
+  if (app::sqlnow.select_into("SELECT COUNT(*) FROM DBA_HIST_SQLSTAT", {}, {&n})) return;
+  for (const char* ddl :
+       {"CREATE TABLE DBA_HIST_SNAPSHOT (SNAP_ID NUMBER, DBID NUMBER, INSTANCE_NUMBER NUMBER, "
+        "BEGIN_INTERVAL_TIME TIMESTAMP, END_INTERVAL_TIME TIMESTAMP)",
+        "CREATE TABLE DBA_HIST_SQLSTAT (SNAP_ID NUMBER, DBID NUMBER, INSTANCE_NUMBER NUMBER, SQL_ID VARCHAR2(13), "
+        "PLAN_HASH_VALUE NUMBER, MODULE VARCHAR2(64), ACTION VARCHAR2(64), PARSING_SCHEMA_NAME VARCHAR2(128), "
+        "EXECUTIONS_DELTA NUMBER, ELAPSED_TIME_DELTA NUMBER, CPU_TIME_DELTA NUMBER, ROWS_PROCESSED_DELTA NUMBER, "
+        "BUFFER_GETS_DELTA NUMBER, DISK_READS_DELTA NUMBER, IOWAIT_DELTA NUMBER, CCWAIT_DELTA NUMBER, "
+        "APWAIT_DELTA NUMBER, CLWAIT_DELTA NUMBER, PX_SERVERS_EXECS_DELTA NUMBER, FETCHES_DELTA NUMBER)"})
+    ASSERT_TRUE(app::sqlnow.execute(ddl)) << app::sqlnow.last_error().text;
+}
+
+TEST_F(SqlAnalysis, HistoryListsTheSnapshotIntervalsBeginningWithinThePeriod) {
+  ensure_repository_views();
+  Value dbid;
+  ASSERT_TRUE(app::sqlnow.select_into("SELECT DBID FROM V$DATABASE", {}, {&dbid}));
+  // Intervals of instance 1 beginning a minute before the period, at its
+  // first and last minute and a minute after it; one of another database.
+  const char* begins[] = {"08:59:30", "09:00:40", "09:30:00", "10:00:59", "10:01:00"};
+  for (int i = 0; i < 5; ++i) {
+    std::vector<db::Var> vars{{"snap", Value(100 + i)},
+                              {"dbid", dbid},
+                              {"fr", Value(std::string("2026-03-15 ") + begins[i])}};
+    ASSERT_TRUE(app::sqlnow.execute(
+        "INSERT INTO DBA_HIST_SNAPSHOT (SNAP_ID, DBID, INSTANCE_NUMBER, BEGIN_INTERVAL_TIME, END_INTERVAL_TIME) "
+        "VALUES (:snap, :dbid, 1, TO_DATE(:fr, 'YYYY-MM-DD HH24:MI:SS'), "
+        "TO_DATE(:fr, 'YYYY-MM-DD HH24:MI:SS') + 1 / 48)", vars)) << app::sqlnow.last_error().text;
+    vars = {{"snap", Value(100 + i)}, {"dbid", dbid}};
+    ASSERT_TRUE(app::sqlnow.execute(
+        "INSERT INTO DBA_HIST_SQLSTAT (SNAP_ID, DBID, INSTANCE_NUMBER, SQL_ID, PLAN_HASH_VALUE, "
+        "PARSING_SCHEMA_NAME, EXECUTIONS_DELTA, ELAPSED_TIME_DELTA, CPU_TIME_DELTA, BUFFER_GETS_DELTA) "
+        "VALUES (:snap, :dbid, 1, 'a1b2c3d4e5f6g', 1234567, 'SCOTT', 2, 3000000, 1000000, 50)", vars))
+        << app::sqlnow.last_error().text;
+  }
+  exec("INSERT INTO DBA_HIST_SNAPSHOT (SNAP_ID, DBID, INSTANCE_NUMBER, BEGIN_INTERVAL_TIME, END_INTERVAL_TIME) "
+       "VALUES (102, 42, 1, TO_DATE('2026-03-15 09:30', 'YYYY-MM-DD HH24:MI'), "
+       "TO_DATE('2026-03-15 10:00', 'YYYY-MM-DD HH24:MI'))");
+  exec("INSERT INTO DBA_HIST_SQLSTAT (SNAP_ID, DBID, INSTANCE_NUMBER, SQL_ID, EXECUTIONS_DELTA) "
+       "VALUES (102, 42, 1, 'a1b2c3d4e5f6g', 9)");
+
+  w_sql_analysis& w = open_with(kSqlId, "HIST", "202603150900", "202603151000");
+  ASSERT_EQ(w.dw_base.rowcount(), 3) << (rt::runtime().messages().empty() ? "" : rt::runtime().messages()[0].text);
+  EXPECT_EQ(w.dw_base.display_text(1, "fr_dts"), "03-15 09:00");
+  EXPECT_EQ(w.dw_base.display_text(3, "fr_dts"), "03-15 10:00");
+  EXPECT_EQ(w.dw_base.getitemnumber(2, "snap_id"), Value(102));
+  EXPECT_EQ(w.dw_base.display_text(2, "atime"), "1.500 ");
+  EXPECT_EQ(w.dw_base.display_text(2, "row_no"), "2");
+  EXPECT_EQ(w.dw_base.total_lines()[0][0], "3");
+  EXPECT_EQ(w.title(), base_title() + " - " + kSqlId);
+}
+
+TEST_F(SqlAnalysis, DataClassRadiosSwitchTheListWithoutRetrieving) {
+  rt::runtime().user_action([] { app::frame().ue_new("w_sql_analysis"); });
+  w_sql_analysis& w = sheet();
+  rt::Driver drv;
+  drv.set("sle_sql_id", kSqlId);
+  drv.click("rb_now");
+  EXPECT_EQ(w.is_data_cls, Value("NOW"));
+  EXPECT_EQ(w.dw_base.dataobject(), "d_sql_analysis_list_now");
+  EXPECT_FALSE(w.em_fr_tm.enabled() || w.em_to_tm.enabled());
+  EXPECT_EQ(w.dw_base.rowcount(), 0);
+  EXPECT_EQ(w.title(), base_title());
+
+  rt::runtime().user_action([] { app::frame().select(); });
+  EXPECT_EQ(w.dw_base.rowcount(), 2);
+  EXPECT_EQ(w.title(), base_title() + " - " + kSqlId);
+
+  drv.click("rb_hist");
+  EXPECT_EQ(w.is_data_cls, Value("HIST"));
+  EXPECT_EQ(w.dw_base.dataobject(), "d_sql_analysis_list");
+  EXPECT_TRUE(w.em_fr_tm.enabled() && w.em_to_tm.enabled());
+}
+
+}  // namespace
+}  // namespace orvex::sennic
