@@ -8,6 +8,7 @@
 
 #include "host/app/w_com_showtext.h"
 #include "host/app/w_com_table_info.h"
+#include "tolmar/sql_run/w_mon_sql.h"
 #include "tolmar/session_lock/tests/session_fixture.h"
 
 namespace orvex::tolmar::testing {
@@ -16,26 +17,10 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// Stands for the measurement sheet: records what its open finds in the
-// parameter record.
-struct MeasurementSheet : rt::Window {
-  MeasurementSheet() : rt::Window("w_mon_sql") {}
-  static inline Value num1, num2;
-  static inline long upper = 0;
-  void open() override {
-    num1 = app::gst_parm.num.value(1);
-    num2 = app::gst_parm.num.value(2);
-    upper = app::gst_parm.num.upperbound();
-  }
-};
-
 class SessionActions : public SessionMonitor {
  protected:
   void SetUp() override {
     SessionMonitor::SetUp();
-    if (!rt::runtime().has_window_class("w_mon_sql")) rt::runtime().register_window_class<MeasurementSheet>("w_mon_sql");
-    MeasurementSheet::num1 = MeasurementSheet::num2 = Value();
-    MeasurementSheet::upper = 0;
   }
 
   std::vector<std::string> opened() const {
@@ -179,9 +164,12 @@ TEST_F(SessionActions, OpensTheMeasurementSheetForTheClickedRowsSession) {
   // Not the current row's session: the clicked row's, SID above 32767 intact.
   ASSERT_TRUE(w.dw_base.user_click_button(row_of(w.dw_base, 2, 33000), "b_sql_mon"));
   EXPECT_THAT(opened(), ElementsAre("w_mon_sql"));
-  EXPECT_EQ(MeasurementSheet::num1, Value(2));
-  EXPECT_EQ(MeasurementSheet::num2, Value(33000));
-  EXPECT_EQ(MeasurementSheet::upper, 2);
+  // The measurement sheet took both slots and cleared the record.
+  const auto* m = dynamic_cast<const w_mon_sql*>(app::frame().active_sheet());
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->il_node, Value(2));
+  EXPECT_EQ(m->il_sid, Value(33000));
+  EXPECT_EQ(app::gst_parm.num.upperbound(), 0);
 }
 
 }  // namespace
