@@ -17,6 +17,7 @@
 
 #include "host/app/functions.h"
 #include "host/app/globals.h"
+#include "host/app/tests/seed_rows.h"
 #include "host/app/library.h"
 #include "host/app/parameter.h"
 #include "host/app/w_zr_frame.h"
@@ -28,7 +29,7 @@ namespace orvex::tolmar::testing {
 
 inline const DateTime kClock = DateTime::from_civil(2026, 3, 15, 10, 30, 0);
 
-using Fields = std::map<std::string, Value>;
+using app::testing::Fields;
 
 // The querying session's six values, as a session row that the lock and
 // transaction lists leave out.
@@ -57,23 +58,11 @@ class SheetTest : public ::testing::Test {
     app::f_com_parm_init();
   }
 
-  static void exec(const std::string& sql) {
-    ASSERT_TRUE(app::sqlnow.execute(sql)) << sql << ": " << app::sqlnow.last_error().text;
-  }
+  static void exec(const std::string& sql) { ASSERT_TRUE(app::testing::exec_sql(sql)); }
 
   // Inserts one row, each value bound.
   static void insert(const std::string& table, const Fields& f) {
-    std::string cols, vals;
-    std::vector<db::Var> vars;
-    for (const auto& [name, value] : f) {
-      std::string bind = name;
-      if (bind.back() == '#') bind.pop_back();
-      cols += (cols.empty() ? "" : ", ") + name;
-      vals += (vals.empty() ? ":" : ", :") + bind;
-      vars.push_back({bind, value});
-    }
-    ASSERT_TRUE(app::sqlnow.execute("INSERT INTO " + table + " (" + cols + ") VALUES (" + vals + ")", vars))
-        << table << ": " << app::sqlnow.last_error().text;
+    ASSERT_TRUE(app::testing::insert_row(table, f));
   }
 
   // A user session, ACTIVE unless given.

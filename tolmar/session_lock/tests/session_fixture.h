@@ -29,6 +29,7 @@
 
 #include "host/app/functions.h"
 #include "host/app/globals.h"
+#include "host/app/tests/seed_rows.h"
 #include "host/app/library.h"
 #include "host/app/parameter.h"
 #include "host/app/w_zr_frame.h"
@@ -40,7 +41,7 @@ namespace orvex::tolmar::testing {
 
 inline const DateTime kNow = DateTime::from_civil(2026, 3, 15, 10, 30, 0);
 
-using Fields = std::map<std::string, Value>;
+using app::testing::Fields;
 
 class SessionMonitor : public ::testing::Test {
  protected:
@@ -65,26 +66,14 @@ class SessionMonitor : public ::testing::Test {
     app::f_com_parm_init();
   }
 
-  static void exec(const std::string& sql) {
-    ASSERT_TRUE(app::sqlnow.execute(sql)) << sql << ": " << app::sqlnow.last_error().text;
-  }
+  static void exec(const std::string& sql) { ASSERT_TRUE(app::testing::exec_sql(sql)); }
 
   // Inserts a session row; TYPE is USER and STATUS ACTIVE unless given.
   static void session(Fields f) {
     f.try_emplace("TYPE", "USER");
     f.try_emplace("STATUS", "ACTIVE");
     f.try_emplace("LOGON_TIME", Value(kNow.add_days(-1)));
-    std::string cols, vals;
-    std::vector<db::Var> vars;
-    for (const auto& [name, value] : f) {
-      cols += (cols.empty() ? "" : ", ") + name;
-      std::string bind = name;
-      if (bind.back() == '#') bind.pop_back();
-      vals += (vals.empty() ? ":" : ", :") + bind;
-      vars.push_back({bind, value});
-    }
-    ASSERT_TRUE(app::sqlnow.execute("INSERT INTO GV$SESSION (" + cols + ") VALUES (" + vals + ")", vars))
-        << app::sqlnow.last_error().text;
+    ASSERT_TRUE(app::testing::insert_row("GV$SESSION", f));
   }
 
   static void seed() {

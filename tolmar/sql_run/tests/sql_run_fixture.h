@@ -11,6 +11,7 @@
 
 #include "host/app/functions.h"
 #include "host/app/globals.h"
+#include "host/app/tests/seed_rows.h"
 #include "host/app/parameter.h"
 #include "host/app/uo_datawindow.h"
 #include "host/datawindow/datawindow.h"
@@ -23,7 +24,7 @@ namespace orvex::tolmar::testing {
 
 inline const DateTime kNow = DateTime::from_civil(2026, 3, 15, 10, 30, 0);
 
-using Fields = std::map<std::string, Value>;
+using app::testing::Fields;
 
 class SqlRunTest : public ::testing::Test {
  protected:
@@ -42,21 +43,12 @@ class SqlRunTest : public ::testing::Test {
   }
 
   static void exec(const std::string& sql, std::vector<db::Var> vars = {}) {
-    ASSERT_TRUE(app::sqlnow.execute(sql, vars)) << sql << ": " << app::sqlnow.last_error().text;
+    ASSERT_TRUE(app::testing::exec_sql(sql, std::move(vars)));
   }
 
   // Inserts a row of named values into a table.
   static void insert(const std::string& table, const Fields& f) {
-    std::string cols, vals;
-    std::vector<db::Var> vars;
-    for (const auto& [name, value] : f) {
-      cols += (cols.empty() ? "" : ", ") + name;
-      std::string bind = name;
-      if (bind.back() == '#') bind.pop_back();
-      vals += (vals.empty() ? ":" : ", :") + bind;
-      vars.push_back({bind, value});
-    }
-    exec("INSERT INTO " + table + " (" + cols + ") VALUES (" + vals + ")", std::move(vars));
+    ASSERT_TRUE(app::testing::insert_row(table, f));
   }
 
   // A user session; TYPE USER, STATUS ACTIVE and a log-on a day ago unless given.
