@@ -253,6 +253,8 @@ void seed_demo(sqlite3* db, DateTime now) {
     const std::vector<Session> sessions = build_sessions(cluster, dict, sql, occupied(db));
     write_sql(out, cluster, dict, sql, sessions);
     write_sessions(out, cluster, sessions);
+    write_table_info(out, cluster, dict, sql);
+    write_plan_statistics(out);
   } catch (...) {
     sqlite3_exec(db, "ROLLBACK TO seed_demo; RELEASE seed_demo", nullptr, nullptr, nullptr);
     throw;
