@@ -31,6 +31,19 @@
 //   instance and child; recursive SQL parsed by SYS, the tools' SQL, three
 //   literal variants of one count, a statement with a second child and plan
 //   (instance 1), and the services' PL/SQL calls (no plan).
+// - Every table's statistics (DBA_TABLES; ORDERS and LEDGER_ENTRIES
+//   partitioned, PAYROLL_STAGE with statistics set by the payroll, not
+//   gathered), its columns (DBA_TAB_COLUMNS, with frequency histograms on
+//   the status columns and hybrid ones on CUSTOMERS.CUSTOMER_NAME and
+//   ORDERS.CUSTOMER_ID) and every index's columns (DBA_IND_COLUMNS;
+//   ORDER_ITEMS_PK and INVENTORY_PK on two).
+// - The source of the applications' packages, function and procedure
+//   (DBA_SOURCE; SYS's packages have none): each cursor a program issued
+//   stands at the line of its body that GV$SQL's PROGRAM_LINE# names.
+// - DBA_HIST_SQLTEXT for every SQL ID of the shared pools, under the
+//   database's DBID.
+// - GV$SQL_PLAN_STATISTICS_ALL for every plan line, its statement line
+//   carrying the cursor's executions, buffer gets, reads, time and rows.
 
 #include <sqlite3.h>
 

@@ -52,7 +52,8 @@ std::vector<double> split(double total, const std::vector<double>& weights) {
   }
   std::stable_sort(remainders.begin(), remainders.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (std::size_t k = 0; given < total && k < remainders.size(); ++k, ++given) out[remainders[k].second] += 1;
+  for (std::size_t k = 0; given < total && k < remainders.size(); ++k, ++given)
+    out[remainders[k].second] += 1;
   return out;
 }
 
@@ -97,7 +98,8 @@ class CursorStatistics {
     }
     for (std::size_t i = 1; i < lines_.size(); ++i) {
       const int p = lines_[i].parent;
-      if (p < 0 || static_cast<std::size_t>(p) >= i) throw std::logic_error("demo instance: plan line out of order");
+      if (p < 0 || static_cast<std::size_t>(p) >= i)
+        throw std::logic_error("demo instance: plan line out of order");
       lines_[static_cast<std::size_t>(p)].children.push_back(i);
     }
   }
@@ -105,8 +107,8 @@ class CursorStatistics {
   std::vector<Row> rows() {
     const double e = std::max(1.0, f_.executions);
     const bool query = f_.command_type == 3;
-    const bool dml = f_.command_type == 2 || f_.command_type == 6 || f_.command_type == 7 ||
-                     f_.command_type == 189;
+    const bool dml =
+        f_.command_type == 2 || f_.command_type == 6 || f_.command_type == 7 || f_.command_type == 189;
     // The last execution, near the average of all.
     const double last_rows = std::round(f_.rows / e * rng_.real(0.9, 1.1));
     const double last_gets = std::round(f_.gets / e * rng_.real(0.85, 1.15));
@@ -166,9 +168,11 @@ class CursorStatistics {
       Row row = plan_[i];
       Value memory, tempseg;
       if (workarea(i)) {
-        memory = std::max(65536.0, std::round(std::min(l.rows * l.width * 1.4, 512.0 * 1048576) / 1024) * 1024);
+        memory =
+            std::max(65536.0, std::round(std::min(l.rows * l.width * 1.4, 512.0 * 1048576) / 1024) * 1024);
       }
-      if (l.temp) tempseg = std::round(number_or(column(plan_[i], "TEMP_SPACE"), 0) * 0.9 / 1048576) * 1048576;
+      if (l.temp)
+        tempseg = std::round(number_or(column(plan_[i], "TEMP_SPACE"), 0) * 0.9 / 1048576) * 1048576;
       const double output_total = i == 0 && query ? f_.rows : std::round(l.rows * rows_factor);
       row.insert(row.end(), {{"EXECUTIONS", e},
                              {"LAST_STARTS", l.starts},
@@ -310,9 +314,10 @@ std::string cursor_key(const Row& r) {
 
 void write_plan_statistics(Writer& out) {
   std::map<std::string, CursorFigures> figures;
-  for (const Row& r : read_rows(out.db(),
-                                "SELECT INST_ID, SQL_ID, CHILD_NUMBER, COMMAND_TYPE, EXECUTIONS, BUFFER_GETS, "
-                                "DISK_READS, DIRECT_WRITES, ELAPSED_TIME, ROWS_PROCESSED FROM \"GV$SQL\"")) {
+  for (const Row& r :
+       read_rows(out.db(),
+                 "SELECT INST_ID, SQL_ID, CHILD_NUMBER, COMMAND_TYPE, EXECUTIONS, BUFFER_GETS, "
+                 "DISK_READS, DIRECT_WRITES, ELAPSED_TIME, ROWS_PROCESSED FROM \"GV$SQL\"")) {
     CursorFigures f;
     f.executions = number_or(column(r, "EXECUTIONS"), 1);
     f.gets = number_or(column(r, "BUFFER_GETS"), 0);

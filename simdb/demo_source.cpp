@@ -62,13 +62,13 @@ END pkg_order;
   -- procedure leaves the transaction to the caller.
   --
   -- History
-  --   2023-03-02  first version, split from the checkout package
-  --   2023-09-18  add_item prices through f_price instead of the list price
-  --   2024-05-07  reserve_stock serves from the warehouse holding most stock
-  --   2025-02-11  cancel_order gives the stock back line by line
-  --   2026-03-06  check_customer refuses dormant accounts
+  --   1.0  first version, split from the checkout package
+  --   1.1  add_item prices through f_price instead of the list price
+  --   1.2  reserve_stock serves from the warehouse holding most stock
+  --   1.3  cancel_order gives the stock back line by line
+  --   1.4  check_customer refuses dormant accounts
 
-  c_module      CONSTANT VARCHAR2(48) := 'OrderService';
+  c_active      CONSTANT customers.status%TYPE := 'ACTIVE';
   c_max_lines   CONSTANT PLS_INTEGER := 60;
   c_default_wh  CONSTANT inventory.warehouse_id%TYPE := 1;
 
@@ -117,7 +117,7 @@ END pkg_order;
       INTO l_status
       FROM customers
      WHERE customer_id = p_customer_id;
-    IF l_status <> 'ACTIVE' THEN
+    IF l_status <> c_active THEN
       fail(-20104, 'Customer ' || p_customer_id || ' is ' || LOWER(l_status));
     END IF;
   EXCEPTION
@@ -160,10 +160,10 @@ END pkg_order;
                          p_order_id    OUT orders.order_id%TYPE) IS
   BEGIN
     mark('CREATE_ORDER');
-    check_customer(p_customer_id);
     IF p_customer_id IS NULL THEN
       fail(-20104, 'An order needs a customer');
     END IF;
+    check_customer(p_customer_id);
     IF p_total IS NULL THEN
       fail(-20106, 'An order needs a total');
     END IF;
@@ -216,10 +216,10 @@ END pkg_order;
     check_product(p_product_id);
     -- Lines are numbered in the order they are added; a cancelled line
     -- keeps its number.
-    -- The price is the one of the moment the item is added, whatever the
-    -- list says later.
     l_line := next_line(p_order_id);
 
+    -- The price is the one of the moment the item is added, whatever the
+    -- list says later.
     INSERT INTO order_items (order_id, line_no, product_id, quantity, unit_price)
     VALUES (p_order_id, l_line, p_product_id, p_quantity, f_price(p_product_id));
     reserve_stock(p_product_id, serving_warehouse(p_product_id), p_quantity);
@@ -436,7 +436,8 @@ END pkg_payment;
 
 END pkg_payment;
 )plsql"},
-      {"SALES_APP", "F_PRICE", "FUNCTION", R"plsql(FUNCTION f_price(p_product_id IN products.product_id%TYPE) RETURN NUMBER IS
+      {"SALES_APP", "F_PRICE", "FUNCTION",
+       R"plsql(FUNCTION f_price(p_product_id IN products.product_id%TYPE) RETURN NUMBER IS
   -- The selling price of a product now: its list price, less the
   -- category's discount of the week when there is one, rounded to the won.
   -- Used in the order service's SQL (add_item), so it must stay cheap.
@@ -457,7 +458,8 @@ EXCEPTION
     raise_application_error(-20108, 'Product ' || p_product_id || ' is not sold');
 END f_price;
 )plsql"},
-      {"SALES_APP", "P_REFRESH_STOCK", "PROCEDURE", R"plsql(PROCEDURE p_refresh_stock(p_product_id IN inventory.product_id%TYPE DEFAULT NULL) IS
+      {"SALES_APP", "P_REFRESH_STOCK", "PROCEDURE",
+       R"plsql(PROCEDURE p_refresh_stock(p_product_id IN inventory.product_id%TYPE DEFAULT NULL) IS
   -- Releases reservations left on stock rows that nothing has touched for
   -- thirty days (orders abandoned before checkout), for one product or for
   -- all. Run by the operators; commits its work.
@@ -492,10 +494,10 @@ END pkg_payroll;
   -- calls calc_run.
   --
   -- History
-  --   2022-11-30  first version
-  --   2023-06-12  stage lines loaded by the interface, summed here
-  --   2024-01-09  lines inserted in one statement instead of row by row
-  --   2025-07-21  post_lines split from calc_run so the desk can re-post
+  --   1.0  first version
+  --   1.1  stage lines loaded by the interface, summed here
+  --   1.2  lines inserted in one statement instead of row by row
+  --   1.3  post_lines split from calc_run so the desk can re-post
 
   c_status_open   CONSTANT payroll_runs.status%TYPE := 'OPEN';
   c_status_calc   CONSTANT payroll_runs.status%TYPE := 'CALC';
@@ -1201,7 +1203,8 @@ void check_declarations(const Unit& spec, const std::vector<std::string>& lines,
 void write_source(Writer& out, const Dictionary& dict, const SqlCatalog& sql) {
   for (const Unit& u : units()) {
     if (!dict.find(std::string(u.owner) + "." + u.name, u.type)) {
-      throw std::logic_error("demo instance: source of a program the dictionary lacks: " + std::string(u.name));
+      throw std::logic_error("demo instance: source of a program the dictionary lacks: " +
+                             std::string(u.name));
     }
     const std::vector<std::string> lines = lines_of(u.text);
     if (std::string(u.type) == "PACKAGE BODY") check_statement_lines(u, lines, sql);
@@ -1221,8 +1224,10 @@ void write_source(Writer& out, const Dictionary& dict, const SqlCatalog& sql) {
         o.type == "PACKAGE" || o.type == "PACKAGE BODY" || o.type == "FUNCTION" || o.type == "PROCEDURE";
     if (!program || o.owner == "SYS" || o.owner == "SYSTEM") continue;
     bool found = false;
-    for (const Unit& u : units()) found = found || (o.owner == u.owner && o.name == u.name && o.type == u.type);
-    if (!found) throw std::logic_error("demo instance: no source for " + o.owner + "." + o.name + " " + o.type);
+    for (const Unit& u : units())
+      found = found || (o.owner == u.owner && o.name == u.name && o.type == u.type);
+    if (!found)
+      throw std::logic_error("demo instance: no source for " + o.owner + "." + o.name + " " + o.type);
   }
 }
 

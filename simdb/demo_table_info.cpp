@@ -125,22 +125,21 @@ const std::vector<TableColumns>& table_columns() {
   static const std::vector<TableColumns> tables = {
       // --- SALES_APP -----------------------------------------------------------
       {.table = "SALES_APP.CUSTOMERS",
-       .columns = {C("CUSTOMER_ID", "NUMBER(12)").ndv(1),
-                   C("CUSTOMER_NAME", "VARCHAR2(100)").skew(),
-                   C("EMAIL", "VARCHAR2(120)").null(0.04).ndv(0.99),
-                   C("PHONE", "VARCHAR2(30)").null(0.12).ndv(0.97),
-                   C("GRADE", "VARCHAR2(10)").of({"BRONZE", "SILVER", "GOLD", "PLATINUM", "VIP"}).by_default("'BRONZE'"),
-                   C("ADDRESS", "VARCHAR2(200)").null(0.02).ndv(0.9),
-                   C("CITY", "VARCHAR2(60)").null(0.02).ndv(3100),
-                   C("POSTAL_CODE", "VARCHAR2(10)").null(0.03).ndv(34000),
-                   C("COUNTRY_CODE", "CHAR(2)").of({"AU", "CN", "DE", "FR", "GB", "JP", "KR", "SG", "US", "VN"}),
-                   C("STATUS", "VARCHAR2(10)").of({"ACTIVE", "CLOSED", "DORMANT"}).by_default("'ACTIVE'"),
-                   C("CREATED_AT", "DATE").ndv(0.98).by_default("SYSDATE"),
-                   C("UPDATED_AT", "DATE").null(0.3).ndv(0.6)},
+       .columns =
+           {C("CUSTOMER_ID", "NUMBER(12)").ndv(1), C("CUSTOMER_NAME", "VARCHAR2(100)").skew(),
+            C("EMAIL", "VARCHAR2(120)").null(0.04).ndv(0.99), C("PHONE", "VARCHAR2(30)").null(0.12).ndv(0.97),
+            C("GRADE", "VARCHAR2(10)")
+                .of({"BRONZE", "SILVER", "GOLD", "PLATINUM", "VIP"})
+                .by_default("'BRONZE'"),
+            C("ADDRESS", "VARCHAR2(200)").null(0.02).ndv(0.9), C("CITY", "VARCHAR2(60)").null(0.02).ndv(3100),
+            C("POSTAL_CODE", "VARCHAR2(10)").null(0.03).ndv(34000),
+            C("COUNTRY_CODE", "CHAR(2)").of({"AU", "CN", "DE", "FR", "GB", "JP", "KR", "SG", "US", "VN"}),
+            C("STATUS", "VARCHAR2(10)").of({"ACTIVE", "CLOSED", "DORMANT"}).by_default("'ACTIVE'"),
+            C("CREATED_AT", "DATE").ndv(0.98).by_default("SYSDATE"),
+            C("UPDATED_AT", "DATE").null(0.3).ndv(0.6)},
        .indexes = {{"CUSTOMERS_PK", {"CUSTOMER_ID"}}, {"CUSTOMERS_IX_NAME", {"CUSTOMER_NAME"}}}},
       {.table = "SALES_APP.PRODUCTS",
-       .columns = {C("PRODUCT_ID", "NUMBER(10)").ndv(1),
-                   C("PRODUCT_NAME", "VARCHAR2(200)").ndv(0.99),
+       .columns = {C("PRODUCT_ID", "NUMBER(10)").ndv(1), C("PRODUCT_NAME", "VARCHAR2(200)").ndv(0.99),
                    C("CATEGORY", "VARCHAR2(40)"),
                    C("LIST_PRICE", "NUMBER(12,2)").ndv(9400).range(0.5, 4890000),
                    C("UNIT", "VARCHAR2(10)").of({"BOX", "EA", "KG", "SET"}).by_default("'EA'"),
@@ -150,9 +149,10 @@ const std::vector<TableColumns>& table_columns() {
        .indexes = {{"PRODUCTS_PK", {"PRODUCT_ID"}}, {"PRODUCTS_IX_CAT", {"CATEGORY"}}}},
       {.table = "SALES_APP.ORDERS",
        .columns = {C("ORDER_ID", "NUMBER(12)").ndv(1),
-                   C("CUSTOMER_ID", "NUMBER(12)").skew().range(1, 1327000),
-                   C("ORDER_DATE", "DATE").ndv(0.62),
-                   C("STATUS", "VARCHAR2(10)").of({"CANCELLED", "DONE", "NEW", "PAID", "SHIPPED"}).by_default("'NEW'"),
+                   C("CUSTOMER_ID", "NUMBER(12)").skew().range(1, 1327000), C("ORDER_DATE", "DATE").ndv(0.62),
+                   C("STATUS", "VARCHAR2(10)")
+                       .of({"CANCELLED", "DONE", "NEW", "PAID", "SHIPPED"})
+                       .by_default("'NEW'"),
                    C("TOTAL_AMOUNT", "NUMBER(14,2)").ndv(0.04).range(0, 38400000),
                    C("CHANNEL", "VARCHAR2(10)").null(0.01).of({"APP", "CALL", "STORE", "WEB"}),
                    C("CURRENCY", "CHAR(3)").of({"EUR", "JPY", "KRW", "USD"}).by_default("'KRW'"),
@@ -166,7 +166,9 @@ const std::vector<TableColumns>& table_columns() {
                    C("QUANTITY", "NUMBER(8)").ndv(240).range(1, 5000),
                    C("UNIT_PRICE", "NUMBER(12,2)").ndv(9100).range(0.5, 4890000),
                    C("DISCOUNT_PCT", "NUMBER(5,2)").null(0.7).ndv(41).range(0, 60),
-                   C("ITEM_STATUS", "VARCHAR2(10)").of({"CANCELLED", "OPEN", "RESERVED", "RETURNED", "SHIPPED"}).by_default("'OPEN'"),
+                   C("ITEM_STATUS", "VARCHAR2(10)")
+                       .of({"CANCELLED", "OPEN", "RESERVED", "RETURNED", "SHIPPED"})
+                       .by_default("'OPEN'"),
                    C("TAX_AMOUNT", "NUMBER(12,2)").null(0.02).ndv(8000).range(0, 480000),
                    C("CREATED_AT", "DATE").ndv(0.95).by_default("SYSDATE")},
        .indexes = {{"ORDER_ITEMS_PK", {"ORDER_ID", "LINE_NO"}}, {"ORDER_ITEMS_IX_PROD", {"PRODUCT_ID"}}}},
@@ -180,10 +182,8 @@ const std::vector<TableColumns>& table_columns() {
                    C("REORDER_LEVEL", "NUMBER(10)").ndv(300).range(0, 5000).by_default("0")},
        .indexes = {{"INVENTORY_PK", {"PRODUCT_ID", "WAREHOUSE_ID"}}}},
       {.table = "SALES_APP.PAYMENTS",
-       .columns = {C("PAYMENT_ID", "NUMBER(12)").ndv(1),
-                   C("ORDER_ID", "NUMBER(12)").range(1, 51700000),
-                   C("PAID_AT", "DATE").ndv(0.7),
-                   C("AMOUNT", "NUMBER(14,2)").ndv(0.04).range(0.01, 38400000),
+       .columns = {C("PAYMENT_ID", "NUMBER(12)").ndv(1), C("ORDER_ID", "NUMBER(12)").range(1, 51700000),
+                   C("PAID_AT", "DATE").ndv(0.7), C("AMOUNT", "NUMBER(14,2)").ndv(0.04).range(0.01, 38400000),
                    C("METHOD", "VARCHAR2(10)").of({"BANK", "CARD", "MOBILE", "POINT"}),
                    C("STATUS", "VARCHAR2(10)").of({"AUTH", "FAILED", "REFUNDED", "SETTLED"}),
                    C("APPROVAL_NO", "VARCHAR2(20)").null(0.03).ndv(0.97)},
@@ -193,75 +193,66 @@ const std::vector<TableColumns>& table_columns() {
                    C("ORDER_ID", "NUMBER(12)").ndv(0.99).range(1, 51700000),
                    C("CARRIER", "VARCHAR2(30)").of({"CJ", "DHL", "FEDEX", "HANJIN", "LOTTE", "POST"}),
                    C("TRACKING_NO", "VARCHAR2(40)").null(0.05).ndv(0.99),
-                   C("STATUS", "VARCHAR2(12)").of({"CANCELLED", "DELIVERED", "IN_TRANSIT", "LOST", "PACKED", "PENDING", "PICKED",
-                               "RETURNED", "SHIPPED"}),
+                   C("STATUS", "VARCHAR2(12)")
+                       .of({"CANCELLED", "DELIVERED", "IN_TRANSIT", "LOST", "PACKED", "PENDING", "PICKED",
+                            "RETURNED", "SHIPPED"}),
                    C("CREATED_AT", "DATE").ndv(0.97).by_default("SYSDATE"),
                    C("SHIPPED_AT", "DATE").null(0.04).ndv(0.9)},
        .indexes = {{"SYS_C0012871", {"SHIPMENT_ID"}}, {"SHIPMENTS_IX_STATUS", {"STATUS"}}}},
       // --- HR_BATCH ------------------------------------------------------------
       {.table = "HR_BATCH.DEPARTMENTS",
-       .columns = {C("DEPT_ID", "NUMBER(6)").ndv(1),
-                   C("DEPT_NAME", "VARCHAR2(60)").ndv(1),
+       .columns = {C("DEPT_ID", "NUMBER(6)").ndv(1), C("DEPT_NAME", "VARCHAR2(60)").ndv(1),
                    C("MANAGER_ID", "NUMBER(8)").null(0.05).ndv(0.95).range(1001, 24800),
                    C("LOCATION", "VARCHAR2(30)").of({"BUSAN", "DAEJEON", "INCHEON", "SEOUL"})},
        .indexes = {{"DEPARTMENTS_PK", {"DEPT_ID"}}}},
       {.table = "HR_BATCH.EMPLOYEES",
        .columns = {C("EMP_ID", "NUMBER(8)").ndv(1).range(1001, 24800),
-                   C("EMP_NAME", "VARCHAR2(80)").ndv(0.97),
-                   C("DEPT_ID", "NUMBER(6)").range(10, 3400),
-                   C("JOB_TITLE", "VARCHAR2(60)").ndv(210),
-                   C("HIRE_DATE", "DATE").ndv(0.4),
+                   C("EMP_NAME", "VARCHAR2(80)").ndv(0.97), C("DEPT_ID", "NUMBER(6)").range(10, 3400),
+                   C("JOB_TITLE", "VARCHAR2(60)").ndv(210), C("HIRE_DATE", "DATE").ndv(0.4),
                    C("SALARY", "NUMBER(12,2)").ndv(0.6).range(28000000, 310000000),
                    C("STATUS", "CHAR(1)").of({"A", "L", "T"}).by_default("'A'"),
                    C("EMAIL", "VARCHAR2(100)").null(0.01).ndv(0.99),
                    C("BANK_ACCOUNT", "VARCHAR2(34)").null(0.02).ndv(0.98)},
        .indexes = {{"EMPLOYEES_PK", {"EMP_ID"}}, {"EMPLOYEES_IX_DEPT", {"DEPT_ID"}}}},
       {.table = "HR_BATCH.PAYROLL_RUNS",
-       .columns = {C("RUN_ID", "NUMBER(10)").ndv(1),
-                   C("PERIOD_CODE", "VARCHAR2(7)").ndv(154),
+       .columns = {C("RUN_ID", "NUMBER(10)").ndv(1), C("PERIOD_CODE", "VARCHAR2(7)").ndv(154),
                    C("RUN_TYPE", "VARCHAR2(10)").of({"ADJUST", "BONUS", "MONTHLY"}),
                    C("STATUS", "VARCHAR2(10)").of({"CALC", "CLOSED", "OPEN", "POSTED"}).by_default("'OPEN'"),
-                   C("STARTED_AT", "DATE").ndv(1),
-                   C("POSTED_AT", "DATE").null(0.01).ndv(0.99)},
+                   C("STARTED_AT", "DATE").ndv(1), C("POSTED_AT", "DATE").null(0.01).ndv(0.99)},
        .indexes = {{"PAYROLL_RUNS_PK", {"RUN_ID"}}}},
       {.table = "HR_BATCH.PAYROLL_LINES",
        .columns = {C("RUN_ID", "NUMBER(10)").range(1, 1840),
                    C("EMP_ID", "NUMBER(8)").ndv(23900).range(1001, 24800),
-                   C("PAY_CODE", "VARCHAR2(10)").of({"BASE", "BONUS", "HEALTH", "INSURANCE", "MEAL", "OVERTIME", "PENSION", "TAX"}),
+                   C("PAY_CODE", "VARCHAR2(10)")
+                       .of({"BASE", "BONUS", "HEALTH", "INSURANCE", "MEAL", "OVERTIME", "PENSION", "TAX"}),
                    C("AMOUNT", "NUMBER(12,2)").ndv(0.2).range(0, 95000000),
                    C("CREATED_AT", "DATE").ndv(1900).by_default("SYSDATE")},
        .indexes = {{"PAYROLL_LINES_IX_RUN", {"RUN_ID"}}}},
       {.table = "HR_BATCH.PAYROLL_STAGE",
-       .columns = {C("EMP_ID", "NUMBER(8)"),
-                   C("PAY_CODE", "VARCHAR2(10)"),
-                   C("AMOUNT", "NUMBER(12,2)"),
+       .columns = {C("EMP_ID", "NUMBER(8)"), C("PAY_CODE", "VARCHAR2(10)"), C("AMOUNT", "NUMBER(12,2)"),
                    C("LOADED_AT", "DATE").by_default("SYSDATE")},
        .user_stats = true},
       // --- FIN_CORE ------------------------------------------------------------
       {.table = "FIN_CORE.GL_ACCOUNTS",
-       .columns = {C("ACCOUNT_ID", "NUMBER(10)").ndv(1),
-                   C("ACCOUNT_CODE", "VARCHAR2(20)"),
-                   C("ACCOUNT_NAME", "VARCHAR2(100)").ndv(0.98),
-                   C("ACCOUNT_TYPE", "VARCHAR2(10)").of({"ASSET", "EQUITY", "EXPENSE", "LIABILITY",
-                                                               "REVENUE"}),
-                   C("PARENT_ID", "NUMBER(10)").null(0.02).ndv(610).range(1, 4400),
-                   C("ACTIVE_YN", "CHAR(1)").of({"N", "Y"}).by_default("'Y'")},
+       .columns =
+           {C("ACCOUNT_ID", "NUMBER(10)").ndv(1), C("ACCOUNT_CODE", "VARCHAR2(20)"),
+            C("ACCOUNT_NAME", "VARCHAR2(100)").ndv(0.98),
+            C("ACCOUNT_TYPE", "VARCHAR2(10)").of({"ASSET", "EQUITY", "EXPENSE", "LIABILITY", "REVENUE"}),
+            C("PARENT_ID", "NUMBER(10)").null(0.02).ndv(610).range(1, 4400),
+            C("ACTIVE_YN", "CHAR(1)").of({"N", "Y"}).by_default("'Y'")},
        .indexes = {{"GL_ACCOUNTS_PK", {"ACCOUNT_ID"}}, {"GL_ACCOUNTS_UK_CODE", {"ACCOUNT_CODE"}}}},
       {.table = "FIN_CORE.JOURNALS",
-       .columns = {C("JOURNAL_ID", "NUMBER(12)").ndv(1),
-                   C("PERIOD_ID", "NUMBER(6)").range(201601, 202612),
+       .columns = {C("JOURNAL_ID", "NUMBER(12)").ndv(1), C("PERIOD_ID", "NUMBER(6)").range(201601, 202612),
                    C("JOURNAL_DATE", "DATE").ndv(3650),
                    C("SOURCE", "VARCHAR2(10)").of({"AP", "AR", "FA", "GL", "INV", "PAY"}),
-                   C("DESCRIPTION", "VARCHAR2(240)").null(0.2).ndv(0.3),
-                   C("LINES_DOC", "CLOB"),
+                   C("DESCRIPTION", "VARCHAR2(240)").null(0.2).ndv(0.3), C("LINES_DOC", "CLOB"),
                    C("STATUS", "VARCHAR2(10)").of({"DRAFT", "POSTED", "REVERSED"}).by_default("'DRAFT'"),
                    C("CREATED_BY", "VARCHAR2(30)").ndv(140)},
        .indexes = {{"JOURNALS_PK", {"JOURNAL_ID"}}, {"JOURNALS_IX_PERIOD", {"PERIOD_ID"}}}},
       {.table = "FIN_CORE.LEDGER_ENTRIES",
        .columns = {C("ENTRY_ID", "NUMBER(14)").ndv(1),
                    C("JOURNAL_ID", "NUMBER(12)").ndv(12100000).range(1, 12900000),
-                   C("ACCOUNT_ID", "NUMBER(10)").range(1, 4400),
-                   C("POSTED_DATE", "DATE").ndv(3650),
+                   C("ACCOUNT_ID", "NUMBER(10)").range(1, 4400), C("POSTED_DATE", "DATE").ndv(3650),
                    C("DEBIT", "NUMBER(16,2)").ndv(0.05).by_default("0").range(0, 9.8e10),
                    C("CREDIT", "NUMBER(16,2)").ndv(0.05).by_default("0").range(0, 9.8e10),
                    C("CURRENCY", "CHAR(3)").of({"EUR", "JPY", "KRW", "USD"}).by_default("'KRW'"),
@@ -270,22 +261,19 @@ const std::vector<TableColumns>& table_columns() {
        .indexes = {{"LEDGER_ENTRIES_PK", {"ENTRY_ID"}}, {"LEDGER_ENTRIES_IX_ACCT", {"ACCOUNT_ID"}}}},
       // --- SCHED_SVC -----------------------------------------------------------
       {.table = "SCHED_SVC.JOB_QUEUE",
-       .columns = {C("JOB_ID", "NUMBER(10)").ndv(1),
-                   C("JOB_NAME", "VARCHAR2(100)").ndv(0.9),
+       .columns = {C("JOB_ID", "NUMBER(10)").ndv(1), C("JOB_NAME", "VARCHAR2(100)").ndv(0.9),
                    C("JOB_TYPE", "VARCHAR2(20)").of({"EXPORT", "NOTIFY", "PURGE", "REPORT", "STOCK_SYNC"}),
                    C("PRIORITY", "NUMBER(3)").ndv(10).by_default("5").range(1, 10),
-                   C("STATUS", "VARCHAR2(10)").of({"DONE", "FAILED", "HELD", "READY", "RUNNING"}).by_default("'READY'"),
-                   C("NEXT_RUN", "DATE").ndv(1400),
-                   C("LAST_RUN", "DATE").null(0.1).ndv(2900),
+                   C("STATUS", "VARCHAR2(10)")
+                       .of({"DONE", "FAILED", "HELD", "READY", "RUNNING"})
+                       .by_default("'READY'"),
+                   C("NEXT_RUN", "DATE").ndv(1400), C("LAST_RUN", "DATE").null(0.1).ndv(2900),
                    C("RUN_EVERY_MIN", "NUMBER(6)").null(0.2).ndv(38).range(1, 10080),
-                   C("PARAMS", "VARCHAR2(400)").null(0.3).ndv(0.5),
-                   C("OWNER", "VARCHAR2(30)").ndv(9)},
+                   C("PARAMS", "VARCHAR2(400)").null(0.3).ndv(0.5), C("OWNER", "VARCHAR2(30)").ndv(9)},
        .indexes = {{"JOB_QUEUE_PK", {"JOB_ID"}}, {"JOB_QUEUE_IX_STATUS", {"STATUS", "NEXT_RUN"}}}},
       {.table = "SCHED_SVC.JOB_RUNS",
-       .columns = {C("RUN_ID", "NUMBER(12)").ndv(1),
-                   C("JOB_ID", "NUMBER(10)").ndv(3380).range(1, 3500),
-                   C("STARTED_AT", "DATE").ndv(0.98),
-                   C("ENDED_AT", "DATE").null(0.001).ndv(0.98),
+       .columns = {C("RUN_ID", "NUMBER(12)").ndv(1), C("JOB_ID", "NUMBER(10)").ndv(3380).range(1, 3500),
+                   C("STARTED_AT", "DATE").ndv(0.98), C("ENDED_AT", "DATE").null(0.001).ndv(0.98),
                    C("STATUS", "VARCHAR2(10)").of({"FAILED", "RUNNING", "STOPPED", "SUCCEEDED"}),
                    C("ERROR_CODE", "NUMBER(6)").null(0.97).ndv(57).range(1, 29913),
                    C("MESSAGE", "VARCHAR2(400)").null(0.9).ndv(2100),
@@ -294,16 +282,14 @@ const std::vector<TableColumns>& table_columns() {
       {.table = "SCHED_SVC.STOCK_FEED",
        .columns = {C("PRODUCT_ID", "NUMBER(10)").ndv(85100).range(1, 91000),
                    C("WAREHOUSE_ID", "NUMBER(4)").ndv(14).range(1, 14),
-                   C("QTY", "NUMBER(10)").ndv(6000).range(0, 250000),
-                   C("FEED_TIME", "DATE").ndv(1)}},
+                   C("QTY", "NUMBER(10)").ndv(6000).range(0, 250000), C("FEED_TIME", "DATE").ndv(1)}},
       // --- SYS and SYSTEM ------------------------------------------------------
       {.table = "SYS.C_OBJ#", .columns = {C("OBJ#", "NUMBER").ndv(1)}, .indexes = {{"I_OBJ#", {"OBJ#"}}}},
       {.table = "SYS.C_FILE#_BLOCK#",
        .columns = {C("TS#", "NUMBER").ndv(9), C("SEGFILE#", "NUMBER").ndv(14),
                    C("SEGBLOCK#", "NUMBER").ndv(0.97)},
        .indexes = {{"I_FILE#_BLOCK#", {"TS#", "SEGFILE#", "SEGBLOCK#"}}}},
-      {.table = "SYS.C_USER#", .columns = {C("USER#", "NUMBER").ndv(1)},
-       .indexes = {{"I_USER#", {"USER#"}}}},
+      {.table = "SYS.C_USER#", .columns = {C("USER#", "NUMBER").ndv(1)}, .indexes = {{"I_USER#", {"USER#"}}}},
       {.table = "SYS.TAB$",
        .columns = {C("OBJ#", "NUMBER").ndv(1),
                    C("DATAOBJ#", "NUMBER").null(0.1).ndv(1),
@@ -431,8 +417,9 @@ const std::vector<TableColumns>& table_columns() {
                    C("SPARE8", "NUMBER").null(0),
                    C("SPARE9", "NUMBER").null(0)},
        .indexes = {{"I_OBJ1", {"OBJ#", "OWNER#", "TYPE#"}},
-                   {"I_OBJ2", {"OWNER#", "NAME", "NAMESPACE", "REMOTEOWNER", "LINKNAME", "SUBNAME", "TYPE#",
-                               "SPARE3", "CTIME"}}}},
+                   {"I_OBJ2",
+                    {"OWNER#", "NAME", "NAMESPACE", "REMOTEOWNER", "LINKNAME", "SUBNAME", "TYPE#", "SPARE3",
+                     "CTIME"}}}},
       {.table = "SYS.USER$",
        .columns = {C("USER#", "NUMBER").ndv(1),
                    C("NAME", "VARCHAR2(128)").ndv(1),
@@ -583,16 +570,17 @@ class TableInfoWriter {
  public:
   TableInfoWriter(Writer& out, const Cluster& cluster, const Dictionary& dict)
       : out_(out), now_(cluster.now), dict_(dict) {
-    for (const Row& r : read_rows(out.db(),
-                                  "SELECT OWNER, INDEX_NAME, TABLE_OWNER, TABLE_NAME, DISTINCT_KEYS, NUM_ROWS "
-                                  "FROM DBA_INDEXES ORDER BY OWNER, INDEX_NAME")) {
+    for (const Row& r :
+         read_rows(out.db(),
+                   "SELECT OWNER, INDEX_NAME, TABLE_OWNER, TABLE_NAME, DISTINCT_KEYS, NUM_ROWS "
+                   "FROM DBA_INDEXES ORDER BY OWNER, INDEX_NAME")) {
       indexes_.push_back({column(r, "OWNER").as_text(), column(r, "INDEX_NAME").as_text(),
                           column(r, "TABLE_OWNER").as_text(), column(r, "TABLE_NAME").as_text(),
                           column(r, "DISTINCT_KEYS").as_number(), column(r, "NUM_ROWS").as_number()});
     }
-    for (const Row& r :
-         read_rows(out.db(), "SELECT OWNER, OBJECT_NAME, CREATED FROM DBA_OBJECTS WHERE OBJECT_TYPE IN "
-                             "('TABLE', 'CLUSTER') AND SUBOBJECT_NAME IS NULL")) {
+    for (const Row& r : read_rows(out.db(),
+                                  "SELECT OWNER, OBJECT_NAME, CREATED FROM DBA_OBJECTS WHERE OBJECT_TYPE IN "
+                                  "('TABLE', 'CLUSTER') AND SUBOBJECT_NAME IS NULL")) {
       created_[column(r, "OWNER").as_text() + "." + column(r, "OBJECT_NAME").as_text()] =
           DateTime::from_days(column(r, "CREATED").as_number());
     }
@@ -754,8 +742,9 @@ class TableInfoWriter {
       const ColumnSpec& c = spec.columns[i];
       const DeclaredType t = parse_type(c.type);
       ++id;
-      const double avg_len =
-          lengths[i] < 0 ? std::min(t.length + 1, std::max(2.0, std::round(-lengths[i] * scale))) : lengths[i];
+      const double avg_len = lengths[i] < 0
+                                 ? std::min(t.length + 1, std::max(2.0, std::round(-lengths[i] * scale)))
+                                 : lengths[i];
       const double nulls = c.nulls > 0 ? std::round(rows * std::min(1.0, c.nulls)) : 0;
       const double filled = rows - nulls;
       double distinct = c.distinct;
@@ -774,7 +763,7 @@ class TableInfoWriter {
         histogram = "HYBRID";
         buckets = 254;
       }
-      const double density = distinct <= 0               ? 0
+      const double density = distinct <= 0              ? 0
                              : histogram == "FREQUENCY" ? 0.5 / filled
                              : histogram == "HYBRID"    ? 0.7 / distinct
                                                         : 1 / distinct;

@@ -68,8 +68,8 @@ TEST_F(DemoViews, TextViewerShowsTheDemoProgramsTablesAndRepositoryTexts) {
 
   // The repository holds the text of a statement the shared pool holds.
   Value sql_id;
-  ASSERT_TRUE(sqlnow.select_into("SELECT MIN(SQL_ID) FROM GV$SQL WHERE SQL_FULLTEXT LIKE 'UPDATE INVENTORY%'", {},
-                                 {&sql_id}));
+  ASSERT_TRUE(
+      sqlnow.select_into("SELECT MIN(SQL_ID) FROM GV$SQL WHERE SQL_FULLTEXT LIKE 'UPDATE INVENTORY%'", {}, {&sql_id}));
   EXPECT_THAT(showtext_text("DBA_HIST_SQLTEXT", sql_id.to_string(), "", "").to_string(),
               StartsWith("UPDATE INVENTORY SET QTY_ON_HAND = QTY_ON_HAND - :B3"));
 }
