@@ -314,7 +314,6 @@ void seed_demo(sqlite3* db, DateTime now) {
     const SqlCatalog sql = build_sql_catalog();
     const std::vector<Session> sessions = build_sessions(cluster, dict, sql, occupied(db));
     write_sql(out, cluster, dict, sql, sessions);
-    write_plan_statistics(out);
     write_sessions(out, cluster, sessions);
     write_locks(out, cluster, dict, sql, sessions);
     write_measurement(out, cluster, sessions);
@@ -322,6 +321,8 @@ void seed_demo(sqlite3* db, DateTime now) {
     write_redo(out, cluster);
     write_parameters(out, cluster);
     write_ash(out, cluster, dict, sql, sessions);
+    write_table_info(out, cluster, dict, sql);
+    write_plan_statistics(out);
   } catch (...) {
     sqlite3_exec(db, "ROLLBACK TO seed_demo; RELEASE seed_demo", nullptr, nullptr, nullptr);
     throw;

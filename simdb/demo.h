@@ -30,8 +30,7 @@
 // - GV$SQL and GV$SQL_PLAN for every statement a session shows, on its
 //   instance and child; recursive SQL parsed by SYS, the tools' SQL, three
 //   literal variants of one count, a statement with a second child and plan
-//   (instance 1), and the services' PL/SQL calls (no plan); row-source
-//   statistics of every plan line that add up to the cursor's averages.
+//   (instance 1), and the services' PL/SQL calls (no plan).
 // - Transactions (GV$TRANSACTION, its TX enqueue and TX lock) of every
 //   session in one, with TADDR its ADDR: the chain's 1/312 (14/27/41873)
 //   and 2/875 (38/5/9921), whose waiters request their TX in mode 6;
@@ -48,6 +47,19 @@
 //   every instance lists them; switches since three days before the month
 //   began, thread 1's nightly one exactly at midnight (so at the month's
 //   start). SGA, parameters: log_buffer 128M, a 32G SGA, a 16G PGA target.
+// - Every table's statistics (DBA_TABLES; ORDERS and LEDGER_ENTRIES
+//   partitioned, PAYROLL_STAGE with statistics set by the payroll, not
+//   gathered), its columns (DBA_TAB_COLUMNS, with frequency histograms on
+//   the status columns and hybrid ones on CUSTOMERS.CUSTOMER_NAME and
+//   ORDERS.CUSTOMER_ID) and every index's columns (DBA_IND_COLUMNS;
+//   ORDER_ITEMS_PK and INVENTORY_PK on two).
+// - The source of the applications' packages, function and procedure
+//   (DBA_SOURCE; SYS's packages have none): each cursor a program issued
+//   stands at the line of its body that GV$SQL's PROGRAM_LINE# names.
+// - DBA_HIST_SQLTEXT for every SQL ID of the shared pools, under the
+//   database's DBID.
+// - GV$SQL_PLAN_STATISTICS_ALL for every plan line, its statement line
+//   carrying the cursor's executions, buffer gets, reads, time and rows.
 
 #include <sqlite3.h>
 

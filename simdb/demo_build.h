@@ -191,6 +191,10 @@ struct Dictionary {
 
 Dictionary build_dictionary(Writer& out, DateTime now);
 
+// The number of rows the dictionary gives an application table ("OWNER.NAME");
+// 0 for any other object. Read-only, for the areas that describe tables.
+double table_rows(const std::string& qualified);
+
 // ---------------------------------------------------------------------------
 // The shared pool's statements.
 
@@ -370,10 +374,6 @@ void write_sessions(Writer& out, const Cluster& cluster, const std::vector<Sessi
 void write_sql(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
                const std::vector<Session>& sessions);
 
-// Row-source statistics of every cursor's plan lines (their last execution
-// and all of them), consistent with the cursor's figures in GV$SQL.
-void write_plan_statistics(Writer& out);
-
 // The tables a DML statement changes (the target of its UPDATE, INSERT,
 // MERGE or DELETE step); empty for a query or a PL/SQL call.
 std::vector<std::string> changed_tables(const Statement& s);
@@ -427,5 +427,25 @@ void write_parameters(Writer& out, const Cluster& cluster);
 // tenth sample kept by the hourly snapshots over the last days.
 void write_ash(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
                const std::vector<Session>& sessions);
+
+// ---------------------------------------------------------------------------
+// What the table information view and the text viewer read.
+
+// The rows of a query on the database being seeded, each value under its
+// column's name (REAL as a number, TEXT as a text), for the areas that
+// describe what earlier areas wrote. Throws std::runtime_error on failure.
+std::vector<Row> read_rows(sqlite3* db, const std::string& sql);
+// The value of a row's column; throws std::logic_error when it has none.
+const Value& column(const Row& row, const std::string& name);
+
+// The tables' statistics, their columns and the indexes' columns, the stored
+// programs' source and the workload repository's SQL texts.
+void write_table_info(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql);
+// DBA_SOURCE: the application's packages, procedures and functions.
+void write_source(Writer& out, const Dictionary& dict, const SqlCatalog& sql);
+
+// The row-source statistics of every cursor's plan, from the cursors and
+// plan lines already written (GV$SQL, GV$SQL_PLAN).
+void write_plan_statistics(Writer& out);
 
 }  // namespace orvex::simdb::demo

@@ -746,4 +746,11 @@ class DictionaryWriter {
 
 Dictionary build_dictionary(Writer& out, DateTime now) { return DictionaryWriter(out, now).build(); }
 
+double table_rows(const std::string& qualified) {
+  for (const TableSpec& t : table_specs()) {
+    if (qualified == std::string(t.owner) + "." + t.name) return t.rows;
+  }
+  return 0;
+}
+
 }  // namespace orvex::simdb::demo

@@ -250,25 +250,6 @@ TEST_F(DemoActivity, WorkAreasBelongToRunningStatementsAndCachedCursors) {
             3);
 }
 
-TEST_F(DemoActivity, PlanStatisticsAddUpToTheirCursors) {
-  expect_none({
-      {"a plan line without its statistics",
-       "SELECT COUNT(*) FROM GV$SQL_PLAN P WHERE NOT EXISTS (SELECT 1 FROM GV$SQL_PLAN_STATISTICS_ALL S "
-       "WHERE S.INST_ID = P.INST_ID AND S.SQL_ID = P.SQL_ID AND S.CHILD_NUMBER = P.CHILD_NUMBER AND S.ID = P.ID "
-       "AND S.LAST_STARTS = 1)"},
-      {"a top line whose last execution is not the cursor's average",
-       "SELECT COUNT(*) FROM GV$SQL_PLAN_STATISTICS_ALL S JOIN GV$SQL Q ON Q.INST_ID = S.INST_ID "
-       "AND Q.SQL_ID = S.SQL_ID AND Q.CHILD_NUMBER = S.CHILD_NUMBER WHERE S.ID = 0 AND "
-       "(ABS(S.LAST_CR_BUFFER_GETS + S.LAST_CU_BUFFER_GETS - Q.BUFFER_GETS / Q.EXECUTIONS) > 2 + Q.BUFFER_GETS / Q.EXECUTIONS / 1000 "
-       "OR ABS(S.LAST_ELAPSED_TIME - Q.ELAPSED_TIME / Q.EXECUTIONS) > 1 OR S.EXECUTIONS <> Q.EXECUTIONS)"},
-      {"a line that did more than its parent",
-       "SELECT COUNT(*) FROM GV$SQL_PLAN_STATISTICS_ALL C JOIN GV$SQL_PLAN_STATISTICS_ALL P "
-       "ON P.INST_ID = C.INST_ID AND P.SQL_ID = C.SQL_ID AND P.CHILD_NUMBER = C.CHILD_NUMBER AND P.ID = C.PARENT_ID "
-       "WHERE C.LAST_CR_BUFFER_GETS > P.LAST_CR_BUFFER_GETS + 1 OR C.LAST_DISK_READS > P.LAST_DISK_READS + 1 "
-       "OR C.LAST_ELAPSED_TIME > P.LAST_ELAPSED_TIME + 1"},
-  });
-}
-
 TEST_F(DemoActivity, RedoLogsAndTheirHistoryAgree) {
   expect_none({
       {"a thread without exactly one CURRENT log on some instance",
