@@ -120,7 +120,7 @@ struct TableSpec {
 };
 
 const std::vector<TableSpec>& table_specs() {
-  static const std::vector<TableSpec> specs = {
+  static const std::vector<TableSpec> entries = {
       {"SALES_APP",
        "CUSTOMERS",
        1240000,
@@ -212,7 +212,7 @@ const std::vector<TableSpec>& table_specs() {
       {"SCHED_SVC", "JOB_RUNS", 2230000, 52, Parts::None, {{"JOB_RUNS_PK", true, false, 14, 1}}, 860},
       {"SCHED_SVC", "STOCK_FEED", 1130000, 24, Parts::None, {}, 860},
   };
-  return specs;
+  return entries;
 }
 
 struct UnitSpec {
@@ -225,7 +225,7 @@ struct UnitSpec {
 };
 
 const std::vector<UnitSpec>& unit_specs() {
-  static const std::vector<UnitSpec> specs = {
+  static const std::vector<UnitSpec> entries = {
       {"SALES_APP", "ORDERS_SEQ", "SEQUENCE", {}, "", false},
       {"SALES_APP", "PAYMENTS_SEQ", "SEQUENCE", {}, "", false},
       {"SALES_APP", "V_ORDER_SUMMARY", "VIEW", {}, "", false},
@@ -249,7 +249,7 @@ const std::vector<UnitSpec>& unit_specs() {
       {"SCHED_SVC", "JOB_RUNS_SEQ", "SEQUENCE", {}, "", false},
       {"SCHED_SVC", "PKG_SCHED", "PACKAGE", {"DISPATCH", "RUN_JOB", "REQUEUE"}, "DEFINER", false},
   };
-  return specs;
+  return entries;
 }
 
 // SYS and SYSTEM objects, with their own ids.

@@ -1180,10 +1180,10 @@ void check_statement_lines(const Unit& body, const std::vector<std::string>& lin
 
 // A package's specification declares its subprograms in the order of
 // their ids.
-void check_declarations(const Unit& spec, const std::vector<std::string>& lines, const Dictionary& dict) {
+void check_declarations(const Unit& unit, const std::vector<std::string>& lines, const Dictionary& dict) {
   std::size_t at = 0;
   for (const Procedure& p : dict.procedures) {
-    if (p.owner != spec.owner || p.object != spec.name || p.procedure.empty()) continue;
+    if (p.owner != unit.owner || p.object != unit.name || p.procedure.empty()) continue;
     bool found = false;
     for (; at < lines.size() && !found; ++at) {
       const std::string line = upper(lines[at]);
@@ -1192,7 +1192,7 @@ void check_declarations(const Unit& spec, const std::vector<std::string>& lines,
               line.find("FUNCTION " + p.procedure + "(") != std::string::npos;
     }
     if (!found) {
-      throw std::logic_error("demo instance: " + std::string(spec.owner) + "." + spec.name +
+      throw std::logic_error("demo instance: " + std::string(unit.owner) + "." + unit.name +
                              " does not declare " + p.procedure + " in its place");
     }
   }

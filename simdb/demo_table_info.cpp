@@ -601,8 +601,8 @@ class TableInfoWriter {
   }
 
   void write() {
-    std::map<std::string, const TableColumns*> specs;
-    for (const TableColumns& t : table_columns()) specs[t.table] = &t;
+    std::map<std::string, const TableColumns*> entries;
+    for (const TableColumns& t : table_columns()) entries[t.table] = &t;
     // Statistics were gathered by the maintenance window two nights ago,
     // table after table, before the indexes.
     const DateTime window = now_.add_days(-2).date_part().add_seconds(22 * 3600);
@@ -611,22 +611,22 @@ class TableInfoWriter {
     for (const DbObject& o : dict_.objects) {
       if (!o.subname.empty() || (o.type != "TABLE" && o.type != "CLUSTER")) continue;
       const std::string qualified = o.owner + "." + o.name;
-      auto it = specs.find(qualified);
-      if (it == specs.end()) throw std::logic_error("demo instance: no columns for " + qualified);
+      auto it = entries.find(qualified);
+      if (it == entries.end()) throw std::logic_error("demo instance: no columns for " + qualified);
       described.insert(qualified);
-      const TableColumns& spec = *it->second;
-      const double rows = rows_of(spec, qualified);
+      const TableColumns& entry = *it->second;
+      const double rows = rows_of(entry, qualified);
       DateTime analyzed = window.add_seconds(41.0 * order++);
       // The payroll run creates its stage table afresh and sets its
       // statistics itself.
-      if (spec.user_stats) analyzed = created(qualified).add_seconds(380);
-      if (o.type == "TABLE") write_table(o, spec, rows, analyzed);
-      write_columns(o, spec, rows, analyzed);
+      if (entry.user_stats) analyzed = created(qualified).add_seconds(380);
+      if (o.type == "TABLE") write_table(o, entry, rows, analyzed);
+      write_columns(o, entry, rows, analyzed);
     }
     for (const TableColumns& t : table_columns()) {
       if (!described.count(t.table)) throw std::logic_error("demo instance: no table " + t.table);
     }
-    write_index_columns(specs);
+    write_index_columns(entries);
   }
 
  private:
@@ -639,9 +639,9 @@ class TableInfoWriter {
   // The dictionary's rows for the applications' tables; a table of SYS's
   // counts as many rows as the largest index on it, unless its own figure
   // is given.
-  double rows_of(const TableColumns& spec, const std::string& qualified) const {
+  double rows_of(const TableColumns& entry, const std::string& qualified) const {
     if (const double rows = table_rows(qualified); rows > 0) return rows;
-    if (spec.rows > 0) return spec.rows;
+    if (entry.rows > 0) return entry.rows;
     double rows = 0;
     for (const IndexRow& ix : indexes_) {
       if (ix.table_owner + "." + ix.table == qualified) rows = std::max(rows, ix.rows);
@@ -658,7 +658,7 @@ class TableInfoWriter {
     return n;
   }
 
-  void write_table(const DbObject& o, const TableColumns& spec, double rows, DateTime analyzed) {
+  void write_table(const DbObject& o, const TableColumns& entry, double rows, DateTime analyzed) {
     const bool partitioned = partitions(o, "TABLE PARTITION") > 0;
     const bool oracle = o.owner == "SYS" || o.owner == "SYSTEM";
     const std::string tablespace = oracle ? "SYSTEM" : tablespaces_.at(o.owner);
@@ -668,10 +668,10 @@ class TableInfoWriter {
     out_.insert("DBA_TABLES", {{"OWNER", o.owner},
                                {"TABLE_NAME", o.name},
                                {"TABLESPACE_NAME", unless_partitioned(tablespace)},
-                               {"CLUSTER_NAME", spec.cluster.empty() ? Value() : Value(spec.cluster)},
+                               {"CLUSTER_NAME", entry.cluster.empty() ? Value() : Value(entry.cluster)},
                                {"IOT_NAME", Value()},
                                {"STATUS", "VALID"},
-                               {"PCT_FREE", unless_partitioned(spec.cluster.empty() ? 10 : 0)},
+                               {"PCT_FREE", unless_partitioned(entry.cluster.empty() ? 10 : 0)},
                                {"INI_TRANS", unless_partitioned(oracle ? 1 : 2)},
                                {"LOGGING", unless_partitioned("YES")},
                                {"BACKED_UP", "N"},
@@ -694,8 +694,8 @@ class TableInfoWriter {
                                {"NESTED", "NO"},
                                {"BUFFER_POOL", unless_partitioned("DEFAULT")},
                                {"ROW_MOVEMENT", partitioned ? "ENABLED" : "DISABLED"},
-                               {"GLOBAL_STATS", spec.user_stats ? "NO" : "YES"},
-                               {"USER_STATS", spec.user_stats ? "YES" : "NO"},
+                               {"GLOBAL_STATS", entry.user_stats ? "NO" : "YES"},
+                               {"USER_STATS", entry.user_stats ? "YES" : "NO"},
                                {"DURATION", Value()},
                                {"MONITORING", "YES"},
                                {"DEPENDENCIES", "DISABLED"},
@@ -706,8 +706,8 @@ class TableInfoWriter {
   }
 
   double index_keys(const std::string& owner, const std::string& table, const std::string& col,
-                    const TableColumns& spec) const {
-    for (const IndexColumns& ix : spec.indexes) {
+                    const TableColumns& entry) const {
+    for (const IndexColumns& ix : entry.indexes) {
       if (ix.columns.size() != 1 || ix.columns[0] != col) continue;
       for (const IndexRow& row : indexes_) {
         if (row.owner == owner && row.name == ix.index && row.table == table) return row.distinct_keys;
@@ -716,12 +716,12 @@ class TableInfoWriter {
     return 0;
   }
 
-  void write_columns(const DbObject& o, const TableColumns& spec, double rows, DateTime analyzed) {
+  void write_columns(const DbObject& o, const TableColumns& entry, double rows, DateTime analyzed) {
     // Average lengths: numbers and dates as stored; text columns share what
     // is left of the row's average length.
     std::vector<double> lengths;
     double fixed = 0, text = 0;
-    for (const ColumnSpec& c : spec.columns) {
+    for (const ColumnSpec& c : entry.columns) {
       const DeclaredType t = parse_type(c.type);
       double len = 0;
       if (t.data_type == "NUMBER") {
@@ -749,8 +749,8 @@ class TableInfoWriter {
     const double scale = text > 0 ? std::max(room, 0.0) / text : 1;
 
     int id = 0;
-    for (std::size_t i = 0; i < spec.columns.size(); ++i) {
-      const ColumnSpec& c = spec.columns[i];
+    for (std::size_t i = 0; i < entry.columns.size(); ++i) {
+      const ColumnSpec& c = entry.columns[i];
       const DeclaredType t = parse_type(c.type);
       ++id;
       const double avg_len = lengths[i] < 0
@@ -759,7 +759,7 @@ class TableInfoWriter {
       const double nulls = c.nulls > 0 ? std::round(rows * std::min(1.0, c.nulls)) : 0;
       const double filled = rows - nulls;
       double distinct = c.distinct;
-      if (distinct == 0) distinct = index_keys(o.owner, o.name, c.name, spec);
+      if (distinct == 0) distinct = index_keys(o.owner, o.name, c.name, entry);
       if (distinct == 0 && !c.values.empty()) distinct = static_cast<double>(c.values.size());
       if (distinct == 0) distinct = std::round(std::sqrt(rows));
       if (distinct <= 1 && c.distinct > 0 && c.distinct <= 1) distinct = std::round(filled * c.distinct);
@@ -795,7 +795,7 @@ class TableInfoWriter {
           high = text_raw(*std::max_element(c.values.begin(), c.values.end()));
         }
       }
-      const bool stats = !spec.user_stats;
+      const bool stats = !entry.user_stats;
       auto stat = [&](Value v) { return stats ? v : Value(); };
       auto value_stat = [&](Value v) { return stats && !t.lob ? v : Value(); };
       out_.insert("DBA_TAB_COLUMNS",
@@ -831,11 +831,11 @@ class TableInfoWriter {
     }
   }
 
-  void write_index_columns(const std::map<std::string, const TableColumns*>& specs) {
+  void write_index_columns(const std::map<std::string, const TableColumns*>& entries) {
     for (const IndexRow& ix : indexes_) {
-      auto it = specs.find(ix.table_owner + "." + ix.table);
+      auto it = entries.find(ix.table_owner + "." + ix.table);
       const IndexColumns* found = nullptr;
-      if (it != specs.end()) {
+      if (it != entries.end()) {
         for (const IndexColumns& c : it->second->indexes) {
           if (c.index == ix.name) found = &c;
         }

@@ -648,16 +648,16 @@ std::string Rewriter::function(const Expr& e, const Scope& sc, SqlType& t) {
     t = SqlType::Number;
     return "\"ORA$COUNT_DISTINCT\"(" + arg(0) + ")" + window(*e.over, sc);
   }
-  const FnSpec* spec = find_function(fn);
-  if (!spec) raise(904, "\"" + fn + "\": invalid identifier");
+  const FnSpec* fn_def = find_function(fn);
+  if (!fn_def) raise(904, "\"" + fn + "\": invalid identifier");
   if (e.star) {
     if (fn != "COUNT") raise(936, "missing expression");
-  } else if (argc < spec->min || (spec->max >= 0 && argc > spec->max)) {
+  } else if (argc < fn_def->min || (fn_def->max >= 0 && argc > fn_def->max)) {
     raise(909, "invalid number of arguments");
   }
-  if (spec->use == Use::Window && !e.over) raise(30484, "missing window specification for this function");
-  if (spec->use == Use::Scalar && e.over) unsupported("analytic use of " + fn);
-  if (e.distinct && spec->use != Use::Aggregate) raise(30482, "DISTINCT option not allowed for this function");
+  if (fn_def->use == Use::Window && !e.over) raise(30484, "missing window specification for this function");
+  if (fn_def->use == Use::Scalar && e.over) unsupported("analytic use of " + fn);
+  if (e.distinct && fn_def->use != Use::Aggregate) raise(30482, "DISTINCT option not allowed for this function");
   if (e.distinct && e.over) unsupported("DISTINCT in the analytic function " + fn);
   std::vector<SqlType> types(static_cast<std::size_t>(argc), SqlType::Unknown);
   std::string out = fn + "(" + (e.distinct ? "DISTINCT " : "");
@@ -668,7 +668,7 @@ std::string Rewriter::function(const Expr& e, const Scope& sc, SqlType& t) {
   }
   out += ")";
   if (e.over) out += window(*e.over, sc);
-  switch (spec->rule) {
+  switch (fn_def->rule) {
     case Rule::Number: t = SqlType::Number; break;
     case Rule::Text: t = SqlType::Text; break;
     case Rule::Date: t = SqlType::Date; break;

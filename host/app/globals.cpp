@@ -37,9 +37,9 @@ int major_version(const Value& v) {
 
 }  // namespace
 
-bool connect_database(std::string_view spec, std::optional<DateTime> now, std::string* error) {
-  if (!sqlnow.connect(spec, now)) {
-    if (error) *error = "cannot connect to " + std::string(spec) + ": " + sqlnow.last_error().text;
+bool connect_database(std::string_view target, std::optional<DateTime> now, std::string* error) {
+  if (!sqlnow.connect(target, now)) {
+    if (error) *error = "cannot connect to " + std::string(target) + ": " + sqlnow.last_error().text;
     return false;
   }
   gi_db_version = 0;

@@ -46,7 +46,7 @@ extern std::string ini_file_name;
 // GV$INSTANCE), gs_db_section (V$DATABASE's NAME, "sim" when it has none).
 // `now` fixes the simulated database's clock. False with `error` set when
 // the connection fails.
-bool connect_database(std::string_view spec, std::optional<DateTime> now = std::nullopt,
+bool connect_database(std::string_view target, std::optional<DateTime> now = std::nullopt,
                       std::string* error = nullptr);
 
 // --- the application folder -------------------------------------------------

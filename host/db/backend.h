@@ -1,6 +1,6 @@
 #pragma once
 // What the transaction runs on: one backend per kind of database, chosen by
-// the connect spec. The simulated Oracle is one; a real Oracle backend can
+// the connect target. The simulated Oracle is one; a real Oracle backend can
 // be added beside it without changing the transaction's callers.
 
 #include <memory>
@@ -25,10 +25,10 @@ class Backend {
   virtual std::string user() = 0;
 };
 
-// The backend for a connect spec: "sim" (the demo instance), "sim:empty"
+// The backend for a connect target: "sim" (the demo instance), "sim:empty"
 // (schema only), "sim:FILE" (a SQLite file, created when missing). `now`
-// fixes the simulated clock. Null with `err` set when the spec is unknown or
+// fixes the simulated clock. Null with `err` set when the target is unknown or
 // the database cannot open.
-std::unique_ptr<Backend> open_backend(std::string_view spec, std::optional<DateTime> now, DbError& err);
+std::unique_ptr<Backend> open_backend(std::string_view target, std::optional<DateTime> now, DbError& err);
 
 }  // namespace orvex::db

@@ -71,17 +71,17 @@ bool SimBackend::execute(std::string_view sql, std::vector<Var>& vars, DbError& 
 
 std::string SimBackend::user() { return db_->setting("user"); }
 
-std::unique_ptr<Backend> open_backend(std::string_view spec, std::optional<DateTime> now, DbError& err) {
+std::unique_ptr<Backend> open_backend(std::string_view target, std::optional<DateTime> now, DbError& err) {
   try {
-    if (spec == "sim") {
+    if (target == "sim") {
       auto db = simdb::Database::open("", now);
       simdb::seed_demo(db->handle(), now ? *now : db->now());
       return std::make_unique<SimBackend>(std::move(db));
     }
-    if (spec == "sim:empty") return std::make_unique<SimBackend>(simdb::Database::open("", now));
-    if (spec.rfind("sim:", 0) == 0 && spec.size() > 4)
-      return std::make_unique<SimBackend>(simdb::Database::open(std::string(spec.substr(4)), now));
-    err = {12154, "ORA-12154: TNS:could not resolve the connect identifier specified (" + std::string(spec) + ")"};
+    if (target == "sim:empty") return std::make_unique<SimBackend>(simdb::Database::open("", now));
+    if (target.rfind("sim:", 0) == 0 && target.size() > 4)
+      return std::make_unique<SimBackend>(simdb::Database::open(std::string(target.substr(4)), now));
+    err = {12154, "ORA-12154: TNS:could not resolve the connect identifier specified (" + std::string(target) + ")"};
     return nullptr;
   } catch (const simdb::OraError& e) {
     err = error_of(e);

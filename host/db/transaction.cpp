@@ -43,12 +43,12 @@ class FirstRow : public RowSink {
 Transaction::Transaction() = default;
 Transaction::~Transaction() = default;
 
-bool Transaction::connect(std::string_view spec) { return connect(spec, std::nullopt); }
+bool Transaction::connect(std::string_view target) { return connect(target, std::nullopt); }
 
-bool Transaction::connect(std::string_view spec, std::optional<DateTime> now) {
+bool Transaction::connect(std::string_view target, std::optional<DateTime> now) {
   disconnect();
   return guarded(error_, [&](DbError& err) {
-    std::unique_ptr<Backend> b = open_backend(spec, now, err);
+    std::unique_ptr<Backend> b = open_backend(target, now, err);
     if (!b) return false;
     std::vector<Var> vars = {{"module", Value(kModule)}};
     if (!b->execute("BEGIN DBMS_APPLICATION_INFO.SET_MODULE(module_name => :module, action_name => NULL); END;",

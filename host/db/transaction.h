@@ -60,12 +60,12 @@ class Transaction {
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
-  // Connects to the backend described by spec ("sim", "sim:empty",
+  // Connects to the backend described by target ("sim", "sim:empty",
   // "sim:FILE") and sets the session's module to "Orvex - Tarsel".
-  bool connect(std::string_view spec);
+  bool connect(std::string_view target);
   // The same, with the simulated database's clock fixed at `now` (the host
   // program's --now); the demo instance is generated relative to it.
-  bool connect(std::string_view spec, std::optional<DateTime> now);
+  bool connect(std::string_view target, std::optional<DateTime> now);
   void disconnect();
   bool connected() const;
   // The backend this transaction runs on; the grid uses it to pick a

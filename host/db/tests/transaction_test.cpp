@@ -55,14 +55,14 @@ TEST(SqlnowConnect, SetsTheModuleOfAnExistingFileAndRejectsUnknownSpecs) {
   char name[] = "/tmp/orvex_tx_XXXXXX";
   close(mkstemp(name));
   std::remove(name);
-  const std::string spec = std::string("sim:") + name;
+  const std::string target = std::string("sim:") + name;
   {
     Transaction tx;
-    ASSERT_TRUE(tx.connect(spec));
+    ASSERT_TRUE(tx.connect(target));
     EXPECT_TRUE(tx.execute("UPDATE SIM$SETTING SET VALUE = 'SQL*Plus' WHERE NAME = 'module'"));
   }
   Transaction tx;
-  ASSERT_TRUE(tx.connect(spec));
+  ASSERT_TRUE(tx.connect(target));
   Value module;
   ASSERT_TRUE(tx.select_into("SELECT SYS_CONTEXT('USERENV', 'MODULE') FROM DUAL", {}, {&module}));
   EXPECT_EQ(module, Value("Orvex - Tarsel"));
