@@ -195,33 +195,39 @@ struct Snapshot {
   DateTime begin, end;
 };
 
-void write_plans(sqlite3* db) {
+// The plan of each statement and plan hash value kept, copied from the
+// first cursor that has it (instance, child).
+void write_plans(sqlite3* db, const std::map<std::pair<std::string, double>, std::pair<int, double>>& kept) {
   const char* sql =
       "INSERT INTO DBA_HIST_SQL_PLAN (DBID, SQL_ID, PLAN_HASH_VALUE, TIMESTAMP, OPERATION, OPTIONS, OBJECT_NODE, "
       "\"OBJECT#\", OBJECT_OWNER, OBJECT_NAME, OBJECT_ALIAS, OBJECT_TYPE, OPTIMIZER, ID, PARENT_ID, DEPTH, "
       "POSITION, SEARCH_COLUMNS, COST, CARDINALITY, BYTES, OTHER_TAG, PARTITION_START, PARTITION_STOP, "
       "PARTITION_ID, OTHER, DISTRIBUTION, CPU_COST, IO_COST, TEMP_SPACE, ACCESS_PREDICATES, FILTER_PREDICATES, "
       "PROJECTION, TIME, QBLOCK_NAME, REMARKS, OTHER_XML, CON_ID) "
-      "SELECT (SELECT DBID FROM \"V$DATABASE\"), P.SQL_ID, P.PLAN_HASH_VALUE, P.TIMESTAMP, P.OPERATION, "
-      "P.OPTIONS, P.OBJECT_NODE, P.\"OBJECT#\", P.OBJECT_OWNER, P.OBJECT_NAME, P.OBJECT_ALIAS, P.OBJECT_TYPE, "
-      "P.OPTIMIZER, P.ID, P.PARENT_ID, P.DEPTH, P.POSITION, P.SEARCH_COLUMNS, P.COST, P.CARDINALITY, P.BYTES, "
-      "P.OTHER_TAG, P.PARTITION_START, P.PARTITION_STOP, P.PARTITION_ID, P.OTHER, P.DISTRIBUTION, P.CPU_COST, "
-      "P.IO_COST, P.TEMP_SPACE, P.ACCESS_PREDICATES, P.FILTER_PREDICATES, P.PROJECTION, P.TIME, P.QBLOCK_NAME, "
-      "P.REMARKS, P.OTHER_XML, 0 "
-      "FROM \"GV$SQL_PLAN\" P "
-      "JOIN (SELECT SQL_ID, PLAN_HASH_VALUE, MIN(INST_ID * 1000 + CHILD_NUMBER) AS FIRST_CHILD "
-      "FROM \"GV$SQL_PLAN\" GROUP BY SQL_ID, PLAN_HASH_VALUE) F "
-      "ON F.SQL_ID = P.SQL_ID AND F.PLAN_HASH_VALUE = P.PLAN_HASH_VALUE "
-      "AND F.FIRST_CHILD = P.INST_ID * 1000 + P.CHILD_NUMBER "
-      "WHERE EXISTS (SELECT 1 FROM DBA_HIST_SQLSTAT Q WHERE Q.SQL_ID = P.SQL_ID "
-      "AND Q.PLAN_HASH_VALUE = P.PLAN_HASH_VALUE) "
-      "ORDER BY P.SQL_ID, P.PLAN_HASH_VALUE, P.ID";
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-    const std::string msg = err ? err : "unknown error";
-    sqlite3_free(err);
-    throw std::runtime_error("demo instance: DBA_HIST_SQL_PLAN: " + msg);
+      "SELECT (SELECT DBID FROM \"V$DATABASE\"), SQL_ID, PLAN_HASH_VALUE, TIMESTAMP, OPERATION, OPTIONS, "
+      "OBJECT_NODE, \"OBJECT#\", OBJECT_OWNER, OBJECT_NAME, OBJECT_ALIAS, OBJECT_TYPE, OPTIMIZER, ID, PARENT_ID, "
+      "DEPTH, POSITION, SEARCH_COLUMNS, COST, CARDINALITY, BYTES, OTHER_TAG, PARTITION_START, PARTITION_STOP, "
+      "PARTITION_ID, OTHER, DISTRIBUTION, CPU_COST, IO_COST, TEMP_SPACE, ACCESS_PREDICATES, FILTER_PREDICATES, "
+      "PROJECTION, TIME, QBLOCK_NAME, REMARKS, OTHER_XML, 0 "
+      "FROM \"GV$SQL_PLAN\" WHERE SQL_ID = ? AND PLAN_HASH_VALUE = ? AND INST_ID = ? AND CHILD_NUMBER = ? "
+      "ORDER BY ID";
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+    throw std::runtime_error(std::string("demo instance: DBA_HIST_SQL_PLAN: ") + sqlite3_errmsg(db));
+  for (const auto& [plan, cursor] : kept) {
+    sqlite3_bind_text(stmt, 1, plan.first.c_str(), static_cast<int>(plan.first.size()), SQLITE_STATIC);
+    sqlite3_bind_double(stmt, 2, plan.second);
+    sqlite3_bind_int(stmt, 3, cursor.first);
+    sqlite3_bind_double(stmt, 4, cursor.second);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) {
+      const std::string msg = sqlite3_errmsg(db);
+      sqlite3_finalize(stmt);
+      throw std::runtime_error("demo instance: DBA_HIST_SQL_PLAN: " + msg);
+    }
   }
+  sqlite3_finalize(stmt);
 }
 
 }  // namespace
@@ -264,6 +270,8 @@ void write_awr_sqlstat(Writer& out, const Cluster& cluster) {
   Writer::Batch batch(out, "DBA_HIST_SQLSTAT", columns);
 
   std::vector<std::pair<Counters, CursorStat*>> kept;
+  // The statements and plans kept, each with its first cursor (instance, child).
+  std::map<std::pair<std::string, double>, std::pair<int, double>> plans;
   std::vector<Value> values;
   for (const Snapshot& s : snapshots) {
     const auto it = by_instance.find(s.inst);
@@ -286,6 +294,9 @@ void write_awr_sqlstat(Writer& out, const Cluster& cluster) {
     for (std::size_t i = 0; i < n; ++i) {
       const Counters& d = kept[i].first;
       const CursorStat& c = *kept[i].second;
+      const std::pair<int, double> first_child{c.inst, number_or(column(c.first, "CHILD_NUMBER"), 0)};
+      auto [at, added] = plans.emplace(std::make_pair(c.sql_id, c.phv), first_child);
+      if (!added) at->second = std::min(at->second, first_child);
       values = {s.snap_id,
                 s.dbid,
                 s.inst,
@@ -309,7 +320,7 @@ void write_awr_sqlstat(Writer& out, const Cluster& cluster) {
       batch.add(values);
     }
   }
-  write_plans(out.db());
+  write_plans(out.db(), plans);
 }
 
 }  // namespace orvex::simdb::demo
