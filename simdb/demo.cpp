@@ -321,6 +321,7 @@ void seed_demo(sqlite3* db, DateTime now) {
     write_redo(out, cluster);
     write_parameters(out, cluster);
     write_ash(out, cluster, dict, sql, sessions);
+    write_awr_sqlstat(out, cluster);
     write_table_info(out, cluster, dict, sql);
     write_plan_statistics(out);
   } catch (...) {

@@ -41,6 +41,10 @@
 //   statistics, wait events): a working session's grow, an idle one's stand.
 // - Active-session history: a sample a second for the last hour, every
 //   tenth in the repository for two days; hourly snapshots for eight days.
+// - DBA_HIST_SQLSTAT: in every snapshot of every instance, its five busiest
+//   cursors by elapsed time, deltas after each cursor's averages (online
+//   work busier by weekday, the batches by night); DBA_HIST_SQL_PLAN for
+//   each statement and plan it keeps.
 // - Work areas of the running statements, of the cursors (one-pass and
 //   multi-pass runs of the big reports, one cursor aged out), the histogram.
 // - Redo: groups 1-3, 4-6, 7-9 of threads 1-3 with two members each, as

@@ -428,6 +428,11 @@ void write_parameters(Writer& out, const Cluster& cluster);
 void write_ash(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
                const std::vector<Session>& sessions);
 
+// The workload repository's SQL statistics: for every snapshot and
+// instance, the busiest cursors of GV$SQL by elapsed time, with the interval's
+// deltas and the running totals; and the plans of the statements kept.
+void write_awr_sqlstat(Writer& out, const Cluster& cluster);
+
 // ---------------------------------------------------------------------------
 // What the table information view and the text viewer read.
 

@@ -146,26 +146,7 @@ TEST_F(SqlAnalysis, OpenedFromTheMenuTakesTodayByTheDatabaseClock) {
   EXPECT_EQ(w.title(), base_title());
 }
 
-// The workload repository's snapshots and SQL statistics, which the
-// simulated database does not hold yet: the fixture adds them when missing.
-void ensure_repository_views() {
-  for (const char* ddl :
-       {"CREATE TABLE DBA_HIST_SNAPSHOT (SNAP_ID NUMBER, DBID NUMBER, INSTANCE_NUMBER NUMBER, "
-        "BEGIN_INTERVAL_TIME TIMESTAMP, END_INTERVAL_TIME TIMESTAMP)",
-        "CREATE TABLE DBA_HIST_SQLSTAT (SNAP_ID NUMBER, DBID NUMBER, INSTANCE_NUMBER NUMBER, SQL_ID VARCHAR2(13), "
-        "PLAN_HASH_VALUE NUMBER, MODULE VARCHAR2(64), ACTION VARCHAR2(64), PARSING_SCHEMA_NAME VARCHAR2(128), "
-        "EXECUTIONS_DELTA NUMBER, ELAPSED_TIME_DELTA NUMBER, CPU_TIME_DELTA NUMBER, ROWS_PROCESSED_DELTA NUMBER, "
-        "BUFFER_GETS_DELTA NUMBER, DISK_READS_DELTA NUMBER, IOWAIT_DELTA NUMBER, CCWAIT_DELTA NUMBER, "
-        "APWAIT_DELTA NUMBER, CLWAIT_DELTA NUMBER, PX_SERVERS_EXECS_DELTA NUMBER, FETCHES_DELTA NUMBER)"}) {
-    const std::string table = std::string(ddl).substr(13, std::string(ddl).find(' ', 13) - 13);
-    Value n;
-    if (app::sqlnow.select_into("SELECT COUNT(*) FROM " + table, {}, {&n})) continue;
-    ASSERT_TRUE(app::sqlnow.execute(ddl)) << app::sqlnow.last_error().text;
-  }
-}
-
 TEST_F(SqlAnalysis, HistoryListsTheSnapshotIntervalsBeginningWithinThePeriod) {
-  ensure_repository_views();
   Value dbid;
   ASSERT_TRUE(app::sqlnow.select_into("SELECT DBID FROM V$DATABASE", {}, {&dbid}));
   // Intervals of instance 1 beginning a minute before the period, at its
