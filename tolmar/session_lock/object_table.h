@@ -1,5 +1,5 @@
 #pragma once
-// The "TABLE" drill-down of the lock and transaction lists: the table
+// The "TABLE" drill-down of the session, lock and transaction lists: the table
 // information view for the object of a row.
 
 #include "host/runtime/value.h"

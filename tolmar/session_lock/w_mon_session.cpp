@@ -10,6 +10,7 @@
 #include "host/datawindow/expression.h"
 #include "host/runtime/functions.h"
 #include "host/runtime/runtime.h"
+#include "tolmar/session_lock/object_table.h"
 
 namespace orvex::tolmar {
 
@@ -261,20 +262,9 @@ void w_mon_session::dw_base_ue_callmenu(std::string as_calltype, long al_row) {
     app::sqlnow.select_into("SELECT OWNER, OBJECT_NAME, OBJECT_TYPE FROM DBA_OBJECTS WHERE OBJECT_ID = :al_obj_id",
                             {{.name = "al_obj_id", .type = db::ArgType::Number, .value = ll_obj_id, .list = {}}},
                             {&ls_owner, &ls_object_name, &ls_object_type});
-    // Partitions and subpartitions count as their table or index.
-    const Value ls_type = rt::Left(ls_object_type, 5);
-    Value ls_table_owner, ls_table_name;
-    if (ls_type == Value("TABLE")) {
-      ls_table_owner = ls_owner;
-      ls_table_name = ls_object_name;
-    } else if (ls_type == Value("INDEX")) {
-      app::sqlnow.select_into(
-          "SELECT TABLE_OWNER, TABLE_NAME FROM DBA_INDEXES WHERE OWNER = :as_owner AND INDEX_NAME = :as_index_name",
-          {{.name = "as_owner", .type = db::ArgType::Text, .value = ls_owner, .list = {}},
-           {.name = "as_index_name", .type = db::ArgType::Text, .value = ls_object_name, .list = {}}},
-          {&ls_table_owner, &ls_table_name});
-    }
-    if (!f_com_isnull(ls_table_name)) app::f_com_table(ls_table_owner, ls_table_name);
+    // Partitions and subpartitions count as their table or index; an index
+    // opens its table.
+    open_table_of_object(ls_owner, ls_object_name, ls_object_type);
   }
 }
 
