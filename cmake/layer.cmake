@@ -39,6 +39,22 @@ function(orvex_sheet_library name)
     return()
   endif()
   add_library(${name} SHARED ${srcs})
+  # A statement kept in a .sql file of a subsystem directory is compiled in
+  # as a header beside it in the build tree: tolmar/session_lock/d_mon_session.sql
+  # gives "tolmar/session_lock/d_mon_session.sql.h" with
+  # `inline constexpr char d_mon_session_sql[]`. Editing the file regenerates it.
+  file(GLOB sql_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/*.sql)
+  set(sql_headers ${CMAKE_CURRENT_BINARY_DIR}/embedded)
+  foreach(f ${sql_files})
+    file(READ ${f} sql_text)
+    get_filename_component(sql_name ${f} NAME_WE)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${f})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${f})
+    file(CONFIGURE OUTPUT ${sql_headers}/${rel}.h
+         CONTENT "// Generated from @rel@; do not edit.\n#pragma once\n\ninline constexpr char @sql_name@_sql[] = R\"ORVEX_SQL(@sql_text@)ORVEX_SQL\";\n"
+         @ONLY)
+  endforeach()
+  target_include_directories(${name} PRIVATE ${sql_headers})
   # The host loads it by name at run time, not through the linker.
   set_target_properties(${name} PROPERTIES PREFIX "lib" OUTPUT_NAME ${name}
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
