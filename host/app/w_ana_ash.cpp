@@ -19,11 +19,11 @@ void w_ana_ash::create() {
   add(gb_3, {.text = "Sample Time", .x = 20, .y = 8, .width = 1100, .height = 240});
   add(st_1, {.text = "From :", .x = 40, .y = 72, .width = 180, .height = 64});
   add(em_fr_time, {.text = "0000-00-00", .x = 230, .y = 64, .width = 860, .height = 80})
-      .set_mask(rt::MaskType::DateTime, "yyyy-mm-dd hh:mm:ss")
+      .set_mask(rt::MaskType::DateTime, "YYYY-MM-DD HH:MM:SS")
       .set_spin(true);
   add(st_2, {.text = "To :", .x = 40, .y = 156, .width = 180, .height = 64});
   add(em_to_time, {.text = "0000-00-00", .x = 230, .y = 148, .width = 860, .height = 80})
-      .set_mask(rt::MaskType::DateTime, "yyyy-mm-dd hh:mm:ss")
+      .set_mask(rt::MaskType::DateTime, "YYYY-MM-DD HH:MM:SS")
       .set_spin(true);
   add(gb_2, {.text = "Data 구분", .x = 1140, .y = 8, .width = 500, .height = 240});
   add(rb_now, {.text = "현재(GV$)", .x = 1160, .y = 72, .width = 440, .height = 64}).set_checked(true);
