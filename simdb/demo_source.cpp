@@ -1,5 +1,5 @@
 // The stored source of the applications' programs (DBA_SOURCE): the
-// specification and body of each package, the stand-alone function and
+// PACKAGE and PACKAGE BODY of each package, the stand-alone function and
 // procedure, line by line from 1 as Oracle keeps them. The statements the
 // shared pools hold from these programs stand at the lines their cursors
 // name (PROGRAM_LINE#), and every package declares its subprograms in the
@@ -1178,7 +1178,7 @@ void check_statement_lines(const Unit& body, const std::vector<std::string>& lin
   }
 }
 
-// A package's specification declares its subprograms in the order of
+// A PACKAGE (the header of a package) declares its subprograms in the order of
 // their ids.
 void check_declarations(const Unit& unit, const std::vector<std::string>& lines, const Dictionary& dict) {
   std::size_t at = 0;
