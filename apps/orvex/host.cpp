@@ -5,6 +5,7 @@
 
 #include "host/app/globals.h"
 #include "host/app/library.h"
+#include "host/app/settings.h"
 #include "host/app/w_zr_basesheet.h"
 #include "host/app/w_zr_frame.h"
 #include "host/runtime/functions.h"
@@ -14,6 +15,7 @@ namespace orvex::cli {
 
 Host::Host(const Options& options, std::ostream& warnings) : database_start_(options.now) {
   if (!options.root.empty()) app::set_root_directory(options.root);
+  app::read_host_settings();
   // A library that was not built (one without sheets yet) is no fault; one
   // that is there and does not load is said, and the others still serve.
   for (const std::string& lib : app::sheet_libraries()) {
