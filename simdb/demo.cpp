@@ -322,6 +322,9 @@ void seed_demo(sqlite3* db, DateTime now) {
     write_parameters(out, cluster);
     write_ash(out, cluster, dict, sql, sessions);
     write_awr_sqlstat(out, cluster);
+    write_binds(out, sql);
+    write_privileges(out);
+    write_data_files(out);
     write_table_info(out, cluster, dict, sql);
     write_plan_statistics(out);
   } catch (...) {
