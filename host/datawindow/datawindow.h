@@ -292,7 +292,9 @@ class DataWindow {
     int field = -1;    // index into fields_ when an expression
     Compiled visible_expr;
     Compiled color_expr;
+    std::string button;  // a button cell's name
   };
+  const Cell* total_button(std::string_view name) const;
   struct GraphExprs {
     Compiled category, series, values;
   };
