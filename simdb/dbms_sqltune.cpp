@@ -2,8 +2,8 @@
 // statistics row's BIND_DATA (WRH$_SQLSTAT), by bind position.
 //
 // BIND_DATA is the hex digits of the captured positions, joined by ';', each
-// "position,hex(DATATYPE_STRING),LAST_CAPTURED in microseconds since 1970,
-// hex(VALUE_STRING)"
+// "position,hex(DATATYPE_STRING),LAST_CAPTURED in seconds since 1970 (a
+// DATE: whole seconds),hex(VALUE_STRING)"
 // (47_awr_sqlbind.sql builds it). A position that was not captured, and data
 // that does not read, give an object whose attributes are all null.
 
@@ -63,7 +63,8 @@ Args extract_bind(Database&, Args& a) {
     const std::optional<std::string> value = unhex(f[3]);
     if (!type || !value) return none;
     Value captured;
-    if (!f[2].empty()) captured = Value(DateTime::from_micros(std::strtoll(std::string(f[2]).c_str(), nullptr, 10)));
+    if (!f[2].empty()) captured = Value(DateTime::from_micros(std::strtoll(std::string(f[2]).c_str(), nullptr, 10) *
+                                                              DateTime::kMicrosPerSecond));
     return {a[1], text_or_null(*type), captured, text_or_null(*value)};
   }
   return none;

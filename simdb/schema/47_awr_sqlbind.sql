@@ -81,13 +81,13 @@ BEGIN
 END;
 
 -- BIND_DATA: the hex digits of the captured positions, joined by ';', each
--- "position,hex(DATATYPE_STRING),LAST_CAPTURED in microseconds since
+-- "position,hex(DATATYPE_STRING),LAST_CAPTURED in seconds since
 -- 1970,hex(VALUE_STRING)".
 CREATE VIEW "WRH$_SQLSTAT" AS
   SELECT Q.*,
          (SELECT NULLIF(HEX(GROUP_CONCAT(
                    CAST(B.POSITION AS INTEGER) || ',' || HEX(COALESCE(B.DATATYPE_STRING, '')) || ',' ||
-                   COALESCE(CAST(ROUND(B.LAST_CAPTURED * 86400000000) AS INTEGER), '') || ',' ||
+                   COALESCE(CAST(B.LAST_CAPTURED * 86400 + 0.5 AS INTEGER), '') || ',' ||
                    HEX(COALESCE(B.VALUE_STRING, '')), ';')), '')
             FROM DBA_HIST_SQLBIND B
            WHERE B.DBID = Q.DBID AND B.SNAP_ID = Q.SNAP_ID AND B.INSTANCE_NUMBER = Q.INSTANCE_NUMBER
