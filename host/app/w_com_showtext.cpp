@@ -133,6 +133,7 @@ void w_com_showtext::cb_copy_clicked() { rt::runtime().set_clipboard(mle_text.te
 
 void w_com_showtext::cb_close_clicked() { close(); }
 
-ORVEX_WINDOW(w_com_showtext)
+ORVEX_WINDOW_HANDED_OVER(w_com_showtext, "a SQL ID or a program, and where its text is",
+                         "a grid's SQLTEXT menu entry (in w_mon_session the row button b_text)")
 
 }  // namespace orvex::app

@@ -58,6 +58,7 @@ void w_com_table_info::ue_select() {
 
 void w_com_table_info::cb_retrieve_clicked() { trigger_event("ue_select"); }
 
-ORVEX_WINDOW(w_com_table_info)
+ORVEX_WINDOW_HANDED_OVER(w_com_table_info, "a table (its owner and name)",
+                         "a grid's TABLE menu entry (in w_mon_session the row button b_table)")
 
 }  // namespace orvex::app

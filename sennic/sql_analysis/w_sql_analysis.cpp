@@ -107,6 +107,6 @@ void w_sql_analysis::rb_hist_clicked() {
   em_to_tm.set_enabled(true);
 }
 
-ORVEX_WINDOW(w_sql_analysis)
+ORVEX_WINDOW_HANDED_OVER(w_sql_analysis, "a SQL ID", "every SQL list (in w_mon_session the row button b_sql)")
 
 }  // namespace orvex::sennic

@@ -236,6 +236,6 @@ void w_mon_sql::wf_match(const Block& block, double& ld_elap_sec, double& ld_buf
   block.result.sort();
 }
 
-ORVEX_WINDOW(w_mon_sql)
+ORVEX_WINDOW_HANDED_OVER(w_mon_sql, "a session (its instance and SID)", "w_mon_session (the row button b_sql_mon)")
 
 }  // namespace orvex::tolmar
