@@ -50,9 +50,12 @@ namespace {
 
 std::string state_of(const rt::Control& c) {
   std::string words;
-  if (const auto* box = dynamic_cast<const rt::CheckBox*>(&c)) words = box->checked() ? "checked " : "unchecked ";
-  if (const auto* radio = dynamic_cast<const rt::RadioButton*>(&c)) words = radio->checked() ? "checked " : "unchecked ";
-  if (const auto* page = dynamic_cast<const rt::TabPage*>(&c); page && page->tab() && page->tab()->selected_page() == page)
+  if (const auto* box = dynamic_cast<const rt::CheckBox*>(&c))
+    words = box->checked() ? "checked " : "unchecked ";
+  else if (const auto* radio = dynamic_cast<const rt::RadioButton*>(&c))
+    words = radio->checked() ? "checked " : "unchecked ";
+  else if (const auto* page = dynamic_cast<const rt::TabPage*>(&c); page && page->tab() &&
+                                                                     page->tab()->selected_page() == page)
     words = "selected ";
   words += c.enabled() ? "enabled " : "disabled ";
   words += c.visible() ? "visible" : "hidden";

@@ -6,6 +6,7 @@
 #include "apps/orvex/options.h"
 #include "apps/orvex/print.h"
 #include "apps/orvex/script.h"
+#include "host/app/library.h"
 #include "host/runtime/runtime.h"
 
 namespace orvex::cli {
@@ -46,7 +47,8 @@ int open_and_print(Host& host, const std::string& name, std::ostream& out, std::
 // controls. A response window is listed while it is open.
 int list_controls(Host& host, const std::string& name, std::ostream& out, std::ostream& err) {
   bool listed = false;
-  rt::runtime().set_modal_handler(name, [&](rt::Window& w) {
+  const app::WindowInfo* info = app::find_window_entry(name);
+  rt::runtime().set_modal_handler(info ? info->class_name : name, [&](rt::Window& w) {
     print_controls(w, out);
     listed = true;
   });
