@@ -22,7 +22,6 @@ class w_mon_lock : public app::w_zr_basesheet {
   void create() override;
   void destroy() override;
   void ue_select() override;
-  void dw_base_ue_callmenu(std::string as_calltype, long al_row) override;
 };
 
 }  // namespace orvex::tolmar

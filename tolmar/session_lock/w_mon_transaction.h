@@ -15,7 +15,6 @@ class w_mon_transaction : public app::w_zr_basesheet {
   // --- scripts ------------------------------------------------------------
   void create() override;
   void destroy() override;
-  void dw_base_ue_callmenu(std::string as_calltype, long al_row) override;
 };
 
 }  // namespace orvex::tolmar

@@ -76,26 +76,13 @@ void w_mon_workarea::dw_base_buttonclicked(long row, long actionreturncode, std:
     dw_base.trigger_event("ue_callmenu", {Value("SQLSTAT"), Value(row)});
 }
 
-void w_mon_workarea::dw_base_ue_callmenu(std::string as_calltype, long al_row) {
-  w_zr_basesheet::dw_base_ue_callmenu(as_calltype, al_row);
-  if (al_row < 1) return;
-  // The histogram has no SQL ID: its rows read as null and end here.
-  const Value ls_sql_id = dw_base.getitemstring(al_row, "sql_id");
-
-  if (as_calltype == "SQLTEXT") {
-    if (app::f_com_isnull(ls_sql_id)) return;
-    app::f_com_parm_init();
-    app::gst_parm.str.set(1, ls_sql_id.to_string());
-    rt::runtime().open_with_parm("w_com_showtext", "GV$SQL");
-  } else if (as_calltype == "SQLSTAT") {
-    if (app::f_com_isnull(ls_sql_id)) return;
-    // The day of the work area's last run in the one-pass/multi-pass view,
-    // else today by the database's clock; whole days in both cases.
-    const Value ld_day = dw_base.dataobject() == "d_mon_workarea" ? dw_base.getitemdatetime(al_row, "last_active_time")
-                                                                 : app::f_com_sysdate(0);
-    const Value ls_day = rt::String(ld_day, "yyyymmdd");
-    app::f_com_sql(ls_sql_id, "NOW", rt::Concat(ls_day, "0000"), rt::Concat(ls_day, "2359"));
-  }
+// The day of the work area's last run in the one-pass/multi-pass view, else
+// today by the database's clock; whole days in both cases.
+app::w_zr_basesheet::SqlHandover w_mon_workarea::sql_handover(const app::uo_datawindow& grid, long row) {
+  const Value ld_day =
+      grid.dataobject() == "d_mon_workarea" ? grid.getitemdatetime(row, "last_active_time") : app::f_com_sysdate(0);
+  const Value ls_day = rt::String(ld_day, "yyyymmdd");
+  return {.data_cls = "NOW", .fr_tm = rt::Concat(ls_day, "0000"), .to_tm = rt::Concat(ls_day, "2359")};
 }
 
 ORVEX_WINDOW(w_mon_workarea)
