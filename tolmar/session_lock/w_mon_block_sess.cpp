@@ -20,11 +20,7 @@ void w_mon_block_sess::create() {
   set_title("Active Session History");
   set_design_size(4800, 2120);
 
-  add(em_sec, {.text = "20", .x = 4315, .y = 16, .width = 219, .height = 80})
-      .set_mask(rt::MaskType::Numeric, "###")
-      .set_spin(true)
-      .set_increment(1)
-      .set_minmax("1~999");
+  add(em_sec, {.text = "20", .x = 4315, .y = 16, .width = 219, .height = 80});
   add(cbx_auto, {.text = "Auto Refresh", .x = 3557, .y = 20, .width = 498, .height = 72});
   add(st_12, {.text = "Interval:", .x = 4082, .y = 24, .width = 229, .height = 64});
   add(st_13, {.text = "sec", .x = 4549, .y = 24, .width = 110, .height = 64});
@@ -33,27 +29,10 @@ void w_mon_block_sess::create() {
   dw_base.resize(4750, 1990);
   dw_base.set_dataobject("d_mon_block_sess");
 
-  bind(cbx_auto, "clicked", &w_mon_block_sess::cbx_auto_clicked);
-}
-
-void w_mon_block_sess::destroy() {
-  w_zr_basesheet::destroy();
-  if (menuid() != nullptr) set_menuid(nullptr);
+  auto_refresh(cbx_auto, em_sec, "1~999");
 }
 
 void w_mon_block_sess::ue_select() { dw_base.retrieve(); }
-
-void w_mon_block_sess::timer() {
-  w_zr_basesheet::timer();
-  if (cbx_auto.checked()) trigger_event("ue_select");
-}
-
-void w_mon_block_sess::cbx_auto_clicked() {
-  if (cbx_auto.checked())
-    set_timer(static_cast<double>(rt::Integer(em_sec.text()).as_number()));
-  else
-    set_timer(0);
-}
 
 void w_mon_block_sess::dw_base_buttonclicked(long row, long actionreturncode, std::string dwo_name) {
   w_zr_basesheet::dw_base_buttonclicked(row, actionreturncode, dwo_name);

@@ -1,11 +1,6 @@
 #include "tolmar/session_lock/w_mon_lock.h"
 
-#include "host/app/functions.h"
-#include "host/app/globals.h"
 #include "host/app/library.h"
-#include "host/app/parameter.h"
-#include "host/runtime/functions.h"
-#include "host/runtime/runtime.h"
 
 namespace orvex::tolmar {
 
@@ -22,19 +17,10 @@ void w_mon_lock::create() {
   dw_base.set_dataobject("d_mon_lock_list");
 }
 
-void w_mon_lock::destroy() {
-  w_zr_basesheet::destroy();
-  if (menuid() != nullptr) set_menuid(nullptr);
-}
-
 void w_mon_lock::ue_select() {
   dw_base.setredraw(false);
   // The object changes only when the choice differs from what the grid holds.
-  const char* ls_dataobject = rb_lock.checked() ? "d_mon_lock_list" : "d_mon_lock_object_list";
-  if (dw_base.dataobject() != ls_dataobject) {
-    dw_base.set_dataobject(ls_dataobject);
-    dw_base.settransobject(app::sqlnow);
-  }
+  dw_base.change_dataobject(rb_lock.checked() ? "d_mon_lock_list" : "d_mon_lock_object_list");
   dw_base.retrieve();
   dw_base.setredraw(true);
 }

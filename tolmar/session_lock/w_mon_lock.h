@@ -5,8 +5,6 @@
 // retrieval. A row opens the text or the analysis of its session's SQL, or
 // the table information of its object.
 
-#include <string>
-
 #include "host/app/w_zr_basesheet.h"
 #include "host/runtime/controls.h"
 
@@ -20,7 +18,6 @@ class w_mon_lock : public app::w_zr_basesheet {
 
   // --- scripts ------------------------------------------------------------
   void create() override;
-  void destroy() override;
   void ue_select() override;
 };
 

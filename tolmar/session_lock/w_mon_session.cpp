@@ -71,11 +71,7 @@ void w_mon_session::create() {
   // The caption stands to the left of the box.
   add(cbx_auto, {.text = "Auto Refresh", .x = 2537, .y = 196, .width = 384, .height = 72});
   add(st_12, {.text = "Interval:", .x = 2944, .y = 200, .width = 219, .height = 64});
-  add(em_sec, {.text = "20", .x = 3168, .y = 192, .width = 219, .height = 80})
-      .set_mask(rt::MaskType::Numeric, "###")
-      .set_spin(true)
-      .set_increment(1)
-      .set_minmax("1~999");
+  add(em_sec, {.text = "20", .x = 3168, .y = 192, .width = 219, .height = 80});
   add(st_13, {.text = "sec", .x = 3397, .y = 200, .width = 110, .height = 64});
   add(cbx_plsql, {.text = "Show PL/SQL Objects", .x = 3552, .y = 196, .width = 571, .height = 72});
   add(cbx_except_ogg, {.text = "Except Oracle Golden Gate", .x = 4146, .y = 196, .width = 777, .height = 72})
@@ -85,14 +81,9 @@ void w_mon_session::create() {
   dw_base.resize(5600, 1800);
   dw_base.set_dataobject("d_mon_session");
 
-  bind(cbx_auto, "clicked", &w_mon_session::cbx_auto_clicked);
+  auto_refresh(cbx_auto, em_sec, "1~999");
   bind(rb_status_all, "clicked", &w_mon_session::rb_status_all_clicked);
   bind(rb_status_active, "clicked", &w_mon_session::rb_status_active_clicked);
-}
-
-void w_mon_session::destroy() {
-  w_zr_basesheet::destroy();
-  if (menuid() != nullptr) set_menuid(nullptr);
 }
 
 void w_mon_session::open() {
@@ -175,18 +166,6 @@ void w_mon_session::ue_filter() {
   dw_base.setfilter(ls_filter);
   dw_base.filter();
   dw_base.sort();
-}
-
-void w_mon_session::timer() {
-  w_zr_basesheet::timer();
-  if (cbx_auto.checked()) trigger_event("ue_select");
-}
-
-void w_mon_session::cbx_auto_clicked() {
-  if (cbx_auto.checked())
-    set_timer(static_cast<double>(rt::Integer(em_sec.text()).as_number()));
-  else
-    set_timer(0);
 }
 
 // The status is read at the next retrieval; the click only changes the choice.

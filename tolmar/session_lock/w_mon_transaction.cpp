@@ -12,11 +12,6 @@ void w_mon_transaction::create() {
   dw_base.set_dataobject("d_mon_transaction_list");
 }
 
-void w_mon_transaction::destroy() {
-  w_zr_basesheet::destroy();
-  if (menuid() != nullptr) set_menuid(nullptr);
-}
-
 ORVEX_WINDOW(w_mon_transaction)
 
 }  // namespace orvex::tolmar

@@ -3,9 +3,7 @@
 #include "host/app/functions.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
-#include "host/app/parameter.h"
 #include "host/runtime/functions.h"
-#include "host/runtime/runtime.h"
 
 namespace orvex::tolmar {
 
@@ -29,11 +27,6 @@ void w_mon_workarea::create() {
   bind(cbx_except_nonbiz_sql, "clicked", &w_mon_workarea::cbx_except_nonbiz_sql_clicked);
 }
 
-void w_mon_workarea::destroy() {
-  w_zr_basesheet::destroy();
-  if (menuid() != nullptr) set_menuid(nullptr);
-}
-
 void w_mon_workarea::ue_select() {
   dw_base.setredraw(false);
 
@@ -45,9 +38,7 @@ void w_mon_workarea::ue_select() {
   else if (rb_wa_histogram.checked())
     ls_dataobject = "d_mon_workarea_histogram";
 
-  if (!ls_dataobject.empty() && dw_base.dataobject() != ls_dataobject) {
-    dw_base.set_dataobject(ls_dataobject);
-    dw_base.settransobject(app::sqlnow);
+  if (!ls_dataobject.empty() && dw_base.change_dataobject(ls_dataobject)) {
     if (ls_dataobject == "d_mon_workarea") {
       cbx_except_nonbiz_sql.set_visible(true);
       // The filter in the box's present state, before any row is read.

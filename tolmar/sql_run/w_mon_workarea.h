@@ -24,7 +24,6 @@ class w_mon_workarea : public app::w_zr_basesheet {
 
   // --- scripts ------------------------------------------------------------
   void create() override;
-  void destroy() override;
   void ue_select() override;
   void cbx_except_nonbiz_sql_clicked();
   void dw_base_buttonclicked(long row, long actionreturncode, std::string dwo_name) override;
