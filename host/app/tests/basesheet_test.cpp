@@ -312,6 +312,20 @@ TEST_F(DrillDown, ASheetsHandOverGivesThePeriodAndTheTextsSource) {
   EXPECT_EQ(window<w_com_showtext>("w_com_showtext").is_source, "DBA_HIST_SQLTEXT");
 }
 
+TEST_F(DrillDown, TheAshSheetHandsOverItsDataClassAndPeriod) {
+  exec("INSERT INTO DBA_HIST_ACTIVE_SESS_HISTORY (SNAP_ID, DBID, INSTANCE_NUMBER, SAMPLE_ID, SAMPLE_TIME, "
+       "SESSION_ID, SESSION_SERIAL#, SQL_ID, SESSION_STATE) VALUES "
+       "(10, 1, 1, 100, TIMESTAMP '2026-03-14 12:00:00', 40123, 7, 'sql_h', 'ON CPU')");
+  rt::runtime().user_action([] {
+    open_ana_ash("HIST", Value(DateTime::from_civil(2026, 3, 14, 11)), Value(DateTime::from_civil(2026, 3, 14, 13)),
+                 1, 40123);
+  });
+  auto& ash = window<w_ana_ash>("w_ana_ash");
+  ASSERT_EQ(ash.dw_base.rowcount(), 1);
+  menu(ash, 1, "SQLSTAT");
+  EXPECT_THAT(trace(), ElementsAre("w_sql_analysis str sql_h HIST 202603141100 202603141300 num"));
+}
+
 TEST_F(DrillDown, TheMeasurementSheetGetsItsSessionWhole) {
   rt::runtime().user_action([] { open_mon_sql(2, 40123); });
   EXPECT_THAT(trace(), ElementsAre("w_mon_sql str num 2 40123"));
