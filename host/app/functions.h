@@ -27,7 +27,8 @@ void f_com_table(const Value& owner, const Value& table_name);
 
 // --- the other hand-overs through gst_parm --------------------------------
 // Each clears the record, fills it as the opened window reads it and opens
-// the window through the frame, so no caller writes a slot by its number.
+// the window (a sheet through the frame's ue_new, the text viewer with its
+// parameter), so no caller writes a slot by its number.
 //
 // The text viewer on a SQL's text: the SQL ID in str 1, the source
 // ("GV$SQL" or "DBA_HIST_SQLTEXT") as the window's parameter.

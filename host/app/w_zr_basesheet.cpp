@@ -4,8 +4,6 @@
 
 #include "host/app/functions.h"
 #include "host/app/globals.h"
-#include "host/app/parameter.h"
-#include "host/app/w_zr_frame.h"
 #include "host/runtime/functions.h"
 
 namespace orvex::app {

@@ -44,8 +44,9 @@
 //              information view of that table, or of the index's table;
 //   "ASH"      `inst_id`, `sid`: w_ana_ash on that session for the last
 //              hour by the database clock.
-// A sheet whose Part adds to this extends the script; one whose grid must
-// not answer a call type returns before calling the base's.
+// A sheet that does more extends the script; one whose grid must not answer
+// a call type returns before calling the base's.
+
 #include <memory>
 #include <string>
 #include <vector>
