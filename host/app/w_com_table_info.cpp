@@ -50,7 +50,7 @@ void w_com_table_info::ue_select() {
   };
   const std::string owner = dictionary_name(sle_owner.text());
   const std::string table = dictionary_name(sle_table.text());
-  set_title(is_org_window_title + (table.empty() ? "" : " - " + owner + "." + table));
+  set_keyed_title(table.empty() ? "" : owner + "." + table);
   dw_base.retrieve(owner, table);
   dw_columns.retrieve(owner, table);
   dw_indexes.retrieve(owner, table);
