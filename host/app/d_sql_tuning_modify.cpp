@@ -4,6 +4,7 @@
 // columns, with the sort order a new record gets.
 #include "host/app/host_object.h"
 #include "host/app/sql_tuning_store.h"
+#include "host/app/d_sql_tuning_modify.sql.h"
 
 namespace orvex::app {
 namespace {
@@ -14,26 +15,7 @@ using dw::Type;
 dw::ObjectDef definition() {
   return {
       .name = "d_sql_tuning_modify",
-      .sql = "SELECT CAST(NULL AS VARCHAR2(20)) AS SQL_UID,\n"
-             "       CAST(NULL AS VARCHAR2(200)) AS SQL_NAME,\n"
-             "       CAST(NULL AS VARCHAR2(20)) AS SQL_ID,\n"
-             "       CAST(NULL AS VARCHAR2(20)) AS SQL_STATUS,\n"
-             "       CAST(90000 AS NUMBER) AS SORT_ORDER,\n"
-             "       CAST(NULL AS VARCHAR2(20)) AS COLLECT_TYPE,\n"
-             "       CAST(NULL AS DATE) AS COLLECT_DATE,\n"
-             "       CAST(NULL AS DATE) AS TUN_DATE,\n"
-             "       CAST(NULL AS VARCHAR2(20)) AS TUN_SQL_ID,\n"
-             "       CAST(NULL AS VARCHAR2(20)) AS BIZ_NAME,\n"
-             "       CAST(NULL AS VARCHAR2(20)) AS BIZ_WORKER,\n"
-             "       CAST(NULL AS VARCHAR2(20)) AS TUN_WORKER,\n"
-             "       CAST(NULL AS NUMBER) AS AVG_TIME,\n"
-             "       CAST(NULL AS NUMBER) AS AVG_GETS,\n"
-             "       CAST(NULL AS NUMBER) AS TUN_TIME,\n"
-             "       CAST(NULL AS NUMBER) AS TUN_GETS,\n"
-             "       CAST(NULL AS VARCHAR2(200)) AS ANAL_MEMO,\n"
-             "       CAST(NULL AS VARCHAR2(200)) AS TUN_MEMO,\n"
-             "       CAST(NULL AS VARCHAR2(200)) AS GUIDE_FILE\n"
-             "  FROM DUAL",
+      .sql = d_sql_tuning_modify_sql,
       .columns = {{.name = "sql_uid", .header = "SQL UID:"},
                   {.name = "sql_name", .header = "*SQL Name :"},
                   {.name = "sql_id", .header = "SQL_ID :"},

@@ -13,7 +13,7 @@
 
 #include "host/app/settings.h"
 #include "host/app/shell_open.h"
-#include "host/app/tests/app_fixture.h"
+#include "host/app/tests/sheet_test.h"
 #include "host/app/uo_datawindow.h"
 #include "host/runtime/functions.h"
 
@@ -24,10 +24,10 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-class TuningStore : public testing::AppTest {
+class TuningStore : public testing::SheetTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
+    SheetTest::SetUp();
     root_ = fs::path(::testing::TempDir()) /
             ("tuning_store_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
@@ -38,7 +38,7 @@ class TuningStore : public testing::AppTest {
   void TearDown() override {
     fs::remove_all(root_);
     gb_sql_tuning = false;
-    AppTest::TearDown();
+    SheetTest::TearDown();
   }
 
   fs::path folder() const { return root_ / "tuning" / "PRODDB" / "SQL"; }

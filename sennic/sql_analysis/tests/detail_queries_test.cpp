@@ -6,29 +6,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "host/app/globals.h"
+#include "host/app/tests/sheet_test.h"
 #include "host/app/uo_datawindow.h"
-#include "host/runtime/runtime.h"
 
 namespace orvex::sennic {
 namespace {
 
 using ::testing::ElementsAre;
 
-class DetailQueries : public ::testing::Test {
+class DetailQueries : public app::testing::SheetTest {
  protected:
   void SetUp() override {
-    rt::runtime().reset();
-    std::string error;
-    ASSERT_TRUE(app::connect_database("sim:empty", DateTime::from_civil(2026, 3, 15, 10, 30, 0), &error)) << error;
+    SheetTest::SetUp();
     Value dbid;
     app::sqlnow.select_into("SELECT DBID FROM V$DATABASE", {}, {&dbid});
     dbid_ = dbid.as_number();
-  }
-  void TearDown() override { rt::runtime().reset(); }
-
-  static void exec(const std::string& sql) {
-    ASSERT_TRUE(app::sqlnow.execute(sql)) << sql << ": " << app::sqlnow.last_error().text;
   }
   // A grid on the object, bound to sqlnow.
   static std::unique_ptr<app::uo_datawindow> grid(const char* object) {
@@ -37,8 +29,8 @@ class DetailQueries : public ::testing::Test {
     g->settransobject(app::sqlnow);
     return g;
   }
-  // The shown cells of a row, joined by "|".
-  static std::string shown(const app::uo_datawindow& g, long row, const std::vector<std::string>& names) {
+  // The named cells of a row as shown, joined by "|".
+  static std::string cells(const app::uo_datawindow& g, long row, const std::vector<std::string>& names) {
     std::string out;
     for (std::size_t i = 0; i < names.size(); ++i) out += (i ? "|" : "") + g.display_text(row, names[i]);
     return out;
@@ -93,9 +85,9 @@ TEST_F(AshQueries, EachDataClassReadsItsOwnSourceForTheCursorsKeys) {
   // Samples in time, then session order; the object and file looked up.
   dw->retrieve("NOW", "a1", 0, 0, 0, 2);
   const std::vector<std::string> cols = {"session_id", "current_obj", "current_file", "b_session", "b_blocking"};
-  EXPECT_EQ(shown(*dw, 1, cols), "12|||[b_session]|");
-  EXPECT_EQ(shown(*dw, 2, cols), "41|||[b_session]|");
-  EXPECT_EQ(shown(*dw, 3, cols), "40|APP.ORDERS (TABLE)|APP_DATA (/u01/app01.dbf)|[b_session]|[b_blocking]");
+  EXPECT_EQ(cells(*dw, 1, cols), "12|||[b_session]|");
+  EXPECT_EQ(cells(*dw, 2, cols), "41|||[b_session]|");
+  EXPECT_EQ(cells(*dw, 3, cols), "40|APP.ORDERS (TABLE)|APP_DATA (/u01/app01.dbf)|[b_session]|[b_blocking]");
   EXPECT_EQ(dw->display_text(3, "sample_time"), "2026-03-15 10:00:02");
   EXPECT_EQ(dw->total_lines()[0][0], "3");
   EXPECT_EQ(dw->shown_headers()[3], "Session");
@@ -146,21 +138,21 @@ TEST_F(BindQueries, CurrentCapturesKeepOneRowPerNameOrUpToAHundred) {
   auto dw = grid("d_sql_analysis_bind");
   ASSERT_EQ(dw->retrieve("NOW", "b1", 0, 0, 0, 1, "N"), 3);
   const std::vector<std::string> cols = {"position", "var_name", "bind_value"};
-  EXPECT_EQ(shown(*dw, 1, cols), "1|:B1|1");
-  EXPECT_EQ(shown(*dw, 2, cols), "2|:CUSTOMER|");
-  EXPECT_EQ(shown(*dw, 3, cols), "3|:B1|1");
+  EXPECT_EQ(cells(*dw, 1, cols), "1|:B1|1");
+  EXPECT_EQ(cells(*dw, 2, cols), "2|:CUSTOMER|");
+  EXPECT_EQ(cells(*dw, 3, cols), "3|:B1|1");
   EXPECT_EQ(dw->getitemnumber(3, "rn"), Value(2));
   // Every name padded to the longest, nine characters.
   EXPECT_EQ(dw->getitemstring(1, "var_name2"), Value(":B1      "));
   EXPECT_EQ(dw->getitemstring(2, "var_name2"), Value(":CUSTOMER"));
   EXPECT_EQ(dw->total_lines()[0][0], "3");
   // A repeated SQL ID, child and capture time shows once.
-  EXPECT_EQ(shown(*dw, 2, {"sql_id", "child_number", "capt_time"}), "||");
+  EXPECT_EQ(cells(*dw, 2, {"sql_id", "child_number", "capt_time"}), "||");
   EXPECT_EQ(dw->getitem(1, "cnt_all"), Value());
 
   ASSERT_EQ(dw->retrieve("NOW", "b1", 0, 0, 0, 1, "Y"), 2);
-  EXPECT_EQ(shown(*dw, 1, cols), "1|:B1|1");
-  EXPECT_EQ(shown(*dw, 2, cols), "2|:CUSTOMER|");
+  EXPECT_EQ(cells(*dw, 1, cols), "1|:B1|1");
+  EXPECT_EQ(cells(*dw, 2, cols), "2|:CUSTOMER|");
   ASSERT_EQ(dw->retrieve("NOW", "b1", 1, 0, 0, 1, "Y"), 1);
   EXPECT_EQ(dw->getitemstring(1, "var_name2"), Value(":B1"));  // one row: the name itself
   EXPECT_EQ(dw->retrieve("HIST", "b1", 0, 0, 0, 1, "Y"), 0);    // no repository rows for current keys
@@ -171,8 +163,8 @@ TEST_F(BindQueries, HistoryListsEveryPositionOfTheSnapshotWithTheMetadatasTypeWh
   ASSERT_EQ(dw->retrieve("HIST", "b1", 111, 20, dbid_, 1, "N"), 2);
   const std::vector<std::string> cols = {"child_number", "capt_time", "position", "datatype", "bind_value"};
   // Newest first: a capture without a time (null) sorts first when descending.
-  EXPECT_EQ(shown(*dw, 1, cols), "111||2|VARCHAR2(32)|");
-  EXPECT_EQ(shown(*dw, 2, cols), "|2026-03-14 10:10:00|1|NUMBER|5");  // the plan shows once
+  EXPECT_EQ(cells(*dw, 1, cols), "111||2|VARCHAR2(32)|");
+  EXPECT_EQ(cells(*dw, 2, cols), "|2026-03-14 10:10:00|1|NUMBER|5");  // the plan shows once
   EXPECT_EQ(dw->retrieve("HIST", "b1", 999, 20, dbid_, 1, "N"), 0);  // another plan
   EXPECT_EQ(dw->retrieve("NOW", "b1", 111, 20, dbid_, 1, "N"), 0);
 }
@@ -181,8 +173,8 @@ TEST_F(BindQueries, TheSummaryCountsCapturesAndValuesPerPosition) {
   auto dw = grid("d_sql_analysis_bind_sum");
   ASSERT_EQ(dw->retrieve("b1"), 2);
   const std::vector<std::string> cols = {"position", "name", "count_all", "count_not_null", "rate_not_null"};
-  EXPECT_EQ(shown(*dw, 1, cols), "1|:B1|3|2|0.6666666666666666");
-  EXPECT_EQ(shown(*dw, 2, cols), "2|:CUSTOMER|2|0|0");
+  EXPECT_EQ(cells(*dw, 1, cols), "1|:B1|3|2|0.6666666666666666");
+  EXPECT_EQ(cells(*dw, 2, cols), "2|:CUSTOMER|2|0|0");
   EXPECT_EQ(dw->retrieve("nothing"), 0);
 }
 
@@ -192,9 +184,9 @@ TEST_F(BindQueries, TheDistributionGroupsThePositionsValuesNoValueLast) {
   auto dw = grid("d_sql_analysis_bind_data");
   ASSERT_EQ(dw->retrieve("b1", 1), 3);
   const std::vector<std::string> cols = {"position", "value_string", "count_all", "count_ratio"};
-  EXPECT_EQ(shown(*dw, 1, cols), "1|5|2|50.0 % ");
-  EXPECT_EQ(shown(*dw, 2, cols), "|NULL|1|25.0 % ");
-  EXPECT_EQ(shown(*dw, 3, cols), "||1|25.0 % ");
+  EXPECT_EQ(cells(*dw, 1, cols), "1|5|2|50.0 % ");
+  EXPECT_EQ(cells(*dw, 2, cols), "|NULL|1|25.0 % ");
+  EXPECT_EQ(cells(*dw, 3, cols), "||1|25.0 % ");
   EXPECT_THAT(dw->total_lines()[0], ElementsAre("[b_close]", "3", "4 ", ""));
 }
 
