@@ -141,15 +141,14 @@ TEST_F(Front, TextComparedWithADateReadsTheSessionFormat) {
 
 TEST_F(Front, ConstructsOutsideTheListFailNamingThem) {
   const std::pair<const char*, const char*> cases[] = {
-      {"SELECT ID FROM T START WITH ID = 1 CONNECT BY PRIOR ID = ID - 1", "CONNECT BY"},
-      {"SELECT ID FROM T CONNECT BY LEVEL <= 2", "CONNECT BY"},
+      {"SELECT A.ID FROM T A, T B START WITH A.ID = 1 CONNECT BY PRIOR A.ID = A.ID - 1", "comma-separated FROM"},
       {"SELECT A.ID FROM T A, T B WHERE A.ID = B.ID (+)", "outer join operator (+)"},
       {"MERGE INTO T USING DUAL ON (1 = 1) WHEN MATCHED THEN UPDATE SET ID = 1", "MERGE"},
       {"SELECT ID FROM T FETCH FIRST 2 ROWS ONLY", "FETCH FIRST"},
       {"SELECT MAX(ID) KEEP (DENSE_RANK FIRST ORDER BY D) FROM T", "KEEP"},
       {"SELECT SYSDATE - INTERVAL '1' DAY FROM DUAL", "INTERVAL"},
       {"SELECT ID FROM T WHERE ROWNUM > 1", "ROWNUM"},
-      {"SELECT COUNT(*) FROM T WHERE ROWNUM <= 2 GROUP BY GRP", "ROWNUM"},
+      {"SELECT COUNT(*) FROM T WHERE ROWNUM <= 2 START WITH ID = 1 CONNECT BY PRIOR ID = ID - 1", "ROWNUM"},
       {"SELECT * FROM T PIVOT (MAX(ID) FOR GRP IN ('A'))", "PIVOT"},
       {"BEGIN LOOP NULL; END LOOP; END;", "LOOP"},
       {"BEGIN IF 1 = 1 THEN NULL; END IF; END;", "IF"},
