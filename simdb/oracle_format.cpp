@@ -120,7 +120,13 @@ std::string plain(double v, int frac) {
 
 double clean_number(double v) {
   if (!std::isfinite(v) || v == std::trunc(v)) return v;
-  char buf[32];
+  // Most fractions are short already (1.5, 0.25): count the digits of the
+  // shortest form before rounding.
+  char buf[40];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  int digits = 0;
+  for (const char* p = buf; p < res.ptr && *p != 'e'; ++p) digits += *p >= '0' && *p <= '9';
+  if (digits <= 15) return v;
   std::snprintf(buf, sizeof buf, "%.15g", v);
   return std::strtod(buf, nullptr);
 }

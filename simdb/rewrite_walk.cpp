@@ -229,7 +229,8 @@ std::string Rewriter::walk_form(const Expr& e, const Scope& sc, SqlType& t) {
   if (e.args.size() != 2) raise(909, "invalid number of arguments");
   auto step = [&](const Scope& at, const std::string& before) {
     SqlType vt = SqlType::Unknown;
-    const std::string value = as_text(expr(*e.args[0], at, vt), vt);
+    std::string value = expr(*e.args[0], at, vt);
+    value = as_text(value, vt);
     return "\"ORA$CB_PATH\"(" + before + ", " + value + ", " + expr(*e.args[1], at) + ")";
   };
   const std::string anchor = step(*carried->root, "NULL");

@@ -58,6 +58,7 @@ struct Scope {
   std::vector<Source> sources;
   bool rowgen = false;
   std::string flat_table;      // where flattened sources are read
+  std::string rownum;          // ROWNUM, when the flattened rows are numbered
   const Walk* walk = nullptr;  // a hierarchical query block's own scope
 };
 

@@ -990,6 +990,7 @@ ExprP Parser::cast_expr(std::size_t pos) {
   if (peek().kind != Tok::Ident) fail(902, "invalid datatype");
   e->text = next().text;
   if (e->text == "TIMESTAMP" && at_keyword("WITH")) unsupported("TIMESTAMP WITH TIME ZONE");
+  if (e->text == "INTERVAL") unsupported("CAST AS INTERVAL");
   if (e->text == "DOUBLE" && accept_keyword("PRECISION")) e->text = "FLOAT";
   if (accept_op("(")) {
     do {

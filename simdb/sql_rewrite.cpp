@@ -423,7 +423,8 @@ std::string Rewriter::concat(const std::vector<const Expr*>& operands, const Sco
   std::string out = "\"ORA$CAT\"(";
   for (std::size_t i = 0; i < operands.size(); ++i) {
     SqlType t = SqlType::Unknown;
-    std::string s = as_text(expr(*operands[i], sc, t), t);
+    std::string s = expr(*operands[i], sc, t);
+    s = as_text(s, t);
     out += (i ? ", " : "") + s;
   }
   return out + ")";
@@ -803,8 +804,9 @@ std::string Rewriter::expr(const Expr& e, const Scope& sc, SqlType& t) {
       if (e.text != "ROWNUM") return walk_form(e, sc, t);
       // ROWNUM outside a top-N condition: the row's number as it is produced,
       // in a hierarchical query the order of the walk.
-      if (in_where_) unsupported("ROWNUM condition other than a top-N limit");
       t = SqlType::Number;
+      if (!sc.rownum.empty()) return sc.rownum;
+      if (in_where_) unsupported("ROWNUM condition other than a top-N limit");
       if (sc.walk && sc.walk->mode == Walk::Result)
         return "ROW_NUMBER() OVER (ORDER BY " + quote_name(sc.walk->carried->table) + ".\"ORA$ORD\")";
       return "ROW_NUMBER() OVER ()";
@@ -1120,16 +1122,22 @@ QueryOut Rewriter::block(const Block& b, const Scope* outer, const std::vector<O
     return out;
   };
   const bool grouped = b.distinct || !b.group_by.empty() || block_aggregates(b);
+  bool numbered = false;  // ROWNUM as a value of a block that groups
+  for (const SelectItem& item : b.items) numbered = numbered || (item.expr && contains(*item.expr, is_rownum));
+  numbered = grouped && (numbered || (b.having && contains(*b.having, is_rownum)));
 
   // ROWNUM numbers the rows that FROM and WHERE give, before they are grouped:
-  // the first n of them are a derived table that the rest of the block reads.
-  if (!limits.empty() && grouped) {
-    if (b.hierarchy) unsupported("ROWNUM limit in a hierarchical query block with GROUP BY, DISTINCT or aggregates");
-    std::string inner = "SELECT " + flat_columns(sc) + " FROM " + from;
+  // they (the first n of them) are a derived table that the rest of the
+  // block reads, numbered where the block reads ROWNUM.
+  if ((!limits.empty() || numbered) && grouped) {
+    if (b.hierarchy) unsupported("ROWNUM in a hierarchical query block with GROUP BY, DISTINCT or aggregates");
+    std::string inner = "SELECT " + flat_columns(sc) + (numbered ? ", ROW_NUMBER() OVER () AS \"ORA$ROWNUM\"" : "") +
+                        " FROM " + from;
     if (!kept.empty()) inner += " WHERE " + where_text(sc);
-    inner += " LIMIT " + limit_text(sc);
+    if (!limits.empty()) inner += " LIMIT " + limit_text(sc);
     const std::string table = next_name("ORA$R");
     flatten(sc, table);
+    if (numbered) sc.rownum = quote_name(table) + ".\"ORA$ROWNUM\"";
     from = "(" + inner + ") AS " + quote_name(table);
     kept.clear();
     limits.clear();
