@@ -39,8 +39,9 @@ void prior_operands(const Expr& e, std::vector<const Expr*>& out) {
     if (a) prior_operands(*a, out);
 }
 
-// An ORDER SIBLINGS BY item may name a select-list alias or position.
-const Expr& sibling_key(const OrderItem& o, const Block& b, const Scope& sc) {
+// An ORDER SIBLINGS BY item may name a select-list alias or position, as an
+// ORDER BY item does.
+const Expr& sibling_key(const OrderItem& o, const Block& b) {
   const Expr& e = *o.expr;
   if (e.kind == ExprKind::Number) {
     const std::size_t k = static_cast<std::size_t>(std::max(0, std::atoi(e.text.c_str())));
@@ -48,13 +49,9 @@ const Expr& sibling_key(const OrderItem& o, const Block& b, const Scope& sc) {
       raise(1785, "ORDER BY item must be the number of a SELECT-list expression");
     return *b.items[k - 1].expr;
   }
-  if (e.kind == ExprKind::Column && e.name.parts.size() == 1) {
-    for (const Source& src : sc.sources)
-      for (const ColumnType& c : src.cols)
-        if (iequal(c.name, e.name.parts[0])) return e;
+  if (e.kind == ExprKind::Column && e.name.parts.size() == 1)
     for (const SelectItem& item : b.items)
       if (!item.alias.empty() && item.alias == e.name.parts[0]) return *item.expr;
-  }
   return e;
 }
 
@@ -97,7 +94,7 @@ void Rewriter::prepare_walk(const Block& b, Scope& sc, const std::string& from,
   std::string order;
   if (siblings)
     for (const OrderItem& o : *siblings)
-      order += (order.empty() ? "ORDER BY " : ", ") + expr(sibling_key(o, b, sc), sc) + order_direction(o);
+      order += (order.empty() ? "ORDER BY " : ", ") + expr(sibling_key(o, b), sc) + order_direction(o);
   w.source = "SELECT ROW_NUMBER() OVER (" + order + ") AS \"ORA$RN\", " + flat_columns(sc, &w.columns) + " FROM " + from;
 
   w.carried.table = "ORA$CB" + w.id;

@@ -168,7 +168,8 @@ class Rewriter {
   std::string defining_cte_;
   bool cte_refers_to_itself_ = false;
   bool in_where_ = false;
-  int derived_ = 0;  // numbers the derived tables the rewriter adds
+  bool qualify_ = false;  // name an unqualified column with its source
+  int derived_ = 0;       // numbers the derived tables the rewriter adds
 };
 
 }  // namespace orvex::simdb::rewriting

@@ -353,7 +353,7 @@ std::string Rewriter::column(const Expr& e, const Scope& sc, SqlType& t) {
         if (!c) continue;
         if (!src.flat) {
           t = c->type;
-          return quote_name(n.parts[0]);
+          return qualify_ ? quote_name(src.sql_alias) + "." + quote_name(n.parts[0]) : quote_name(n.parts[0]);
         }
         if (owner) raise(918, "column ambiguously defined");
         owner = &src;
@@ -1153,6 +1153,7 @@ QueryOut Rewriter::block(const Block& b, const Scope* outer, const std::vector<O
 
   QueryOut out;
   std::string items;
+  std::vector<std::size_t> as_interval;  // items fetched as an interval's text
   for (std::size_t i = 0; i < b.items.size(); ++i) {
     const SelectItem& item = b.items[i];
     if (!items.empty()) items += ", ";
@@ -1163,6 +1164,7 @@ QueryOut Rewriter::block(const Block& b, const Scope* outer, const std::vector<O
     SqlType t = SqlType::Unknown;
     std::string text = expr(*item.expr, sc, t);
     if (opts.fetch && t == SqlType::Interval) {
+      as_interval.push_back(i);
       text = as_text(text, t);
       t = SqlType::Text;
     }
@@ -1214,7 +1216,23 @@ QueryOut Rewriter::block(const Block& b, const Scope* outer, const std::vector<O
       out.limited = true;
     }
   } else if (sorted) {
-    sql += " ORDER BY " + order_by(*order, sc);
+    // An item fetched as an interval's text still sorts by the interval:
+    // its expression, with its columns qualified so that none reads as the
+    // item's name.
+    std::string by;
+    for (const OrderItem& o : *order) {
+      const Expr* key = o.expr.get();
+      for (std::size_t i : as_interval) {
+        const Expr& e = *o.expr;
+        if ((e.kind == ExprKind::Number && e.text == std::to_string(i + 1)) ||
+            (e.kind == ExprKind::Column && e.name.parts.size() == 1 && e.name.parts[0] == oracle_heading(b.items[i])))
+          key = b.items[i].expr.get();
+      }
+      qualify_ = key != o.expr.get();
+      by += (by.empty() ? "" : ", ") + expr(*key, sc) + order_direction(o);
+      qualify_ = false;
+    }
+    sql += " ORDER BY " + by;
   } else if (!natural.empty()) {
     sql += natural;
     out.limited = true;

@@ -107,11 +107,15 @@ TEST(Intervals, ColumnsOfThatType) {
   db->execute("INSERT INTO W (NAME, DURATION) VALUES ('short', :d)", vars);
   db->execute("INSERT INTO W VALUES ('none', NULL)", none);
   db->execute("UPDATE W SET DURATION = '0 00:30:00' WHERE NAME = 'none'", none);
+  db->execute("INSERT INTO W VALUES ('back', NUMTODSINTERVAL(-2, 'DAY'))", none);
 
   Result r = db->query("SELECT NAME, DURATION FROM W ORDER BY DURATION");
   EXPECT_EQ(r.columns[1].type, ValueType::Text);
-  EXPECT_THAT(rows_of(r), ElementsAre("none|+000000000 00:30:00.000000", "short|+000000000 04:00:00.000000",
-                                      "night|+000000001 02:00:00.000000"));
+  EXPECT_THAT(rows_of(r), ElementsAre("back|-000000002 00:00:00.000000", "none|+000000000 00:30:00.000000",
+                                      "short|+000000000 04:00:00.000000", "night|+000000001 02:00:00.000000"));
+  EXPECT_THAT(rows_of(*db, "SELECT NAME, DURATION - NUMTODSINTERVAL(1, 'HOUR') D FROM W ORDER BY 2 DESC"),
+              ElementsAre("night|+000000001 01:00:00.000000", "short|+000000000 03:00:00.000000",
+                          "none|-000000000 00:30:00.000000", "back|-000000002 01:00:00.000000"));
   // The hour field, not the whole hours: a day and two hours gives 2.
   EXPECT_THAT(rows_of(*db,
                       "SELECT NAME, EXTRACT(HOUR FROM W.DURATION) AS DURATION_HOUR FROM W "

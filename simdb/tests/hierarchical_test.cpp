@@ -65,6 +65,9 @@ TEST_F(Hierarchical, GoldenForms) {
       {"ORDER SIBLINGS BY a select-list alias",
        "SELECT NAME N FROM EMP START WITH BOSS IS NULL CONNECT BY PRIOR ID = BOSS ORDER SIBLINGS BY N",
        {"king", "a", "e", "b", "c", "d"}},
+      {"ORDER SIBLINGS BY a position",
+       "SELECT NAME, ID FROM EMP START WITH BOSS IS NULL CONNECT BY PRIOR ID = BOSS ORDER SIBLINGS BY 2 DESC",
+       {"king|1", "a|3", "e|6", "b|2", "d|5", "c|4"}},
       {"the WHERE filters after the walk: a filtered row's children stay",
        "SELECT LEVEL, NAME, SYS_CONNECT_BY_PATH(NAME, '/') FROM EMP WHERE DEPT = 'D80' AND LEVEL > 1 "
        "START WITH BOSS IS NULL CONNECT BY PRIOR ID = BOSS",
