@@ -160,6 +160,23 @@ TEST_F(Hierarchical, WithoutPriorNoRowIsALoop) {
   EXPECT_THAT(text, HasSubstr("deeper than"));
 }
 
+TEST_F(Hierarchical, MalformedTextsFailCleanly) {
+  // Every cut of a statement that uses each form runs or fails with an
+  // Oracle error; none crashes.
+  const std::string sql =
+      "SELECT LEVEL, CONNECT_BY_ROOT E.NAME, SYS_CONNECT_BY_PATH(E.NAME, '/'), PRIOR E.ID, CONNECT_BY_ISLEAF, "
+      "CONNECT_BY_ISCYCLE FROM EMP E JOIN DEPT D ON D.ID = E.DEPT WHERE LEVEL <= 3 AND ROWNUM <= 5 "
+      "START WITH E.BOSS IS NULL CONNECT BY NOCYCLE PRIOR E.ID = E.BOSS AND LEVEL < 4 ORDER SIBLINGS BY E.NAME DESC";
+  EXPECT_EQ(rows(sql).size(), 5u);
+  for (std::size_t cut = 0; cut < sql.size(); cut += 2) {
+    try {
+      db->query(sql.substr(0, cut));
+    } catch (const OraError& e) {
+      EXPECT_GT(e.code(), 0);
+    }
+  }
+}
+
 TEST_F(Hierarchical, FormsOutOfPlaceFailAsOraclesDo) {
   const std::pair<const char*, int> cases[] = {
       {"SELECT LEVEL FROM EMP", 1788},
