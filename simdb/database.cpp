@@ -537,7 +537,8 @@ Database::Prepared& Database::prepare(std::string_view sql, const std::vector<Bi
       const char* decl = sqlite3_column_decltype(p->stmt, i);
       const SqlType declared = decl ? sql_type_of_declared(decl) : SqlType::Unknown;
       SqlType t = inferred ? p->rw.columns[static_cast<std::size_t>(i)].type : SqlType::Unknown;
-      if (host_type(declared) == ValueType::DateTime || t == SqlType::Unknown) t = declared == SqlType::Unknown ? t : declared;
+      if (host_type(declared) == ValueType::DateTime || t == SqlType::Unknown)
+        t = declared == SqlType::Unknown ? t : declared;
       ResultColumn col;
       col.name = inferred ? p->rw.columns[static_cast<std::size_t>(i)].name : upper(sqlite3_column_name(p->stmt, i));
       col.type = host_type(t);

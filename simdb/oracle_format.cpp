@@ -845,7 +845,8 @@ std::int64_t parse_interval(std::string_view s) {
   auto digits = [&](std::size_t max, std::int64_t& out) {
     const std::size_t start = i;
     out = 0;
-    while (i < s.size() && i - start < max && std::isdigit(static_cast<unsigned char>(s[i]))) out = out * 10 + (s[i++] - '0');
+    while (i < s.size() && i - start < max && std::isdigit(static_cast<unsigned char>(s[i])))
+      out = out * 10 + (s[i++] - '0');
     if (i == start) invalid_interval();
   };
   auto expect = [&](char c) {

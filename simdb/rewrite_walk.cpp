@@ -95,7 +95,8 @@ void Rewriter::prepare_walk(const Block& b, Scope& sc, const std::string& from,
   if (siblings)
     for (const OrderItem& o : *siblings)
       order += (order.empty() ? "ORDER BY " : ", ") + expr(sibling_key(o, b), sc) + order_direction(o);
-  w.source = "SELECT ROW_NUMBER() OVER (" + order + ") AS \"ORA$RN\", " + flat_columns(sc, &w.columns) + " FROM " + from;
+  w.source =
+      "SELECT ROW_NUMBER() OVER (" + order + ") AS \"ORA$RN\", " + flat_columns(sc, &w.columns) + " FROM " + from;
 
   w.carried.table = "ORA$CB" + w.id;
   flatten(sc, w.carried.table);
@@ -230,8 +231,9 @@ std::string Rewriter::walk_form(const Expr& e, const Scope& sc, SqlType& t) {
     value = as_text(value, vt);
     return "\"ORA$CB_PATH\"(" + before + ", " + value + ", " + expr(*e.args[1], at) + ")";
   };
+  const std::string own = quote_name("ORA$C" + std::to_string(carried->columns.size() + 1));
   const std::string anchor = step(*carried->root, "NULL");
-  const std::string member = step(*carried->child, "\"p\"." + quote_name("ORA$C" + std::to_string(carried->columns.size() + 1)));
+  const std::string member = step(*carried->child, "\"p\"." + own);
   return carry(anchor, member, SqlType::Text);
 }
 

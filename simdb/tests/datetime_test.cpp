@@ -127,7 +127,8 @@ TEST(Intervals, ColumnsOfThatType) {
               ElementsAre("+000000001 02:00:00.000000"));
 
   // A schema file declares the type the same way.
-  const std::string ddl = sqlite_ddl("CREATE TABLE \"DBA_SCHEDULER_WINDOWS\" (WINDOW_NAME TEXT, DURATION INTERVAL DAY TO SECOND);");
+  const std::string ddl =
+      sqlite_ddl("CREATE TABLE \"DBA_SCHEDULER_WINDOWS\" (WINDOW_NAME TEXT, DURATION INTERVAL DAY TO SECOND);");
   ASSERT_EQ(sqlite3_exec(db->handle(), ddl.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << ddl;
   db->execute("INSERT INTO DBA_SCHEDULER_WINDOWS VALUES ('NIGHT', NUMTODSINTERVAL(4, 'HOUR'))", none);
   EXPECT_THAT(rows_of(*db, "SELECT DURATION, EXTRACT(HOUR FROM DURATION) FROM DBA_SCHEDULER_WINDOWS"),
