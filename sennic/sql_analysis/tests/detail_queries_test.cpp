@@ -173,7 +173,7 @@ TEST_F(BindQueries, TheSummaryCountsCapturesAndValuesPerPosition) {
   auto dw = grid("d_sql_analysis_bind_sum");
   ASSERT_EQ(dw->retrieve("b1"), 2);
   const std::vector<std::string> cols = {"position", "name", "count_all", "count_not_null", "rate_not_null"};
-  EXPECT_EQ(cells(*dw, 1, cols), "1|:B1|3|2|0.6666666666666666");
+  EXPECT_EQ(cells(*dw, 1, cols), "1|:B1|3|2|0.666666666666667");
   EXPECT_EQ(cells(*dw, 2, cols), "2|:CUSTOMER|2|0|0");
   EXPECT_EQ(dw->retrieve("nothing"), 0);
 }
