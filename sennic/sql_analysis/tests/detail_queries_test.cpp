@@ -166,6 +166,10 @@ TEST_F(BindQueries, HistoryListsEveryPositionOfTheSnapshotWithTheMetadatasTypeWh
   EXPECT_EQ(cells(*dw, 1, cols), "111||2|VARCHAR2(32)|");
   EXPECT_EQ(cells(*dw, 2, cols), "|2026-03-14 10:10:00|1|NUMBER|5");  // the plan shows once
   EXPECT_EQ(dw->retrieve("HIST", "b1", 999, 20, dbid_, 1, "N"), 0);  // another plan
+  // Another database's repository knows a third position of b1: not this one's.
+  exec("INSERT INTO DBA_HIST_SQLBIND (SNAP_ID, DBID, INSTANCE_NUMBER, SQL_ID, NAME, POSITION) VALUES "
+       "(20, 42, 1, 'b1', ':B3', 3)");
+  EXPECT_EQ(dw->retrieve("HIST", "b1", 111, 20, dbid_, 1, "N"), 2);
   EXPECT_EQ(dw->retrieve("NOW", "b1", 111, 20, dbid_, 1, "N"), 0);
 }
 
