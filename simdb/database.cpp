@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 #include <ctime>
+#include <stdexcept>
 
 #include "simdb/oracle_format.h"
 #include "simdb/schema.h"
@@ -257,18 +258,29 @@ struct InUse {
 
 constexpr std::size_t kCacheSize = 256;
 
+// Process-wide: SQLite's allocation statistics take a lock on every
+// allocation, and nothing here reads them. Must precede SQLite's start.
+void configure_sqlite() {
+  static const bool done = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);  // too late is no fault: a little slower
+    return true;
+  }();
+  (void)done;
+}
+
 }  // namespace
 
 // --- opening ------------------------------------------------------------
 
 std::unique_ptr<Database> Database::open(const std::string& path, std::optional<DateTime> now) {
+  configure_sqlite();
   std::unique_ptr<Database> db(new Database());
   const bool memory = path.empty() || path == ":memory:";
   struct stat sb{};
   const bool fresh = memory || stat(path.c_str(), &sb) != 0;
   db->path_ = memory ? "" : path;
   const int rc = sqlite3_open_v2(memory ? ":memory:" : path.c_str(), &db->db_,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const std::string msg = db->db_ ? sqlite3_errmsg(db->db_) : "cannot open";
     throw ora_error_from_sqlite(rc, msg + " (" + path + ")");
@@ -495,6 +507,42 @@ void Database::attach(const std::string& owner, const std::string& path) {
 
 bool Database::is_attached(const std::string& owner) const { return attached_.count(upper(owner)) > 0; }
 
+// --- rows written when first needed -------------------------------------
+
+void Database::defer_rows(std::vector<std::string> tables, std::function<void(sqlite3*)> write) {
+  if (deferred_) throw std::logic_error("simulated database: rows are deferred already");
+  deferred_ = std::make_unique<DeferredRows>();
+  for (const std::string& t : tables) deferred_->tables.insert(upper(t));
+  deferred_->write = std::move(write);
+  // SQLite names every table a statement reads or writes, through views
+  // and triggers too, to the authorizer while it prepares the statement.
+  sqlite3_set_authorizer(db_, &Database::note_access, this);
+}
+
+int Database::note_access(void* self, int action, const char* table, const char*, const char* schema, const char*) {
+  DeferredRows* d = static_cast<Database*>(self)->deferred_.get();
+  const bool access = action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_UPDATE ||
+                      action == SQLITE_DELETE;
+  if (d && access && table && (!schema || std::strcmp(schema, "main") == 0) && d->tables.count(upper(table)))
+    d->needed = true;
+  return SQLITE_OK;
+}
+
+// Called after a statement is prepared and before it runs: the rows it
+// needs are written first, once.
+void Database::write_deferred_rows() {
+  if (!deferred_ || !deferred_->needed) return;
+  sqlite3_set_authorizer(db_, nullptr, nullptr);
+  const std::unique_ptr<DeferredRows> d = std::move(deferred_);
+  try {
+    d->write(db_);
+  } catch (const OraError&) {
+    throw;
+  } catch (const std::exception& e) {
+    raise(600, std::string("internal error code, arguments: [") + e.what() + "]");
+  }
+}
+
 // --- statements ---------------------------------------------------------
 
 Database::Prepared& Database::prepare(std::string_view sql, const std::vector<Bind>& binds,
@@ -531,6 +579,7 @@ Database::Prepared& Database::prepare(std::string_view sql, const std::vector<Bi
     if (sqlite3_prepare_v3(db_, p->rw.sql.c_str(), static_cast<int>(p->rw.sql.size()), SQLITE_PREPARE_PERSISTENT,
                            &p->stmt, nullptr) != SQLITE_OK)
       throw ora_error_from_sqlite(sqlite3_errcode(db_), sqlite3_errmsg(db_));
+    write_deferred_rows();
     const int n = sqlite3_column_count(p->stmt);
     const bool inferred = p->rw.columns.size() == static_cast<std::size_t>(n);
     for (int i = 0; i < n; ++i) {
@@ -693,6 +742,7 @@ Result Database::run_rewritten(const Rewritten& rw, const std::vector<Bind>& bin
   p.rw = rw;
   if (sqlite3_prepare_v2(db_, rw.sql.c_str(), static_cast<int>(rw.sql.size()), &p.stmt, nullptr) != SQLITE_OK)
     throw ora_error_from_sqlite(sqlite3_errcode(db_), sqlite3_errmsg(db_));
+  write_deferred_rows();
   for (const ColumnType& c : rw.columns) {
     p.cols.push_back({c.name, c.type == SqlType::Date     ? ValueType::DateTime
                               : c.type == SqlType::Number ? ValueType::Number

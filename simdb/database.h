@@ -10,10 +10,12 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -91,6 +93,12 @@ class Database {
   void attach(const std::string& owner, const std::string& path = "");
   bool is_attached(const std::string& owner) const;
 
+  // Rows written when first needed: `write` runs once, on this database's
+  // connection, just before the first statement that reads or writes one of
+  // `tables` (directly or through a view) runs. Throws std::logic_error
+  // when rows are deferred already.
+  void defer_rows(std::vector<std::string> tables, std::function<void(sqlite3*)> write);
+
   std::string setting(const std::string& name);
   void set_setting(const std::string& name, const std::string& value);
   // The clock behind SYSDATE: the setting "now", else the wall clock.
@@ -118,6 +126,9 @@ class Database {
   // Runs an already rewritten statement (the values a PL/SQL block needs).
   Result run_rewritten(const Rewritten& rw, const std::vector<Bind>& binds);
   simdb::Catalog& catalog();
+  static int note_access(void* self, int action, const char* table, const char* column, const char* schema,
+                         const char* view);
+  void write_deferred_rows();
   void clear_caches();
   [[noreturn]] void fail(int rc);
 
@@ -138,6 +149,12 @@ class Database {
   std::list<std::pair<std::string, std::unique_ptr<Prepared>>> lru_;
   std::unordered_map<std::string, decltype(lru_)::iterator> cache_;
   std::map<std::string, std::string> attached_;
+  struct DeferredRows {
+    std::set<std::string> tables;  // upper case
+    std::function<void(sqlite3*)> write;
+    bool needed = false;
+  };
+  std::unique_ptr<DeferredRows> deferred_;
 };
 
 // Turns an SQLite failure into Oracle's number and text (no such table ->

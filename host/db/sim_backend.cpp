@@ -73,11 +73,7 @@ std::string SimBackend::user() { return db_->setting("user"); }
 
 std::unique_ptr<Backend> open_backend(std::string_view target, std::optional<DateTime> now, DbError& err) {
   try {
-    if (target == "sim") {
-      auto db = simdb::Database::open("", now);
-      simdb::seed_demo(db->handle(), now ? *now : db->now());
-      return std::make_unique<SimBackend>(std::move(db));
-    }
+    if (target == "sim") return std::make_unique<SimBackend>(simdb::open_demo(now));
     if (target == "sim:empty") return std::make_unique<SimBackend>(simdb::Database::open("", now));
     if (target.rfind("sim:", 0) == 0 && target.size() > 4)
       return std::make_unique<SimBackend>(simdb::Database::open(std::string(target.substr(4)), now));
