@@ -68,10 +68,13 @@ struct Result {
 class Database {
  public:
   // Opens in memory (path empty or ":memory:") or on a file. A database in
-  // memory, or a file that does not exist yet, gets the schema and the
-  // empty instance (settings, DUAL, V$DATABASE, instance 1, the current
-  // session's row); an existing file is opened as it is. `now`, when given,
-  // fixes the clock behind SYSDATE. Throws OraError.
+  // memory, or a file that does not exist yet (or is empty), gets the schema
+  // and the empty instance (settings, DUAL, V$DATABASE, instance 1, the
+  // current session's row); an existing file is opened as it is, and must
+  // be one made here (ORA-01122 otherwise). A file is this process's while
+  // the database is open: a lock another process holds is waited for a few
+  // seconds, then ORA-00054 names it. `now`, when given, fixes the clock
+  // behind SYSDATE. Throws OraError.
   static std::unique_ptr<Database> open(const std::string& path = "", std::optional<DateTime> now = {});
   ~Database();
   Database(const Database&) = delete;
@@ -103,6 +106,8 @@ class Database {
   void set_setting(const std::string& name, const std::string& value);
   // The clock behind SYSDATE: the setting "now", else the wall clock.
   DateTime now();
+  // Fixes that clock at `t` (the setting "now", to the second).
+  void set_clock(DateTime t);
 
   // Settings as read at the start of the running statement (for SYS_CONTEXT).
   const std::map<std::string, std::string>& current_settings() const { return settings_; }
@@ -115,6 +120,7 @@ class Database {
   struct Prepared;
   class Catalog;
 
+  void hold_file(bool fresh);
   void init_schema(std::optional<DateTime> now);
   void begin_statement();
   void read_settings(std::map<std::string, std::string>& out);
