@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "simdb/oracle_format.h"
-#include "simdb/schema.h"
+#include "simdb/schema_files.h"
 #include "simdb/sql_functions.h"
 #include "simdb/sql_parser.h"
 
@@ -367,7 +367,7 @@ void Database::init_schema(std::optional<DateTime> now) {
   exec(db_, "BEGIN");
   try {
     exec(db_, ("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
-    for (std::size_t i = 0; i < kSchemaFileCount; ++i) exec(db_, sqlite_ddl(kSchemaFiles[i].sql).c_str());
+    for (const auto& [name, sql] : schema_files) exec(db_, sqlite_ddl(sql).c_str());
     for (const auto& [name, value] : kDefaultSettings) {
       std::string v = value;
       if (std::strcmp(name, "now") == 0 && now) v = oracle::date_to_char(*now, "YYYY-MM-DD HH24:MI:SS");
