@@ -22,14 +22,13 @@
 # -DROOT=... -P embed.cmake), it writes one header.
 
 if(CMAKE_SCRIPT_MODE_FILE AND DEFINED OUT)
-  # A file's text as a C++ string literal, a line of the file a line of the
-  # literal, so that no text can end it early.
+  # A file's bytes as a C++ string literal, every byte a hex escape (so that
+  # nothing in the text can end or change it: quotes, backslashes, line
+  # ends, "??"), a line of the file a line of the literal.
   function(orvex_literal file out)
-    file(READ "${file}" text)
-    string(REPLACE "\\" "\\\\" text "${text}")
-    string(REPLACE "\"" "\\\"" text "${text}")
-    string(REPLACE "\r" "\\r" text "${text}")
-    string(REPLACE "\n" "\\n\"\n    \"" text "${text}")
+    file(READ "${file}" hex HEX)
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\\\x\\1" text "${hex}")
+    string(REPLACE "\\x0a" "\\x0a\"\n    \"" text "${text}")
     set(${out} "\"${text}\"" PARENT_SCOPE)
   endfunction()
 
