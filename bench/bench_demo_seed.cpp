@@ -2,7 +2,8 @@
 // rows: the rows the seeding wrote are read back, then inserted into a fresh
 // schema in one transaction through one prepared statement per table, typed
 // binds and no copies. The seeding's ratio to that is its cost of making the
-// rows; the target: at most 1.5. Each figure is the best of a few runs.
+// rows; the target: at most 1.5. Each figure is the best of a few runs; the
+// time to open the demo as the host does is shown beside them.
 
 #include <sqlite3.h>
 
@@ -138,6 +139,14 @@ int main() {
     bare = std::min(bare, bare_insert(tables, now));
   }
 
+  // As the host opens it: the history waits for its first reader.
+  double opened = 1e9;
+  for (int i = 0; i < kRuns; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    auto db = simdb::open_demo(now);
+    opened = std::min(opened, seconds_since(t0));
+  }
+
   std::size_t rows = 0, cells = 0;
   for (const Table& t : tables) {
     std::printf("%-32s %8zu\n", t.name.c_str(), t.rows());
@@ -146,6 +155,7 @@ int main() {
   }
   std::printf("demo seed, %zu rows, %zu values: %.1f ms\n", rows, cells, seed * 1e3);
   std::printf("bare SQLite bulk insert, same rows:  %.1f ms\n", bare * 1e3);
+  std::printf("the demo opened with its history deferred: %.1f ms\n", opened * 1e3);
   const double ratio = seed / bare;
   std::printf("ratio %.2f (target <= %.1f): %s\n", ratio, kTargetRatio, ratio <= kTargetRatio ? "ok" : "ABOVE TARGET");
   return 0;

@@ -73,6 +73,8 @@ class Cell {
   // Would point at a temporary.
   Cell(std::string&&) = delete;
   Cell(Value&&) = delete;
+  // A flag is written as the text or number its column holds.
+  Cell(bool) = delete;
   Kind kind() const { return kind_; }
   double number() const { return number_; }
   std::string_view text() const { return text_; }
