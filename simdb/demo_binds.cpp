@@ -235,12 +235,12 @@ void write_binds(Writer& out, const SqlCatalog& sql) {
       const BindRef& b = found->second[i];
       const int position = static_cast<int>(i) + 1;
       const auto [first, fresh] = first_position.emplace(b.name, position);
-      now.add({column(r, "INST_ID"), column(r, "ADDRESS"), column(r, "HASH_VALUE"), Value(sql_id),
-               column(r, "CHILD_ADDRESS"), column(r, "CHILD_NUMBER"), Value(b.name), Value(position),
-               fresh ? Value() : Value(first->second), Value(datatype_code(b)), Value(datatype_string(b)),
-               b.type == BindType::Varchar ? Value(873) : Value(), Value(), Value(), Value(max_length(b)),
-               Value(ran ? "YES" : "NO"), ran ? Value(captured) : Value(),
-               ran ? Value(value_for(b, rng, captured)) : Value(), Value(0)});
+      const std::string value = ran ? value_for(b, rng, captured) : std::string();
+      now.add({column(r, "INST_ID"), column(r, "ADDRESS"), column(r, "HASH_VALUE"), sql_id,
+               column(r, "CHILD_ADDRESS"), column(r, "CHILD_NUMBER"), b.name, position,
+               fresh ? Cell() : Cell(first->second), datatype_code(b), datatype_string(b),
+               b.type == BindType::Varchar ? Cell(873) : Cell(), Cell(), Cell(), max_length(b), ran ? "YES" : "NO",
+               ran ? Cell(captured) : Cell(), ran ? Cell(value) : Cell(), 0});
     }
   }
 
@@ -270,11 +270,12 @@ void write_binds(Writer& out, const SqlCatalog& sql) {
       const auto [first, fresh] = first_position.emplace(b.name, position);
       const bool taken = !rng.chance(0.04);
       const bool missing = b.type != BindType::Number && rng.chance(0.08);
-      hist.add({column(r, "SNAP_ID"), column(r, "DBID"), column(r, "INSTANCE_NUMBER"), Value(sql_id), Value(b.name),
-                Value(position), fresh ? Value() : Value(first->second), Value(datatype_code(b)),
-                Value(datatype_string(b)), b.type == BindType::Varchar ? Value(873) : Value(), Value(), Value(),
-                Value(max_length(b)), Value(taken ? "YES" : "NO"), taken ? Value(captured) : Value(),
-                taken && !missing ? Value(value_for(b, rng, captured)) : Value(), column(r, "DBID"), Value(0)});
+      const std::string value = taken && !missing ? value_for(b, rng, captured) : std::string();
+      hist.add({column(r, "SNAP_ID"), column(r, "DBID"), column(r, "INSTANCE_NUMBER"), sql_id, b.name, position,
+                fresh ? Cell() : Cell(first->second), datatype_code(b), datatype_string(b),
+                b.type == BindType::Varchar ? Cell(873) : Cell(), Cell(), Cell(), max_length(b),
+                taken ? "YES" : "NO", taken ? Cell(captured) : Cell(), taken && !missing ? Cell(value) : Cell(),
+                column(r, "DBID"), 0});
     }
   }
 }
