@@ -128,6 +128,12 @@ void cmd_row(Script& s, const Args& a) {
 
 void cmd_button(Script& s, const Args& a) {
   app::uo_datawindow& g = grid(s, a[0]);
+  if (a[1] == "0") {  // a button below the rows, in a total line
+    if (!g.usable()) throw ScriptError(g.path() + " is not shown or not enabled");
+    if (!g.button_shown(0, a[2])) throw ScriptError(g.path() + " has no button " + a[2] + " below its rows");
+    done(g.user_click_button(0, a[2]), g);
+    return;
+  }
   const long row = row_of(g, a[1]);
   shows(g, a[2], "button");
   if (!g.button_shown(row, a[2])) throw ScriptError(a[2] + " is not shown in row " + a[1] + " of " + g.path());
