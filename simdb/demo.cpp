@@ -320,6 +320,7 @@ void seed_demo(sqlite3* db, DateTime now) {
     write_workareas(out, cluster, sql, sessions);
     write_redo(out, cluster);
     write_parameters(out, cluster);
+    write_resource(out, cluster, sessions);
     write_ash(out, cluster, dict, sql, sessions);
     write_awr_sqlstat(out, cluster);
     write_table_info(out, cluster, dict, sql);

@@ -423,6 +423,11 @@ void write_redo(Writer& out, const Cluster& cluster);
 // The SGA's components and the instances' parameters.
 void write_parameters(Writer& out, const Cluster& cluster);
 
+// The hosts' CPUs and memory, the PGA statistics, each process's memory, the
+// metric names and the series of the system and service metrics, after the
+// sessions they follow.
+void write_resource(Writer& out, const Cluster& cluster, const std::vector<Session>& sessions);
+
 // Active-session history: a sample a second over the last hour, and every
 // tenth sample kept by the hourly snapshots over the last days.
 void write_ash(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
