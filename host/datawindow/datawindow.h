@@ -219,6 +219,8 @@ class DataWindow {
   // <header>.text, <col>.visible, <col>.id, <col>.name, <col>.format,
   // <col>.coltype, <field>.expression, <graph>.title, .graphtype,
   // .category.label, .series.label, .values.label, .values.dispattr.format,
+  // <bar>.width (its expression), <bar>.type ("rectangle"), <bar>.brush.color,
+  // datawindow.processing (1 grid, 0 free form, 3 graph),
   // datawindow.table.select, datawindow.table.filter, datawindow.table.sort,
   // and Evaluate('expression', row).
   std::string describe(std::string_view properties) const;
@@ -240,6 +242,14 @@ class DataWindow {
   std::optional<long> total_color(std::size_t line, std::string_view under) const;
   bool button_shown(long row, std::string_view name) const;
   GraphData graph_data(std::string_view name = "gr_1") const;
+  Style style() const { return def_.style; }
+  // A bar's width in a row, in layout units: its expression's value kept
+  // within 0 and the bar's frame; 0 for a null or a row that is not there.
+  // Throws std::out_of_range for a name that is no bar.
+  double bar_width(long row, std::string_view bar) const;
+  // Free form: the texts of each form line of a row, in order, a field as
+  // displayed; bars show no text and are left out.
+  std::vector<std::vector<std::string>> form_lines(long row) const;
 
   // --- the user's actions (for the host's driver and tests) -----------------
   bool click(long row, std::string_view object);
@@ -334,6 +344,7 @@ class DataWindow {
   std::vector<Item> items_;      // every column, detail field and button
   std::vector<int> layout_;      // items that have a cell, in display order
   std::vector<GraphExprs> graph_exprs_;
+  std::vector<Compiled> bar_exprs_;
   std::vector<std::vector<Cell>> totals_;
   std::vector<int> suppress_;    // slots, in order of precedence
   std::vector<std::string> problems_;

@@ -135,6 +135,14 @@ std::string DataWindow::describe_one(std::string_view p) const {
     if (prop == "table.select") return sql_;
     if (prop == "table.filter") return filter_text_.empty() ? "?" : filter_text_;
     if (prop == "table.sort") return sort_text_.empty() ? "?" : sort_text_;
+    if (prop == "processing") return def_.style == Style::Graph ? "3" : def_.style == Style::FreeForm ? "0" : "1";
+    return kBad;
+  }
+  for (const Bar& b : def_.bars) {
+    if (!same_name(b.name, object)) continue;
+    if (prop == "width") return b.width;
+    if (prop == "type") return "rectangle";
+    if (prop == "brush.color") return std::to_string(b.color);
     return kBad;
   }
   for (const Graph& g : def_.graphs) {
