@@ -5,6 +5,7 @@
 // goes on.
 
 #include <cstddef>
+#include <deque>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -44,6 +45,9 @@ std::vector<std::string> command_usages();
 class Script {
  public:
   Script(Host& host, std::ostream& out);
+  ~Script();
+  Script(const Script&) = delete;
+  Script& operator=(const Script&) = delete;
 
   // Runs one line; false when it failed (its error line is printed). A
   // runtime error that a sheet's script raised while the line ran fails
@@ -57,12 +61,19 @@ class Script {
   std::ostream& out() { return out_; }
   // The message boxes shown since the last `messages`.
   std::size_t messages_seen = 0;
+  // `choose TEXT`: the answer of the next modal chooser that opens.
+  void choose_next(std::string text);
 
  private:
+  // Takes the next answer on a chooser: its entry of that text, confirmed;
+  // an entry it does not offer fails the line that opened it, cancelled.
+  void answer_chooser(rt::Window& w);
   Host& host_;
   std::ostream& out_;
   rt::Driver driver_;
   std::size_t errors_seen_ = 0;
+  std::deque<std::string> choices_;
+  std::string chooser_error_;
 };
 
 }  // namespace orvex::cli
