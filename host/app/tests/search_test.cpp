@@ -6,8 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "host/app/f_com_search.h"
-#include "host/app/tests/app_fixture.h"
-#include "host/app/tests/seed_rows.h"
+#include "host/app/tests/sheet_test.h"
 #include "host/app/w_com_search.h"
 
 namespace orvex::app::testing {
@@ -15,10 +14,10 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class Search : public AppTest {
+class Search : public SheetTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
+    SheetTest::SetUp();
     struct M {
       double inst, group, id;
       const char* name;
@@ -30,11 +29,11 @@ class Search : public AppTest {
                        M{1, 2, 2075, "CPU Usage Per Sec", "CentiSeconds Per Second"},
                        M{1, 6, 6003, "CPU Time Per User Call", "Microseconds Per Call"},
                        M{2, 2, 2099, "Cpu Only On Instance 2", "x"}})
-      ASSERT_TRUE(insert_row("GV$METRICNAME", {{"INST_ID", m.inst},
-                                               {"GROUP_ID", m.group},
-                                               {"METRIC_ID", m.id},
-                                               {"METRIC_NAME", m.name},
-                                               {"METRIC_UNIT", m.unit}}));
+      insert("GV$METRICNAME", {{"INST_ID", m.inst},
+                               {"GROUP_ID", m.group},
+                               {"METRIC_ID", m.id},
+                               {"METRIC_NAME", m.name},
+                               {"METRIC_UNIT", m.unit}});
   }
   // Opens the list on a text; the handler sees it open, then acts.
   void search(const std::string& text, std::function<void(w_com_search&)> act) {
