@@ -1,5 +1,9 @@
 #include "host/app/w_com_search.h"
 
+#include <algorithm>
+
+#include "host/app/f_com_search.h"
+
 #include "host/app/globals.h"
 #include "host/app/library.h"
 #include "host/app/parameter.h"
@@ -24,6 +28,17 @@ Pending& pending() {
 std::string search_object(const std::string& kind) {
   if (kind == "METRICNAME") return "d_com_search_metricname";
   return "";
+}
+
+long search_matches(const std::string& kind, const std::string& text, std::string* greatest) {
+  if (greatest) greatest->clear();
+  dw::DataWindow list;
+  if (search_object(kind).empty() || list.set_dataobject(search_object(kind)) != 1) return -1;
+  list.settransobject(sqlnow);
+  const long n = list.retrieve(Value(text));
+  if (greatest)
+    for (long r = 1; r <= n; ++r) *greatest = std::max(*greatest, list.getitem(r, 1).to_string());
+  return n;
 }
 
 void open_search_list(const std::string& kind, const std::string& text) {

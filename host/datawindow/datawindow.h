@@ -366,6 +366,10 @@ class DataWindow {
   mutable std::vector<char> evaluating_;   // guards computed fields against cycles
 };
 
+// A text as a value of `modify`, whatever it holds: in double quotes, with
+// "~" and a double quote escaped by "~" ("a~"b" for a"b).
+std::string modify_value(std::string_view text);
+
 // The value converted to a column type: lenient converts texts, numbers of
 // days and stamps; strict only moves between the stamp kinds. False when the
 // value does not fit.

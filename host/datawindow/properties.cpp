@@ -92,6 +92,15 @@ constexpr const char* kBad = "!";
 
 }  // namespace
 
+std::string modify_value(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '~' || c == '"') out += '~';
+    out += c;
+  }
+  return out + "\"";
+}
+
 std::string DataWindow::describe(std::string_view properties) const {
   std::string out;
   bool first = true;
