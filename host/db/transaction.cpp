@@ -71,6 +71,7 @@ bool Transaction::retrieve(std::string_view sql, const std::vector<Arg>& args, R
       err = not_connected();
       return false;
     }
+    ++statements_;
     return backend_->query(sql, args, sink, err);
   });
 }
@@ -82,6 +83,7 @@ bool Transaction::select_into(std::string_view sql, const std::vector<Arg>& args
       return false;
     }
     FirstRow sink;
+    ++statements_;
     if (!backend_->query(sql, args, sink, err)) return false;
     if (sink.count > 1) {
       err = {1422, "ORA-01422: exact fetch returns more than requested number of rows"};
@@ -105,6 +107,7 @@ bool Transaction::execute(std::string_view sql, std::vector<Var>& vars) {
       err = not_connected();
       return false;
     }
+    ++statements_;
     return backend_->execute(sql, vars, err);
   });
 }

@@ -4,6 +4,7 @@
 // backend chosen at connect time, and keeps the error of the last statement
 // for the grid's error handler.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,9 +89,14 @@ class Transaction {
 
   Backend* backend() { return backend_.get(); }
 
+  // How many statements this transaction has sent to its database since it
+  // was made: queries, single-row selects and other statements alike.
+  std::uint64_t statements() const { return statements_; }
+
  private:
   std::unique_ptr<Backend> backend_;
   DbError error_;
+  std::uint64_t statements_ = 0;
 };
 
 }  // namespace orvex::db

@@ -74,7 +74,8 @@ void w_mon_res::ue_select() {
   const long ll_count = dw_base.retrieve();
   if (ll_count <= 0) return;
   st_now.set_text(rt::String(dw_base.getitemdatetime(1, "check_time"), "yyyy-mm-dd hh:mm:ss").to_string());
-  dw_base.trigger_event("rowfocuschanged", {Value(1)});
+  // The details follow row 1: the retrieval has raised its row change, so
+  // they are not loaded a second time.
 }
 
 void w_mon_res::dw_base_rowfocuschanged(long currentrow) {
