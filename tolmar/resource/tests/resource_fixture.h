@@ -4,6 +4,7 @@
 // instance's memory.
 
 #include <string>
+#include <vector>
 
 #include "host/app/tests/sheet_test.h"
 
@@ -66,6 +67,23 @@ class ResourceTest : public app::testing::SheetTest {
     insert("GV$SGA", {{"INST_ID", inst}, {"NAME", "Variable Size"}, {"VALUE", shared_mb * mb}});
     insert("GV$PGASTAT", {{"INST_ID", inst}, {"NAME", "total PGA allocated"}, {"VALUE", pga_mb * mb}});
     insert("GV$OSSTAT", {{"INST_ID", inst}, {"STAT_NAME", "PHYSICAL_MEMORY_BYTES"}, {"VALUE", physical_mb * mb}});
+  }
+
+  // A graph's categories (line breaks as blanks) with the first series'
+  // values: "10 41 00=35.5".
+  static std::vector<std::string> points(const dw::DataWindow& dw) {
+    const dw::GraphData g = dw.graph_data();
+    std::vector<std::string> out;
+    for (std::size_t c = 0; c < g.categories.size(); ++c) {
+      std::string cat;
+      for (std::size_t i = 0; i < g.categories[c].size(); ++i) {
+        const char ch = g.categories[c][i];
+        if (ch == '\r' && i + 1 < g.categories[c].size() && g.categories[c][i + 1] == '\n') continue;
+        cat += ch == '\r' || ch == '\n' ? ' ' : ch;
+      }
+      out.push_back(cat + "=" + g.values[0][c].to_string());
+    }
+    return out;
   }
 
   // A second instance for the node boxes (sim:empty holds instance 1).

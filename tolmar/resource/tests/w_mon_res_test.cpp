@@ -20,19 +20,6 @@ class ResourceMonitor : public ResourceTest {
  protected:
   w_mon_res& open() { return open_sheet<w_mon_res>("w_mon_res"); }
 
-  // The graph's categories and values, "10 41 00=35.5".
-  static std::vector<std::string> points(const dw::DataWindow& dw) {
-    const dw::GraphData g = dw.graph_data();
-    std::vector<std::string> out;
-    for (std::size_t c = 0; c < g.categories.size(); ++c) {
-      std::string cat;
-      for (char ch : g.categories[c]) cat += ch == '\r' ? ' ' : ch == '\n' ? '\0' : ch;
-      cat.erase(std::remove(cat.begin(), cat.end(), '\0'), cat.end());
-      out.push_back(cat + "=" + g.values[0][c].to_string());
-    }
-    return out;
-  }
-
   // Two instances with memory, CPU samples and metric names.
   void two_instances() {
     instance(2);
