@@ -18,7 +18,7 @@ namespace {
 
 using testing::rows_of;
 
-const DateTime kNow = DateTime::from_civil(2026, 3, 17, 14, 25, 9);
+const DateTime kNow = DateTime::from_civil(2026, 3, 17, 14, 25, 10);
 
 TEST(MetricViews, FixtureRowsComeBackAsWrittenInTheirGvAndVForms) {
   auto db = testing::open_empty();
@@ -68,7 +68,7 @@ class DemoResource : public ::testing::Test {
     delete db_;
     db_ = nullptr;
   }
-  void TearDown() override { db_->set_setting("now", "2026-03-17 14:25:09"); }
+  void TearDown() override { db_->set_setting("now", "2026-03-17 14:25:10"); }
   static Database* db_;
 };
 
@@ -79,8 +79,7 @@ TEST_F(DemoResource, SamplesCoverTheLastHourAndMinutesAndFollowTheClock) {
       "SELECT INST_ID, GROUP_ID, COUNT(*), TO_CHAR(MIN(BEGIN_TIME), 'HH24:MI:SS'), "
       "TO_CHAR(MAX(BEGIN_TIME), 'HH24:MI:SS'), TO_CHAR(MAX(END_TIME), 'HH24:MI:SS') FROM GV$SYSMETRIC_HISTORY "
       "WHERE METRIC_NAME = 'Host CPU Utilization (%)' GROUP BY INST_ID, GROUP_ID ORDER BY 1, 2";
-  // Each instance and group at its own second; the newest sample has ended
-  // (instance 3's last 15 seconds end at the clock's second).
+  // Each instance and group at its own second; the newest sample has ended.
   EXPECT_EQ(rows_of(*db_, per_group), (std::vector<std::string>{
                                           "1|2|62|13:23:07|14:24:07|14:25:07",
                                           "1|3|12|14:22:04|14:24:49|14:25:04",
