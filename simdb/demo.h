@@ -70,7 +70,8 @@
 //   group 3 (15-second, the last three minutes; not "Database Time Per Sec"
 //   nor "DB Block Changes Per Sec"), the services' metrics of groups 6 and
 //   10 (60 and 5 seconds): samples that follow the clock, each instance
-//   beginning them at its own second (group 2: :07, :23, :41).
+//   beginning them at its own second (group 2: :07, :23, :41; group 3: :04,
+//   :06, :02).
 
 #include <sqlite3.h>
 

@@ -193,11 +193,13 @@ const std::vector<ServiceKind>& service_kinds() {
   return k;
 }
 
-// The second within the interval at which an instance's samples begin.
+// The second within the interval at which an instance's samples begin: the
+// instances' short samples round to the same sample times, their minute
+// samples do not.
 int phase(int inst, int interval) {
   static const int long_phase[] = {7, 23, 41};
-  static const int short15[] = {4, 12, 9};
-  static const int short5[] = {1, 3, 2};
+  static const int short15[] = {4, 6, 2};
+  static const int short5[] = {1, 2, 0};
   const auto i = static_cast<std::size_t>((inst - 1) % 3);
   return interval == 60 ? long_phase[i] : interval == 15 ? short15[i] : short5[i];
 }

@@ -164,7 +164,7 @@ void cmd_print(Script& s, const Args& a) {
   else print_control(c, s.out());
 }
 
-void cmd_plot(Script& s, const Args& a) { plot_grid(grid(s, a[0]), a[1], s.out()); }
+void cmd_plot(Script& s, const Args& a) { plot_grid(grid(s, a[0]), a[1], s.host().root(), s.out()); }
 
 void cmd_choose(Script& s, const Args& a) { s.choose_next(a[0]); }
 

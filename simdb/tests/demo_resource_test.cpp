@@ -84,9 +84,9 @@ TEST_F(DemoResource, SamplesCoverTheLastHourAndMinutesAndFollowTheClock) {
                                           "1|2|62|13:23:07|14:24:07|14:25:07",
                                           "1|3|12|14:22:04|14:24:49|14:25:04",
                                           "2|2|62|13:22:23|14:23:23|14:24:23",
-                                          "2|3|12|14:21:57|14:24:42|14:24:57",
+                                          "2|3|12|14:22:06|14:24:51|14:25:06",
                                           "3|2|62|13:22:41|14:23:41|14:24:41",
-                                          "3|3|12|14:22:09|14:24:54|14:25:09",
+                                          "3|3|12|14:22:02|14:24:47|14:25:02",
                                       }));
   const std::string newest =
       "SELECT TO_CHAR(BEGIN_TIME, 'HH24:MI:SS'), VALUE FROM V$SYSMETRIC WHERE METRIC_NAME = "
