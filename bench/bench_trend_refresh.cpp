@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -21,18 +23,23 @@ using namespace orvex;
 
 namespace {
 
-constexpr int kRuns = 15;
+constexpr int kRuns = 25;
 
-template <typename F>
-double best_seconds(F&& f) {
-  double best = 1e9;
+double seconds_of(const std::function<void()>& f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The best time of each, the two run in turn so that a busy machine weighs
+// on both alike.
+std::pair<double, double> best_of_each(const std::function<void()>& a, const std::function<void()>& b) {
+  double best_a = 1e9, best_b = 1e9;
   for (int i = 0; i < kRuns; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
+    best_a = std::min(best_a, seconds_of(a));
+    best_b = std::min(best_b, seconds_of(b));
   }
-  return best;
+  return {best_a, best_b};
 }
 
 db::ArgType arg_type(dw::Type t) { return t == dw::Type::Number ? db::ArgType::Number : db::ArgType::Text; }
@@ -55,8 +62,6 @@ int main() {
   rt::runtime().user_action([] { app::frame().select(); });
   const std::uint64_t per_refresh = app::sqlnow.statements() - before;
 
-  const double sheet = best_seconds([] { rt::runtime().user_action([] { app::frame().select(); }); });
-
   // The same statements with the arguments the sheet passes: the three
   // instances of the demo, and the extra trend's first metric.
   const std::vector<const char*> objects{"d_mon_trend_cpu",       "d_mon_trend_session",
@@ -64,7 +69,8 @@ int main() {
                                          "d_mon_trend_metric_trend", "d_mon_trend_service_metric_dbtimepersec"};
   const std::vector<Value> values{1, 2, 3, Value("Logical Reads Per Sec")};
   std::size_t rows = 0;
-  const double bare = best_seconds([&] {
+  const auto refresh = [] { rt::runtime().user_action([] { app::frame().select(); }); };
+  const auto statements = [&] {
     rows = 0;
     for (const char* name : objects) {
       const dw::ObjectDef& def = dw::find_object(name);
@@ -75,7 +81,8 @@ int main() {
       if (!app::query_rows(def.sql, args, out)) std::fprintf(stderr, "%s failed\n", name);
       rows += out.rows.size();
     }
-  });
+  };
+  const auto [sheet, bare] = best_of_each(refresh, statements);
   const double ratio = sheet / bare;
   std::printf("w_mon_trend refresh (%llu statements): %.2f ms\n", static_cast<unsigned long long>(per_refresh),
               sheet * 1e3);
