@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "apps/orvex/login.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
 #include "host/app/w_zr_basesheet.h"
@@ -24,7 +25,7 @@ Host::Host(const Options& options, std::ostream& warnings) : database_start_(opt
     if (!app::load_library(lib, &error)) warnings << "orvex: " << error << '\n';
   }
   std::string error;
-  if (!app::connect_database(options.db, options.now, &error)) throw HostError(error);
+  if (!app::connect_database(options.db, options.now, &error, login_for(options))) throw HostError(error);
   if (options.now) rt::runtime().set_client_now(*options.now);
 }
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "host/db/odbc_backend.h"
 #include "simdb/demo.h"
 
 namespace orvex::db {
@@ -71,16 +72,35 @@ bool SimBackend::execute(std::string_view sql, std::vector<Var>& vars, DbError& 
 
 std::string SimBackend::user() { return db_->setting("user"); }
 
-std::unique_ptr<Backend> open_backend(std::string_view target, std::optional<DateTime> now, DbError& err) {
+namespace {
+
+std::unique_ptr<Backend> open_sim(std::string_view target, std::optional<DateTime> now) {
+  if (target == "sim") {
+    auto db = simdb::Database::open("", now);
+    simdb::seed_demo(db->handle(), now ? *now : db->now());
+    return std::make_unique<SimBackend>(std::move(db));
+  }
+  if (target == "sim:empty") return std::make_unique<SimBackend>(simdb::Database::open("", now));
+  return std::make_unique<SimBackend>(simdb::Database::open(std::string(target.substr(4)), now));
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> open_backend(std::string_view target, std::optional<DateTime> now, const Login& login,
+                                      DbError& err) {
   try {
-    if (target == "sim") {
-      auto db = simdb::Database::open("", now);
-      simdb::seed_demo(db->handle(), now ? *now : db->now());
-      return std::make_unique<SimBackend>(std::move(db));
+    if (target.rfind("odbc:", 0) == 0 && target.size() > 5) {
+      if (now) {
+        err = {-1, "a real database keeps its own clock, which cannot be set"};
+        return nullptr;
+      }
+      return open_odbc_backend(target.substr(5), login, err);
     }
-    if (target == "sim:empty") return std::make_unique<SimBackend>(simdb::Database::open("", now));
-    if (target.rfind("sim:", 0) == 0 && target.size() > 4)
-      return std::make_unique<SimBackend>(simdb::Database::open(std::string(target.substr(4)), now));
+    if (target == "sim" || (target.rfind("sim:", 0) == 0 && target.size() > 4)) {
+      std::unique_ptr<Backend> b = open_sim(target, now);
+      if (!set_session_module(*b, err)) return nullptr;
+      return b;
+    }
     err = {12154, "ORA-12154: TNS:could not resolve the connect identifier specified (" + std::string(target) + ")"};
     return nullptr;
   } catch (const simdb::OraError& e) {
@@ -90,6 +110,11 @@ std::unique_ptr<Backend> open_backend(std::string_view target, std::optional<Dat
     err = {600, std::string("ORA-00600: internal error code, arguments: [") + e.what() + "]"};
     return nullptr;
   }
+}
+
+std::string shown_target(std::string_view target) {
+  if (target.rfind("odbc:", 0) == 0) return "odbc:" + odbc_masked(target.substr(5));
+  return std::string(target);
 }
 
 }  // namespace orvex::db

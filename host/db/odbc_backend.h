@@ -1,0 +1,31 @@
+#pragma once
+// A real Oracle database through an ODBC driver, on unixODBC. Statements run
+// exactly as written; named binds become the driver's positional markers.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "host/db/backend.h"
+
+namespace orvex::db {
+
+// The connection string for CONNECTION of "odbc:CONNECTION": a data source
+// name alone ("ORCL") is "DSN=ORCL"; a text with "=" is a driver connection
+// string, taken as written.
+std::string odbc_connection_string(std::string_view connection);
+
+// The user a connection string names (UID=, USER= or USERNAME=), or "".
+std::string odbc_connection_user(std::string_view connection);
+
+// The connection string with the value of any PWD= or PASSWORD= masked.
+std::string odbc_masked(std::string_view connection);
+
+// Connects with SQLDriverConnect. The user of `login` replaces the
+// connection string's; the password is added to what the driver receives
+// and nowhere else: a connection string that holds one itself is refused,
+// and no error text shows it. Null with `err` set when the driver manager,
+// the driver or the server refuses.
+std::unique_ptr<Backend> open_odbc_backend(std::string_view connection, const Login& login, DbError& err);
+
+}  // namespace orvex::db

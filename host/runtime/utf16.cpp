@@ -1,0 +1,103 @@
+#include "host/runtime/utf16.h"
+
+namespace orvex::rt {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// The code point at s[i], advancing i; kReplacement for a malformed
+// sequence (one byte consumed), an overlong form or a surrogate.
+char32_t decode(std::string_view s, std::size_t& i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  if (c < 0x80) {
+    ++i;
+    return c;
+  }
+  std::size_t n = 0;
+  char32_t cp = 0, min = 0;
+  if ((c & 0xE0) == 0xC0) n = 1, cp = c & 0x1F, min = 0x80;
+  else if ((c & 0xF0) == 0xE0) n = 2, cp = c & 0x0F, min = 0x800;
+  else if ((c & 0xF8) == 0xF0) n = 3, cp = c & 0x07, min = 0x10000;
+  else {
+    ++i;
+    return kReplacement;
+  }
+  if (i + n >= s.size()) {
+    ++i;
+    return kReplacement;
+  }
+  for (std::size_t k = 1; k <= n; ++k) {
+    if ((b(i + k) & 0xC0) != 0x80) {
+      ++i;
+      return kReplacement;
+    }
+    cp = (cp << 6) | (b(i + k) & 0x3F);
+  }
+  i += n + 1;
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
+  return cp;
+}
+
+void put_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::u16string to_utf16(std::string_view utf8) {
+  std::u16string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t cp = decode(utf8, i);
+    if (cp < 0x10000) {
+      out += static_cast<char16_t>(cp);
+    } else {
+      out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    }
+  }
+  return out;
+}
+
+void append_utf8(std::string& out, std::u16string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char16_t u = s[i];
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+      continue;
+    }
+    char32_t cp = u;
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+      ++i;
+    } else if (u >= 0xD800 && u <= 0xDFFF) {
+      cp = kReplacement;
+    }
+    put_utf8(out, cp);
+  }
+}
+
+std::string from_utf16(std::u16string_view utf16) {
+  std::string out;
+  out.reserve(utf16.size());
+  append_utf8(out, utf16);
+  return out;
+}
+
+}  // namespace orvex::rt
