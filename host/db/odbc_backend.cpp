@@ -559,7 +559,8 @@ bool OdbcBackend::connect(DbError& err) {
     return false;
   }
   dbc_ = Handle(api_, SQL_HANDLE_DBC, dbc);
-  user_ = login_.user.empty() ? info(SQL_USER_NAME) : upper_ascii(login_.user);
+  user_ = info(SQL_USER_NAME);
+  if (user_.empty()) user_ = login_.user;
   // Only Oracle has the package that labels the session; the other servers
   // this path is tested on keep no label.
   if (info(SQL_DBMS_NAME) == "Oracle" && !set_session_module(*this, err)) {
