@@ -30,6 +30,8 @@ TEST(Options, DefaultsAndEverySpelling) {
   EXPECT_EQ(real.user, "system");
   EXPECT_TRUE(parse_options({"run"}).args.empty());
   EXPECT_TRUE(parse_options({"--help"}).help);
+  EXPECT_TRUE(parse_options({"--version"}).version);
+  EXPECT_EQ(parse_options({"controls", "w_mon_session"}).args, std::vector<std::string>{"w_mon_session"});
 }
 
 TEST(Options, UsageErrorsSayWhatIsWrong) {
@@ -52,6 +54,7 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
       {{"open"}, "usage: orvex open WINDOW"},
       {{"open", "a", "b"}, "usage: orvex open WINDOW"},
       {{"sheets", "x"}, "usage: orvex sheets"},
+      {{"controls"}, "usage: orvex controls WINDOW"},
       {{"run", "a", "b"}, "usage: orvex run [FILE]"},
   };
   for (const auto& c : cases) {
