@@ -8,7 +8,7 @@
 #include <string>
 
 #include "apps/orvex/host.h"
-#include "host/db/odbc_backend.h"
+#include "host/db/odbc_connection.h"
 
 namespace orvex::cli {
 

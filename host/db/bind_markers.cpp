@@ -126,7 +126,7 @@ std::string with_markers(std::string_view sql, const std::vector<BindPlace>& pla
   return out;
 }
 
-bool is_plsql_block(std::string_view s) {
+bool binds_in_out(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
     if (std::isspace(static_cast<unsigned char>(s[i]))) {
@@ -139,7 +139,7 @@ bool is_plsql_block(std::string_view s) {
   }
   std::string word;
   while (i < s.size() && ident_char(s[i])) word += static_cast<char>(std::toupper(static_cast<unsigned char>(s[i++])));
-  return word == "BEGIN" || word == "DECLARE";
+  return word == "BEGIN" || word == "DECLARE" || word == "CALL";
 }
 
 }  // namespace orvex::db

@@ -28,8 +28,8 @@ std::vector<BindPlace> find_binds(std::string_view sql);
 std::string with_markers(std::string_view sql, const std::vector<BindPlace>& places,
                          const std::vector<std::size_t>& markers);
 
-// Whether the statement is an anonymous PL/SQL block (BEGIN or DECLARE
-// first, after comments), whose binds are in/out variables.
-bool is_plsql_block(std::string_view sql);
+// Whether the statement's binds are in/out variables: an anonymous PL/SQL
+// block (BEGIN or DECLARE first, after comments) or a CALL of a procedure.
+bool binds_in_out(std::string_view sql);
 
 }  // namespace orvex::db

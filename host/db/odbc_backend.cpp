@@ -9,6 +9,7 @@
 
 #include "host/db/bind_markers.h"
 #include "host/db/odbc_api.h"
+#include "host/db/odbc_connection.h"
 #include "host/runtime/functions.h"
 #include "host/runtime/utf16.h"
 
@@ -32,77 +33,6 @@ std::string upper_ascii(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
-}
-
-// --- connection strings ----------------------------------------------------
-
-// One "key=value" of a connection string, as written.
-struct Attribute {
-  std::string key;  // upper case, trimmed
-  std::string raw;  // the whole attribute
-};
-
-std::vector<Attribute> attributes_of(std::string_view s) {
-  std::vector<Attribute> out;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const std::size_t start = i;
-    while (i < s.size() && s[i] != '=' && s[i] != ';') ++i;
-    std::string key(s.substr(start, i - start));
-    if (i < s.size() && s[i] == '=') {
-      ++i;
-      while (i < s.size() && s[i] == ' ') ++i;
-      if (i < s.size() && s[i] == '{') {
-        // A braced value may hold ';'; "}}" is a '}' inside it.
-        for (++i; i < s.size(); ++i) {
-          if (s[i] != '}') continue;
-          if (i + 1 < s.size() && s[i + 1] == '}') {
-            ++i;
-            continue;
-          }
-          ++i;
-          break;
-        }
-      }
-      while (i < s.size() && s[i] != ';') ++i;
-    }
-    std::string raw(s.substr(start, i - start));
-    if (i < s.size()) ++i;  // the ';'
-    const std::string trimmed = upper_ascii(rt::Trim(Value(key)).to_string());
-    if (!trimmed.empty()) out.push_back({trimmed, std::move(raw)});
-  }
-  return out;
-}
-
-std::string value_of(const Attribute& a) {
-  std::string v = a.raw.substr(a.raw.find('=') == std::string::npos ? a.raw.size() : a.raw.find('=') + 1);
-  v = rt::Trim(Value(v)).to_string();
-  if (v.size() >= 2 && v.front() == '{' && v.back() == '}') {
-    std::string inner;
-    for (std::size_t i = 1; i + 1 < v.size(); ++i) {
-      inner += v[i];
-      if (v[i] == '}' && v[i + 1] == '}') ++i;
-    }
-    return inner;
-  }
-  return v;
-}
-
-bool is_user_key(const std::string& k) { return k == "UID" || k == "USER" || k == "USERNAME"; }
-bool is_password_key(const std::string& k) { return k == "PWD" || k == "PASSWORD"; }
-
-// A value as a connection string holds it: braced when it has ';', a brace
-// or an outer blank (a '}' inside doubled); plain otherwise, as some drivers
-// keep the braces of a plain value.
-std::string attribute_value(std::string_view v) {
-  const bool plain = v.find_first_of(";{}") == std::string_view::npos && (v.empty() || (v.front() != ' ' && v.back() != ' '));
-  if (plain) return std::string(v);
-  std::string out = "{";
-  for (char c : v) {
-    out += c;
-    if (c == '}') out += '}';
-  }
-  return out + "}";
 }
 
 // --- handles -----------------------------------------------------------------
@@ -356,18 +286,19 @@ bool set_input(Param& p, ArgType kind, const Value& v, DbError& err) {
   return true;
 }
 
-// An in/out variable of a PL/SQL block: its type is its value's (a null is
-// a text), with room for what the block writes back.
+// An in/out variable of a PL/SQL block or a CALL: its type is its value's
+// (a null is a text), with room for what the statement writes back.
 void set_in_out(Param& p, Var& var) {
   const Value& v = var.value;
   p.io = SQL_PARAM_INPUT_OUTPUT;
   p.var = &var;
   if (v.is_number() || v.is_bool()) {
-    p.set_number(v.is_bool() ? (v.as_bool() ? 1 : 0) : v.as_number());
+    // A double both ways: what the statement writes back need not be whole.
     p.c_type = SQL_C_DOUBLE;
     p.sql_type = SQL_DOUBLE;
     p.number = v.is_bool() ? (v.as_bool() ? 1 : 0) : v.as_number();
     p.size = 15;
+    p.ind = 0;
     return;
   }
   if (v.is_stamp()) {
@@ -377,12 +308,13 @@ void set_in_out(Param& p, Var& var) {
     return;
   }
   const std::u16string in = rt::to_utf16(v.to_string());
+  const std::size_t units = std::min(in.size(), static_cast<std::size_t>(kPlsqlText));
   p.c_type = SQL_C_WCHAR;
   p.sql_type = SQL_VARCHAR;
   p.size = kPlsqlText;
   p.text.assign(static_cast<std::size_t>(kPlsqlText) + 1, u'\0');
-  std::copy_n(in.begin(), std::min(in.size(), static_cast<std::size_t>(kPlsqlText)), p.text.begin());
-  p.ind = in.empty() ? SQL_NULL_DATA : static_cast<SQLLEN>(std::min(in.size(), static_cast<std::size_t>(kPlsqlText)) * 2);
+  std::copy_n(in.begin(), units, p.text.begin());
+  p.ind = units == 0 ? SQL_NULL_DATA : static_cast<SQLLEN>(units * sizeof(char16_t));
 }
 
 Value stamp_value(const SQL_TIMESTAMP_STRUCT& s) {
@@ -486,7 +418,6 @@ class OdbcBackend final : public Backend {
  private:
   bool connect(DbError& err);
   bool ensure_connected(DbError& err);
-  std::string driver_connection_string() const;
   // The first diagnostic record of a handle, with the password never shown.
   Diagnosis diagnose(SQLSMALLINT type, SQLHANDLE h);
   // Fails the statement with the handle's diagnostic; a lost connection is
@@ -523,18 +454,6 @@ bool OdbcBackend::open(DbError& err) {
   return connect(err);
 }
 
-std::string OdbcBackend::driver_connection_string() const {
-  std::string out;
-  for (const Attribute& a : attributes_of(connection_)) {
-    if (!login_.user.empty() && is_user_key(a.key)) continue;
-    if (!out.empty()) out += ';';
-    out += a.raw;
-  }
-  if (!login_.user.empty()) out += ";UID=" + attribute_value(login_.user);
-  if (!login_.password.empty()) out += ";PWD=" + attribute_value(login_.password);
-  return out;
-}
-
 std::string OdbcBackend::info(SQLUSMALLINT what) {
   char16_t buf[256] = {};
   SQLSMALLINT len = 0;
@@ -548,7 +467,7 @@ bool OdbcBackend::connect(DbError& err) {
     err = {-1, "the ODBC driver manager cannot allocate a connection"};
     return false;
   }
-  std::u16string text = rt::to_utf16(driver_connection_string());
+  std::u16string text = rt::to_utf16(odbc_with_login(connection_, login_));
   const SQLRETURN r = api_->DriverConnectW(dbc, nullptr, wide(text.data()),
                                            static_cast<SQLSMALLINT>(text.size()), nullptr, 0, nullptr,
                                            SQL_DRIVER_NOPROMPT);
@@ -641,7 +560,7 @@ bool OdbcBackend::run(std::string_view sql, const std::vector<Arg>* args, std::v
 bool OdbcBackend::run_on(SQLHSTMT st, std::string_view sql, const std::vector<Arg>* args, std::vector<Var>* vars,
                          RowSink* sink, DbError& err) {
   const std::vector<BindPlace> places = find_binds(sql);
-  const bool block = vars && is_plsql_block(sql);
+  const bool block = vars && binds_in_out(sql);
   // Each place's argument (or variable) and its number of markers.
   std::vector<const Arg*> place_args(places.size(), nullptr);
   std::vector<Var*> place_vars(places.size(), nullptr);
@@ -850,35 +769,12 @@ bool OdbcBackend::read_binary(SQLHSTMT st, SQLUSMALLINT col, Value& out, DbError
 
 }  // namespace
 
-std::string odbc_connection_string(std::string_view connection) {
-  if (connection.find('=') == std::string_view::npos) return "DSN=" + std::string(connection);
-  return std::string(connection);
-}
-
-std::string odbc_masked(std::string_view connection) {
-  std::string out;
-  for (const Attribute& a : attributes_of(connection)) {
-    if (!out.empty()) out += ';';
-    out += is_password_key(a.key) ? a.raw.substr(0, a.raw.find('=') + 1) + "********" : a.raw;
-  }
-  return out;
-}
-
-std::string odbc_connection_user(std::string_view connection) {
-  std::string user;
-  for (const Attribute& a : attributes_of(odbc_connection_string(connection)))
-    if (is_user_key(a.key)) user = value_of(a);
-  return user;
-}
-
 std::unique_ptr<Backend> open_odbc_backend(std::string_view connection, const Login& login, DbError& err) {
   const std::string text = odbc_connection_string(connection);
-  for (const Attribute& a : attributes_of(text))
-    if (is_password_key(a.key)) {
-      err = {-1, "a connection string must not hold the password (" + a.key +
-                     "=): it is taken from ORVEX_PASSWORD or asked for"};
-      return nullptr;
-    }
+  if (odbc_holds_password(text)) {
+    err = {-1, "a connection string must not hold the password: it is taken from ORVEX_PASSWORD or asked for"};
+    return nullptr;
+  }
   std::string why;
   const OdbcApi* api = odbc_api(why);
   if (!api) {

@@ -10,17 +10,6 @@
 
 namespace orvex::db {
 
-// The connection string for CONNECTION of "odbc:CONNECTION": a data source
-// name alone ("ORCL") is "DSN=ORCL"; a text with "=" is a driver connection
-// string, taken as written.
-std::string odbc_connection_string(std::string_view connection);
-
-// The user a connection string names (UID=, USER= or USERNAME=), or "".
-std::string odbc_connection_user(std::string_view connection);
-
-// The connection string with the value of any PWD= or PASSWORD= masked.
-std::string odbc_masked(std::string_view connection);
-
 // Connects with SQLDriverConnect. The user of `login` replaces the
 // connection string's; the password is added to what the driver receives
 // and nowhere else: a connection string that holds one itself is refused,

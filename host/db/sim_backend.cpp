@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "host/db/odbc_backend.h"
+#include "host/db/odbc_connection.h"
 #include "simdb/demo.h"
 
 namespace orvex::db {

@@ -42,12 +42,12 @@ TEST(BindMarkers, EachPlaceBecomesItsCountOfMarkersAndTheRestIsUntouched) {
             "SELECT ':x' FROM t WHERE a IN (?, ?, ?) AND b = ? AND c IN (?) -- :x");
 }
 
-TEST(BindMarkers, TellsAnonymousBlocksFromStatements) {
+TEST(BindMarkers, TellsBlocksAndCallsFromOtherStatements) {
   for (const char* block : {"BEGIN NULL; END;", "  declare v NUMBER; begin :x := v; end;",
-                            "/* a note */ -- another\nBEGIN x; END;"})
-    EXPECT_TRUE(is_plsql_block(block)) << block;
-  for (const char* stmt : {"SELECT 1 FROM dual", "UPDATE t SET begin_time = :b", "'BEGIN'", "BEGINNING"})
-    EXPECT_FALSE(is_plsql_block(stmt)) << stmt;
+                            "/* a note */ -- another\nBEGIN x; END;", "CALL pkg.proc(:a, :b)"})
+    EXPECT_TRUE(binds_in_out(block)) << block;
+  for (const char* stmt : {"SELECT 1 FROM dual", "UPDATE t SET begin_time = :b", "'BEGIN'", "BEGINNING", "CALLER"})
+    EXPECT_FALSE(binds_in_out(stmt)) << stmt;
 }
 
 }  // namespace

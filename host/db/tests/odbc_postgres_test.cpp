@@ -56,6 +56,23 @@ TEST_F(OdbcPostgres, AWrongPasswordIsAClearErrorThatDoesNotShowIt) {
   EXPECT_THAT(inline_password.last_error().text, Not(HasSubstr("s3cret")));
 }
 
+TEST_F(OdbcPostgres, ACallReadsAndWritesItsInOutVariables) {
+  Transaction tx;
+  ASSERT_TRUE(tx.connect(server->target(), std::nullopt, {PostgresServer::kUser, PostgresServer::kPassword}))
+      << tx.last_error().text;
+  ASSERT_TRUE(tx.execute("CREATE PROCEDURE step(INOUT n NUMERIC, INOUT t TEXT, INOUT d TIMESTAMP, INOUT z TEXT) "
+                         "LANGUAGE plpgsql AS $$ BEGIN n := n * 2; t := upper(t) || '\xED\x95\x9C'; "
+                         "d := d + interval '1 day'; z := coalesce(z, 'was null'); END $$"))
+      << tx.last_error().text;
+  const DateTime day = DateTime::from_civil(2026, 12, 27, 10, 0, 0);
+  std::vector<Var> vars = {{"n", Value(2147483649.0)}, {"t", Value("abc")}, {"d", Value(day)}, {"z", Value()}};
+  ASSERT_TRUE(tx.execute("CALL step(:n, :t, :d, :z)", vars)) << tx.last_error().text;
+  EXPECT_EQ(vars[0].value, Value(4294967298.0));
+  EXPECT_EQ(vars[1].value, Value("ABC\xED\x95\x9C"));
+  EXPECT_EQ(vars[2].value, Value(day.add_days(1)));
+  EXPECT_EQ(vars[3].value, Value("was null"));
+}
+
 TEST_F(OdbcPostgres, AStoppedServerFailsTheRetrievalAndTheFirstStatementAfterItsReturnReconnects) {
   Transaction tx;
   ASSERT_TRUE(tx.connect(server->target(), std::nullopt, {PostgresServer::kUser, PostgresServer::kPassword}))
