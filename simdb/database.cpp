@@ -537,12 +537,13 @@ Database::Prepared& Database::prepare(std::string_view sql, const std::vector<Bi
       const char* decl = sqlite3_column_decltype(p->stmt, i);
       const SqlType declared = decl ? sql_type_of_declared(decl) : SqlType::Unknown;
       SqlType t = inferred ? p->rw.columns[static_cast<std::size_t>(i)].type : SqlType::Unknown;
-      if (declared == SqlType::Date || t == SqlType::Unknown) t = declared == SqlType::Unknown ? t : declared;
+      if (host_type(declared) == ValueType::DateTime || t == SqlType::Unknown)
+        t = declared == SqlType::Unknown ? t : declared;
       ResultColumn col;
       col.name = inferred ? p->rw.columns[static_cast<std::size_t>(i)].name : upper(sqlite3_column_name(p->stmt, i));
-      col.type = t == SqlType::Date ? ValueType::DateTime : t == SqlType::Number ? ValueType::Number : ValueType::Text;
+      col.type = host_type(t);
+      p->date.push_back(col.type == ValueType::DateTime);
       p->cols.push_back(std::move(col));
-      p->date.push_back(t == SqlType::Date);
     }
   }
   if (found != cache_.end()) {
@@ -640,7 +641,7 @@ void Database::run(Prepared& p, ResultSink* sink) {
         case SQLITE_FLOAT: {
           const double d = sqlite3_column_double(st, i);
           if (p.date[static_cast<std::size_t>(i)]) row.emplace_back(DateTime::from_days(d));
-          else row.emplace_back(d);
+          else row.emplace_back(oracle::clean_number(d));
           break;
         }
         default: {
@@ -694,10 +695,8 @@ Result Database::run_rewritten(const Rewritten& rw, const std::vector<Bind>& bin
   if (sqlite3_prepare_v2(db_, rw.sql.c_str(), static_cast<int>(rw.sql.size()), &p.stmt, nullptr) != SQLITE_OK)
     throw ora_error_from_sqlite(sqlite3_errcode(db_), sqlite3_errmsg(db_));
   for (const ColumnType& c : rw.columns) {
-    p.cols.push_back({c.name, c.type == SqlType::Date     ? ValueType::DateTime
-                              : c.type == SqlType::Number ? ValueType::Number
-                                                          : ValueType::Text});
-    p.date.push_back(c.type == SqlType::Date);
+    p.cols.push_back({c.name, host_type(c.type)});
+    p.date.push_back(host_type(c.type) == ValueType::DateTime);
   }
   InUse use(p.stmt, p.busy);
   bind_slots(p, binds);
