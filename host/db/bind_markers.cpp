@@ -7,9 +7,7 @@ namespace orvex::db {
 namespace {
 
 bool ident_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-bool ident_char(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '$' || c == '#';
-}
+bool ident_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '$' || c == '#'; }
 
 // The closing delimiter of a q'X...X' literal opened with X.
 char q_close(char open) {
@@ -99,7 +97,8 @@ std::vector<BindPlace> find_binds(std::string_view s) {
     } else if (ident_start(next) || std::isdigit(static_cast<unsigned char>(next))) {
       std::size_t e = i + 1;
       while (e < n && ident_char(s[e])) ++e;
-      for (std::size_t k = i + 1; k < e; ++k) p.name += static_cast<char>(std::toupper(static_cast<unsigned char>(s[k])));
+      for (std::size_t k = i + 1; k < e; ++k)
+        p.name += static_cast<char>(std::toupper(static_cast<unsigned char>(s[k])));
       p.end = e;
     } else {
       ++i;

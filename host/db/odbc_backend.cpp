@@ -1,11 +1,12 @@
 #include "host/db/odbc_backend.h"
 
+#include <locale.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <locale.h>
 
 #include "host/db/bind_markers.h"
 #include "host/db/odbc_api.h"
@@ -120,7 +121,8 @@ int ora_number(const std::string& text) {
   if (text.rfind("ORA-", 0) != 0) return 0;
   int n = 0;
   std::size_t i = 4;
-  for (; i < text.size() && i < 9 && std::isdigit(static_cast<unsigned char>(text[i])); ++i) n = n * 10 + (text[i] - '0');
+  for (; i < text.size() && i < 9 && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+    n = n * 10 + (text[i] - '0');
   return i == 9 ? n : 0;
 }
 
@@ -135,8 +137,7 @@ bool is_lost_session(int code) {
     case 3114:  // not connected to ORACLE
     case 3135:  // connection lost contact
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -241,9 +242,12 @@ DbError bind_error(int code, const std::string& text) {
 // simulator takes it: an empty text is null, a text read as the kind.
 bool set_input(Param& p, ArgType kind, const Value& v, DbError& err) {
   if (v.is_null()) {
-    if (kind == ArgType::Number) p.set_number(0);
-    else if (kind == ArgType::DateTime) p.set_stamp(DateTime());
-    else p.set_text("");
+    if (kind == ArgType::Number)
+      p.set_number(0);
+    else if (kind == ArgType::DateTime)
+      p.set_stamp(DateTime());
+    else
+      p.set_text("");
     p.set_null();
     return true;
   }
@@ -261,7 +265,8 @@ bool set_input(Param& p, ArgType kind, const Value& v, DbError& err) {
       } else if (v.is_text() && rt::is_number(rt::Trim(v).as_text())) {
         p.set_number(rt::Dec(rt::Trim(v)).as_number());
       } else {
-        err = bind_error(v.is_text() ? 1722 : 932, v.is_text() ? "invalid number" : "inconsistent datatypes: expected NUMBER got DATE");
+        err = bind_error(v.is_text() ? 1722 : 932,
+                         v.is_text() ? "invalid number" : "inconsistent datatypes: expected NUMBER got DATE");
         return false;
       }
       return true;
@@ -279,9 +284,7 @@ bool set_input(Param& p, ArgType kind, const Value& v, DbError& err) {
       }
       return true;
     case ArgType::Text:
-    case ArgType::TextList:
-      p.set_text(v.to_string());
-      return true;
+    case ArgType::TextList: p.set_text(v.to_string()); return true;
   }
   return true;
 }
@@ -318,8 +321,8 @@ void set_in_out(Param& p, Var& var) {
 }
 
 Value stamp_value(const SQL_TIMESTAMP_STRUCT& s) {
-  return Value(DateTime::from_civil(s.year, s.month, s.day, s.hour, s.minute, s.second,
-                                    static_cast<int>(s.fraction / 1000)));
+  return Value(
+      DateTime::from_civil(s.year, s.month, s.day, s.hour, s.minute, s.second, static_cast<int>(s.fraction / 1000)));
 }
 
 Value value_out(const Param& p) {
@@ -345,29 +348,22 @@ Read read_of(SQLSMALLINT t) {
     case SQL_SMALLINT:
     case SQL_INTEGER:
     case SQL_BIGINT:
-    case SQL_BIT:
-      return Read::Integer;
+    case SQL_BIT: return Read::Integer;
     case SQL_DECIMAL:
-    case SQL_NUMERIC:
-      return Read::Decimal;
+    case SQL_NUMERIC: return Read::Decimal;
     case SQL_REAL:
     case SQL_FLOAT:
-    case SQL_DOUBLE:
-      return Read::Double;
+    case SQL_DOUBLE: return Read::Double;
     case SQL_TYPE_DATE:
     case SQL_TYPE_TIMESTAMP:
     case SQL_DATE:
-    case SQL_TIMESTAMP:
-      return Read::Stamp;
+    case SQL_TIMESTAMP: return Read::Stamp;
     case SQL_TYPE_TIME:
-    case SQL_TIME:
-      return Read::Time;
+    case SQL_TIME: return Read::Time;
     case SQL_BINARY:
     case SQL_VARBINARY:
-    case SQL_LONGVARBINARY:
-      return Read::Binary;
-    default:
-      return Read::Text;
+    case SQL_LONGVARBINARY: return Read::Binary;
+    default: return Read::Text;
   }
 }
 
@@ -375,8 +371,7 @@ ValueType type_of(Read r) {
   switch (r) {
     case Read::Integer:
     case Read::Decimal:
-    case Read::Double:
-      return ValueType::Number;
+    case Read::Double: return ValueType::Number;
     case Read::Stamp: return ValueType::DateTime;
     case Read::Time: return ValueType::Time;
     default: return ValueType::Text;
@@ -468,9 +463,8 @@ bool OdbcBackend::connect(DbError& err) {
     return false;
   }
   std::u16string text = rt::to_utf16(odbc_with_login(connection_, login_));
-  const SQLRETURN r = api_->DriverConnectW(dbc, nullptr, wide(text.data()),
-                                           static_cast<SQLSMALLINT>(text.size()), nullptr, 0, nullptr,
-                                           SQL_DRIVER_NOPROMPT);
+  const SQLRETURN r = api_->DriverConnectW(dbc, nullptr, wide(text.data()), static_cast<SQLSMALLINT>(text.size()),
+                                           nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
   std::fill(text.begin(), text.end(), u'\0');
   if (!SQL_SUCCEEDED(r)) {
     err = diagnose(SQL_HANDLE_DBC, dbc).error;
@@ -493,7 +487,8 @@ bool OdbcBackend::ensure_connected(DbError& err) {
   if (dbc_) return true;
   DbError why;
   if (connect(why)) return true;
-  err = {3114, "ORA-03114: not connected to ORACLE (the connection was lost and reconnecting failed: " + why.text + ")"};
+  err = {3114,
+         "ORA-03114: not connected to ORACLE (the connection was lost and reconnecting failed: " + why.text + ")"};
   return false;
 }
 
@@ -503,17 +498,19 @@ Diagnosis OdbcBackend::diagnose(SQLSMALLINT type, SQLHANDLE h) {
   SQLINTEGER native = 0;
   std::u16string msg(1024, u'\0');
   SQLSMALLINT len = 0;
-  SQLRETURN r = api_->GetDiagRecW(type, h, 1, wide(state), &native, wide(msg.data()), static_cast<SQLSMALLINT>(msg.size()), &len);
+  SQLRETURN r =
+      api_->GetDiagRecW(type, h, 1, wide(state), &native, wide(msg.data()), static_cast<SQLSMALLINT>(msg.size()), &len);
   if (r == SQL_SUCCESS_WITH_INFO && len >= static_cast<SQLSMALLINT>(msg.size())) {
     msg.assign(static_cast<std::size_t>(len) + 1, u'\0');
-    r = api_->GetDiagRecW(type, h, 1, wide(state), &native, wide(msg.data()), static_cast<SQLSMALLINT>(msg.size()), &len);
+    r = api_->GetDiagRecW(type, h, 1, wide(state), &native, wide(msg.data()), static_cast<SQLSMALLINT>(msg.size()),
+                          &len);
   }
   if (!SQL_SUCCEEDED(r)) {
     d.error = {-1, "the ODBC driver gave no diagnostic"};
     return d;
   }
-  std::string text =
-      clean_message(from_driver(msg.data(), std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(len, 0)), msg.size())));
+  std::string text = clean_message(from_driver(
+      msg.data(), std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(len, 0)), msg.size())));
   if (!login_.password.empty())
     for (std::size_t at; (at = text.find(login_.password)) != std::string::npos;)
       text.replace(at, login_.password.size(), "********");
@@ -537,7 +534,6 @@ bool OdbcBackend::fail(SQLSMALLINT type, SQLHANDLE h, DbError& err) {
   return false;
 }
 
-
 bool OdbcBackend::run(std::string_view sql, const std::vector<Arg>* args, std::vector<Var>* vars, RowSink* sink,
                       DbError& err) {
   const Utf8Calls utf8;
@@ -545,7 +541,8 @@ bool OdbcBackend::run(std::string_view sql, const std::vector<Arg>* args, std::v
   bool ok = false;
   {
     SQLHANDLE st = SQL_NULL_HANDLE;
-    if (!SQL_SUCCEEDED(api_->AllocHandle(SQL_HANDLE_STMT, dbc_.get(), &st))) return fail(SQL_HANDLE_DBC, dbc_.get(), err);
+    if (!SQL_SUCCEEDED(api_->AllocHandle(SQL_HANDLE_STMT, dbc_.get(), &st)))
+      return fail(SQL_HANDLE_DBC, dbc_.get(), err);
     Handle stmt(api_, SQL_HANDLE_STMT, st);
     ok = run_on(st, sql, args, vars, sink, err);
   }
@@ -573,7 +570,8 @@ bool OdbcBackend::run_on(SQLHSTMT st, std::string_view sql, const std::vector<Ar
     if (args) {
       for (const Arg& a : *args)
         if (same(places[i].name, a.name)) place_args[i] = &a;
-      if (place_args[i] && place_args[i]->type == ArgType::TextList) markers[i] = std::max<std::size_t>(place_args[i]->list.size(), 1);
+      if (place_args[i] && place_args[i]->type == ArgType::TextList)
+        markers[i] = std::max<std::size_t>(place_args[i]->list.size(), 1);
     } else {
       for (Var& v : *vars)
         if (same(places[i].name, v.name) && !place_vars[i]) place_vars[i] = &v;
@@ -586,9 +584,7 @@ bool OdbcBackend::run_on(SQLHSTMT st, std::string_view sql, const std::vector<Ar
   }
 
   std::u16string text = rt::to_utf16(with_markers(sql, places, markers));
-  if (!SQL_SUCCEEDED(api_->PrepareW(st, wide(text.data()),
-                                    SQL_NTS)))
-    return fail(SQL_HANDLE_STMT, st, err);
+  if (!SQL_SUCCEEDED(api_->PrepareW(st, wide(text.data()), SQL_NTS))) return fail(SQL_HANDLE_STMT, st, err);
 
   // Sized once: the driver keeps the buffers' addresses.
   std::vector<Param> params(total);
@@ -611,8 +607,8 @@ bool OdbcBackend::run_on(SQLHSTMT st, std::string_view sql, const std::vector<Ar
         set_in_out(params[k++], v);
       } else {
         const ArgType kind = v.value.is_number() || v.value.is_bool() ? ArgType::Number
-                             : v.value.is_stamp()                      ? ArgType::DateTime
-                                                                       : ArgType::Text;
+                             : v.value.is_stamp()                     ? ArgType::DateTime
+                                                                      : ArgType::Text;
         if (!set_input(params[k++], kind, v.value, err)) return false;
       }
     }
@@ -647,12 +643,13 @@ bool OdbcBackend::fetch(SQLHSTMT st, RowSink& sink, DbError& err) {
     char16_t name[512] = {};
     SQLSMALLINT len = 0, type = 0, digits = 0, nullable = 0;
     SQLULEN size = 0;
-    if (!SQL_SUCCEEDED(api_->DescribeColW(st, static_cast<SQLUSMALLINT>(c), wide(name), 512, &len, &type, &size, &digits,
-                                          &nullable)))
+    if (!SQL_SUCCEEDED(api_->DescribeColW(st, static_cast<SQLUSMALLINT>(c), wide(name), 512, &len, &type, &size,
+                                          &digits, &nullable)))
       return fail(SQL_HANDLE_STMT, st, err);
     const std::size_t i = static_cast<std::size_t>(c - 1);
     how[i] = read_of(type);
-    cols[i].name = upper_ascii(from_driver(name, std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(len, 0)), 511)));
+    cols[i].name = upper_ascii(
+        from_driver(name, std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(len, 0)), 511)));
     cols[i].type = type_of(how[i]);
   }
   sink.columns(cols);
@@ -677,13 +674,15 @@ bool OdbcBackend::read_cell(SQLHSTMT st, SQLUSMALLINT col, Read how, Value& out,
     case Read::Binary: return read_binary(st, col, out, err);
     case Read::Integer: {
       SQLBIGINT v = 0;
-      if (!SQL_SUCCEEDED(api_->GetData(st, col, SQL_C_SBIGINT, &v, sizeof v, &ind))) return fail(SQL_HANDLE_STMT, st, err);
+      if (!SQL_SUCCEEDED(api_->GetData(st, col, SQL_C_SBIGINT, &v, sizeof v, &ind)))
+        return fail(SQL_HANDLE_STMT, st, err);
       if (ind != SQL_NULL_DATA) out = Value(static_cast<double>(v));
       return true;
     }
     case Read::Double: {
       double v = 0;
-      if (!SQL_SUCCEEDED(api_->GetData(st, col, SQL_C_DOUBLE, &v, sizeof v, &ind))) return fail(SQL_HANDLE_STMT, st, err);
+      if (!SQL_SUCCEEDED(api_->GetData(st, col, SQL_C_DOUBLE, &v, sizeof v, &ind)))
+        return fail(SQL_HANDLE_STMT, st, err);
       if (ind != SQL_NULL_DATA) out = Value(v);
       return true;
     }
@@ -691,7 +690,8 @@ bool OdbcBackend::read_cell(SQLHSTMT st, SQLUSMALLINT col, Read how, Value& out,
       // Read as the driver writes the number, so a decimal figure is the
       // double nearest to it and a 64-bit integer arrives whole.
       char buf[128] = {};
-      if (!SQL_SUCCEEDED(api_->GetData(st, col, SQL_C_CHAR, buf, sizeof buf, &ind))) return fail(SQL_HANDLE_STMT, st, err);
+      if (!SQL_SUCCEEDED(api_->GetData(st, col, SQL_C_CHAR, buf, sizeof buf, &ind)))
+        return fail(SQL_HANDLE_STMT, st, err);
       if (ind == SQL_NULL_DATA) return true;
       double v = 0;
       if (!parse_number(buf, v)) {
@@ -706,11 +706,13 @@ bool OdbcBackend::read_cell(SQLHSTMT st, SQLUSMALLINT col, Read how, Value& out,
       SQL_TIMESTAMP_STRUCT s{};
       if (how == Read::Time) {
         SQL_TIME_STRUCT t{};
-        if (!SQL_SUCCEEDED(api_->GetData(st, col, SQL_C_TYPE_TIME, &t, sizeof t, &ind))) return fail(SQL_HANDLE_STMT, st, err);
+        if (!SQL_SUCCEEDED(api_->GetData(st, col, SQL_C_TYPE_TIME, &t, sizeof t, &ind)))
+          return fail(SQL_HANDLE_STMT, st, err);
         if (ind != SQL_NULL_DATA) out = Value::time(DateTime::from_civil(1970, 1, 1, t.hour, t.minute, t.second));
         return true;
       }
-      if (!SQL_SUCCEEDED(api_->GetData(st, col, SQL_C_TYPE_TIMESTAMP, &s, sizeof s, &ind))) return fail(SQL_HANDLE_STMT, st, err);
+      if (!SQL_SUCCEEDED(api_->GetData(st, col, SQL_C_TYPE_TIMESTAMP, &s, sizeof s, &ind)))
+        return fail(SQL_HANDLE_STMT, st, err);
       if (ind != SQL_NULL_DATA) out = stamp_value(s);
       return true;
     }

@@ -77,7 +77,8 @@ bool is_password_key(const std::string& k) { return k == "PWD" || k == "PASSWORD
 // or an outer blank (a '}' inside doubled); plain otherwise, as some drivers
 // keep the braces of a plain value.
 std::string attribute_value(std::string_view v) {
-  const bool plain = v.find_first_of(";{}") == std::string_view::npos && (v.empty() || (v.front() != ' ' && v.back() != ' '));
+  const bool plain =
+      v.find_first_of(";{}") == std::string_view::npos && (v.empty() || (v.front() != ' ' && v.back() != ' '));
   if (plain) return std::string(v);
   std::string out = "{";
   for (char c : v) {

@@ -26,7 +26,9 @@ class Rows : public RowSink {
 Arg number(std::string name, Value v) { return {std::move(name), ArgType::Number, std::move(v), {}}; }
 Arg text(std::string name, Value v) { return {std::move(name), ArgType::Text, std::move(v), {}}; }
 Arg stamp(std::string name, Value v) { return {std::move(name), ArgType::DateTime, std::move(v), {}}; }
-Arg list(std::string name, std::vector<Value> items) { return {std::move(name), ArgType::TextList, {}, std::move(items)}; }
+Arg list(std::string name, std::vector<Value> items) {
+  return {std::move(name), ArgType::TextList, {}, std::move(items)};
+}
 
 class OdbcSqlite : public ::testing::Test {
  protected:
@@ -58,9 +60,10 @@ TEST_F(OdbcSqlite, ConnectsAsARealDatabase) {
 TEST_F(OdbcSqlite, BindsByNameInOrderRepeatedAndExpandedLists) {
   // Each occurrence is its own marker, in the order of the text, whatever
   // the order of the arguments.
-  Rows r = query("SELECT :b AS b, :a AS a, :b || ':a' AS again, 'x' IN (:l) AS listed, 'q' IN (:l) AS unlisted, "
-                 "1 IN (:none) AS in_empty",
-                 {number("a", 1), text("B", "bee"), list("l", {"w", "x", "y"}), list("none", {})});
+  Rows r = query(
+      "SELECT :b AS b, :a AS a, :b || ':a' AS again, 'x' IN (:l) AS listed, 'q' IN (:l) AS unlisted, "
+      "1 IN (:none) AS in_empty",
+      {number("a", 1), text("B", "bee"), list("l", {"w", "x", "y"}), list("none", {})});
   ASSERT_EQ(r.rows.size(), 1u);
   EXPECT_THAT(r.rows[0], ElementsAre(Value("bee"), Value(1), Value("bee:a"), Value(1), Value(0), Value()));
 
@@ -72,8 +75,7 @@ TEST_F(OdbcSqlite, BindsByNameInOrderRepeatedAndExpandedLists) {
 
 TEST_F(OdbcSqlite, NullsAndEmptyTextsBindAsNull) {
   Rows r = query("SELECT :e IS NULL, :n IS NULL, :d IS NULL, :t IS NULL, :blank IS NULL",
-                 {text("e", ""), text("n", Value()), stamp("d", ""),
-                  number("t", Value()), text("blank", " ")});
+                 {text("e", ""), text("n", Value()), stamp("d", ""), number("t", Value()), text("blank", " ")});
   ASSERT_EQ(r.rows.size(), 1u);
   EXPECT_THAT(r.rows[0], ElementsAre(Value(1), Value(1), Value(1), Value(1), Value(0)));
   // Oracle has no empty text: one fetched is null.
@@ -81,20 +83,24 @@ TEST_F(OdbcSqlite, NullsAndEmptyTextsBindAsNull) {
 }
 
 TEST_F(OdbcSqlite, DatesAnd64BitIntegersRoundTripExactly) {
-  exec("CREATE TABLE snap (snap_id INTEGER, dbid INTEGER, plan_hash_value NUMERIC, begin_time TIMESTAMP, "
-       "end_time TIMESTAMP, ratio REAL)");
+  exec(
+      "CREATE TABLE snap (snap_id INTEGER, dbid INTEGER, plan_hash_value NUMERIC, begin_time TIMESTAMP, "
+      "end_time TIMESTAMP, ratio REAL)");
   const DateTime begin = DateTime::from_civil(2026, 12, 27, 9, 59, 58);
   // SQLite's driver keeps a timestamp's fraction to the millisecond.
   const DateTime end = DateTime::from_civil(2026, 12, 31, 23, 59, 59, 123000);
   const double snap = 4503599627370497.0;  // 2^52 + 1: exact in a double, lost in a float
-  exec("INSERT INTO snap VALUES (:snap, :dbid, :phv, :b, :e, :r)",
-       {{"snap", Value(snap)}, {"dbid", Value(3774581396.0)}, {"phv", Value(4294967295.0)}, {"b", Value(begin)},
-        {"e", Value(end)}, {"r", Value(0.1)}});
+  exec("INSERT INTO snap VALUES (:snap, :dbid, :phv, :b, :e, :r)", {{"snap", Value(snap)},
+                                                                    {"dbid", Value(3774581396.0)},
+                                                                    {"phv", Value(4294967295.0)},
+                                                                    {"b", Value(begin)},
+                                                                    {"e", Value(end)},
+                                                                    {"r", Value(0.1)}});
   Rows r = query("SELECT snap_id, dbid, plan_hash_value, begin_time, end_time, ratio FROM snap WHERE snap_id = :s",
                  {number("s", snap)});
   ASSERT_EQ(r.rows.size(), 1u);
-  EXPECT_THAT(r.rows[0], ElementsAre(Value(snap), Value(3774581396.0), Value(4294967295.0), Value(begin), Value(end),
-                                     Value(0.1)));
+  EXPECT_THAT(r.rows[0],
+              ElementsAre(Value(snap), Value(3774581396.0), Value(4294967295.0), Value(begin), Value(end), Value(0.1)));
   // The columns' names and types come from the driver's description.
   ASSERT_EQ(r.cols.size(), 6u);
   EXPECT_EQ(r.cols[0].name, "SNAP_ID");
@@ -103,8 +109,7 @@ TEST_F(OdbcSqlite, DatesAnd64BitIntegersRoundTripExactly) {
   EXPECT_EQ(r.cols[3].type, ValueType::DateTime);
   EXPECT_EQ(r.cols[5].type, ValueType::Number);
   // A date bound as text is read as a date; a bad one is Oracle's error.
-  EXPECT_EQ(query("SELECT COUNT(*) FROM snap WHERE begin_time = :b", {stamp("b", "2026-12-27 09:59:58")})
-                .rows[0][0],
+  EXPECT_EQ(query("SELECT COUNT(*) FROM snap WHERE begin_time = :b", {stamp("b", "2026-12-27 09:59:58")}).rows[0][0],
             Value(1));
   Rows bad;
   EXPECT_FALSE(tx.retrieve("SELECT :n", {number("n", "12x")}, bad));
@@ -120,9 +125,10 @@ TEST_F(OdbcSqlite, TextsAreUtf8LongTextsWholeAndBytesAsHex) {
   std::vector<Var> vars = {{"body", Value(longer)}};
   exec("INSERT INTO notes VALUES (1, '\xEC\x84\xB8\xEC\x85\x98 :not_a_bind', x'00ff10ab')");
   exec("INSERT INTO notes VALUES (2, :body, NULL)", vars);
-  Rows r = query("SELECT id, body AS \"\xEB\xB3\xB8\xEB\xAC\xB8\", raw FROM notes WHERE body LIKE :k || '%' OR id = 2 "
-                 "ORDER BY id",
-                 {text("k", "\xEC\x84\xB8")});
+  Rows r = query(
+      "SELECT id, body AS \"\xEB\xB3\xB8\xEB\xAC\xB8\", raw FROM notes WHERE body LIKE :k || '%' OR id = 2 "
+      "ORDER BY id",
+      {text("k", "\xEC\x84\xB8")});
   ASSERT_EQ(r.rows.size(), 2u);
   EXPECT_EQ(r.cols[1].name, "\xEB\xB3\xB8\xEB\xAC\xB8");
   EXPECT_EQ(r.rows[0][1], Value("\xEC\x84\xB8\xEC\x85\x98 :not_a_bind"));
@@ -149,31 +155,39 @@ TEST_F(OdbcSqlite, TheGridShowsWhatTheSimulatorShowsOnTheSameRows) {
   // One statement both databases run as written.
   const dw::ObjectDef def{
       .name = "d_test_odbc_snapshot",
-      .sql = "SELECT snap_id, dbid, instance_number, begin_interval_time, end_interval_time, snap_timezone "
-             "FROM dba_hist_snapshot WHERE dbid = :ai_dbid AND instance_number IN (:as_inst) ORDER BY snap_id",
+      .sql =
+          "SELECT snap_id, dbid, instance_number, begin_interval_time, end_interval_time, snap_timezone "
+          "FROM dba_hist_snapshot WHERE dbid = :ai_dbid AND instance_number IN (:as_inst) ORDER BY snap_id",
       .args = {{"ai_dbid", dw::Type::Number}, {"as_inst", dw::Type::TextList}},
       .columns =
           {
               {.name = "snap_id", .type = dw::Type::Number, .header = "Snap ID", .format = "#,##0"},
               {.name = "dbid", .type = dw::Type::Number, .header = "DBID"},
               {.name = "instance_number", .type = dw::Type::Number, .header = "Inst"},
-              {.name = "begin_interval_time", .type = dw::Type::DateTime, .header = "Begin",
+              {.name = "begin_interval_time",
+               .type = dw::Type::DateTime,
+               .header = "Begin",
                .format = "yyyy-mm-dd hh:mm"},
-              {.name = "end_interval_time", .type = dw::Type::DateTime, .header = "End",
+              {.name = "end_interval_time",
+               .type = dw::Type::DateTime,
+               .header = "End",
                .format = "yyyy-mm-dd hh:mm:ss"},
               {.name = "snap_timezone", .header = "Zone"},
           },
   };
   Transaction sim;
   ASSERT_TRUE(sim.connect("sim:empty")) << sim.last_error().text;
-  exec("CREATE TABLE dba_hist_snapshot (snap_id INTEGER, dbid INTEGER, instance_number INTEGER, "
-       "begin_interval_time TIMESTAMP, end_interval_time TIMESTAMP, snap_timezone TEXT)");
+  exec(
+      "CREATE TABLE dba_hist_snapshot (snap_id INTEGER, dbid INTEGER, instance_number INTEGER, "
+      "begin_interval_time TIMESTAMP, end_interval_time TIMESTAMP, snap_timezone TEXT)");
   const DateTime t0 = DateTime::from_civil(2026, 12, 27, 9, 0, 0);
   const struct {
     double snap, inst;
     int minutes;
     Value zone;
-  } rows[] = {{40001, 1, 0, "+09:00"}, {40002, 2, 60, "\xEC\x84\x9C\xEC\x9A\xB8"}, {40003, 3, 120, Value()},
+  } rows[] = {{40001, 1, 0, "+09:00"},
+              {40002, 2, 60, "\xEC\x84\x9C\xEC\x9A\xB8"},
+              {40003, 3, 120, Value()},
               {39999, 1, -60, ""}};
   for (const auto& row : rows)
     for (Transaction* t : {&tx, &sim}) {
@@ -183,9 +197,10 @@ TEST_F(OdbcSqlite, TheGridShowsWhatTheSimulatorShowsOnTheSameRows) {
                                {"b", Value(t0.add_seconds(row.minutes * 60))},
                                {"e", Value(t0.add_seconds(row.minutes * 60 + 3599))},
                                {"z", row.zone}};
-      ASSERT_TRUE(t->execute("INSERT INTO dba_hist_snapshot (snap_id, dbid, instance_number, begin_interval_time, "
-                             "end_interval_time, snap_timezone) VALUES (:s, :d, :i, :b, :e, :z)",
-                             vars))
+      ASSERT_TRUE(
+          t->execute("INSERT INTO dba_hist_snapshot (snap_id, dbid, instance_number, begin_interval_time, "
+                     "end_interval_time, snap_timezone) VALUES (:s, :d, :i, :b, :e, :z)",
+                     vars))
           << t->last_error().text;
     }
   auto shown = [&](Transaction& t) {
