@@ -731,8 +731,13 @@ bool OdbcBackend::read_text(SQLHSTMT st, SQLUSMALLINT col, Value& out, DbError& 
     if (r == SQL_NO_DATA && !first) break;
     if (!SQL_SUCCEEDED(r)) return fail(SQL_HANDLE_STMT, st, err);
     if (ind == SQL_NULL_DATA) return true;
-    const bool whole = ind != SQL_NO_TOTAL && ind <= room - static_cast<SQLLEN>(sizeof(char16_t));
-    const std::size_t units = whole ? static_cast<std::size_t>(ind) / sizeof(char16_t) : chunk_.size() - 1;
+    // The last piece comes with SQL_SUCCESS; a longer text fills the chunk
+    // but for its terminating NUL.
+    const bool whole = r == SQL_SUCCESS || (ind != SQL_NO_TOTAL && ind <= room - static_cast<SQLLEN>(sizeof(char16_t)));
+    const std::size_t units = !whole ? chunk_.size() - 1
+                              : ind == SQL_NO_TOTAL
+                                  ? std::u16string_view(chunk_.data()).size()
+                                  : std::min(static_cast<std::size_t>(ind) / sizeof(char16_t), chunk_.size() - 1);
     if (first && whole) {
       if (units > 0) out = Value(rt::from_utf16(std::u16string_view(chunk_.data(), units)));
       return true;
@@ -749,23 +754,21 @@ bool OdbcBackend::read_binary(SQLHSTMT st, SQLUSMALLINT col, Value& out, DbError
   static constexpr char kHex[] = "0123456789ABCDEF";
   unsigned char buf[4096];
   std::string hex;
-  bool any = false;
   for (bool first = true;; first = false) {
     SQLLEN ind = 0;
     const SQLRETURN r = api_->GetData(st, col, SQL_C_BINARY, buf, sizeof buf, &ind);
     if (r == SQL_NO_DATA && !first) break;
     if (!SQL_SUCCEEDED(r)) return fail(SQL_HANDLE_STMT, st, err);
     if (ind == SQL_NULL_DATA) return true;
-    const bool whole = ind != SQL_NO_TOTAL && ind <= static_cast<SQLLEN>(sizeof buf);
-    const std::size_t bytes = whole ? static_cast<std::size_t>(ind) : sizeof buf;
+    const bool whole = ind != SQL_NO_TOTAL && (r == SQL_SUCCESS || ind <= static_cast<SQLLEN>(sizeof buf));
+    const std::size_t bytes = whole ? std::min(static_cast<std::size_t>(ind), sizeof buf) : sizeof buf;
     for (std::size_t i = 0; i < bytes; ++i) {
       hex += kHex[buf[i] >> 4];
       hex += kHex[buf[i] & 15];
     }
-    any = true;
     if (whole) break;
   }
-  if (any && !hex.empty()) out = Value(std::move(hex));
+  if (!hex.empty()) out = Value(std::move(hex));
   return true;
 }
 
