@@ -40,22 +40,24 @@ char32_t decode(std::string_view s, std::size_t& i) {
   return cp;
 }
 
-void put_utf8(std::string& out, char32_t cp) {
+// Writes the UTF-8 of cp at p; returns the end.
+char* put_utf8(char* p, char32_t cp) {
   if (cp < 0x80) {
-    out += static_cast<char>(cp);
+    *p++ = static_cast<char>(cp);
   } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *p++ = static_cast<char>(0xC0 | (cp >> 6));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *p++ = static_cast<char>(0xE0 | (cp >> 12));
+    *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *p++ = static_cast<char>(0xF0 | (cp >> 18));
+    *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
   }
+  return p;
 }
 
 }  // namespace
@@ -75,11 +77,21 @@ std::u16string to_utf16(std::string_view utf8) {
   return out;
 }
 
+// At least the UTF-8 bytes a code unit gives: a lead surrogate counts its
+// pair's four, so a pair is counted seven and never short.
+std::size_t utf8_units(char16_t u) { return u < 0x80 ? 1 : u < 0x800 ? 2 : (u >= 0xD800 && u <= 0xDBFF) ? 4 : 3; }
+
 void append_utf8(std::string& out, std::u16string_view s) {
+  // Sized exactly first, so a short text stays in the string's own buffer.
+  std::size_t bytes = 0;
+  for (char16_t u : s) bytes += utf8_units(u);
+  const std::size_t at = out.size();
+  out.resize(at + bytes);
+  char* p = out.data() + at;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const char16_t u = s[i];
     if (u < 0x80) {
-      out += static_cast<char>(u);
+      *p++ = static_cast<char>(u);
       continue;
     }
     char32_t cp = u;
@@ -89,13 +101,14 @@ void append_utf8(std::string& out, std::u16string_view s) {
     } else if (u >= 0xD800 && u <= 0xDFFF) {
       cp = kReplacement;
     }
-    put_utf8(out, cp);
+    p = put_utf8(p, cp);
   }
+  // Pairs and unpaired leads were counted more than they take.
+  out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 std::string from_utf16(std::u16string_view utf16) {
   std::string out;
-  out.reserve(utf16.size());
   append_utf8(out, utf16);
   return out;
 }
