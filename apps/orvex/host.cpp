@@ -86,18 +86,19 @@ std::vector<app::uo_datawindow*> Host::grids(rt::Window& window) const {
 }
 
 void Host::set_database_now(DateTime t) {
-  std::vector<db::Var> vars{{"now", rt::String(Value(t), Value("yyyy-mm-dd hh:mm:ss"))}};
-  if (!app::sqlnow.execute("UPDATE SIM$SETTING SET VALUE = :now WHERE NAME = 'now'", vars))
-    throw HostError("cannot set the database's clock: " + app::sqlnow.last_error().text);
+  if (!app::sqlnow.set_clock(t)) throw HostError("cannot set the database's clock: " + app::sqlnow.last_error().text);
 }
 
 void Host::wait(double seconds) {
   rt::Runtime& rt = rt::runtime();
-  if (app::sqlnow.is_simulated() && !database_start_) {
+  if (!database_start_ && !own_clock_) {
     Value now;
     if (!app::sqlnow.select_into("SELECT SYSDATE FROM DUAL", {}, {&now}) || !now.is_stamp())
       throw HostError("cannot read the database's clock: " + app::sqlnow.last_error().text);
-    database_start_ = now.as_datetime().add_seconds(-rt.clock());
+    // A real database refuses to have its clock set: it keeps its own, and
+    // waiting moves the runtime's clock alone.
+    if (app::sqlnow.set_clock(now.as_datetime())) database_start_ = now.as_datetime().add_seconds(-rt.clock());
+    else own_clock_ = true;
   }
   const double end = rt.clock() + seconds;
   // Without a running timer nothing happens in between: one step.

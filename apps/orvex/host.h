@@ -61,18 +61,20 @@ class Host {
 
   // Lets seconds pass on the runtime's clock and the database's together,
   // in steps of at most a second, so that each timer tick runs with SYSDATE
-  // at its time.
+  // at its time. A real database keeps its own clock: only the runtime's
+  // moves.
   void wait(double seconds);
 
   db::Transaction& database() const;
   std::filesystem::path root() const;
 
  private:
-  // Sets the simulated database's clock.
+  // Sets the database's clock (a real database refuses: HostError).
   void set_database_now(DateTime t);
   // SYSDATE when the runtime's clock was 0; read at the first wait when
   // --now did not fix it.
   std::optional<DateTime> database_start_;
+  bool own_clock_ = false;  // the database keeps its own clock
 };
 
 }  // namespace orvex::cli

@@ -22,6 +22,13 @@ class Backend {
   // Any other statement; anonymous PL/SQL blocks read and write `vars`.
   virtual bool execute(std::string_view sql, std::vector<Var>& vars, DbError& err) = 0;
   virtual std::string user() = 0;
+  // The database's version text: V$INSTANCE's VERSION ("19.0.0.0.0") on a
+  // real database, the db_version setting ("19") on the simulated one.
+  // False with `err` set on an error.
+  virtual bool version(std::string& out, DbError& err) = 0;
+  // Fixes the clock behind SYSDATE at `now`. Only the simulated database has
+  // a clock to set; a real one refuses, false with `err` set.
+  virtual bool set_clock(DateTime now, DbError& err) = 0;
 };
 
 // Every backend labels its session when it connects, so that the

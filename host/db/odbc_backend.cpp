@@ -409,6 +409,11 @@ class OdbcBackend final : public Backend {
     return run(sql, nullptr, &vars, nullptr, err);
   }
   std::string user() override { return user_; }
+  bool version(std::string& out, DbError& err) override;
+  bool set_clock(DateTime, DbError& err) override {
+    err = clock_refused();
+    return false;
+  }
 
  private:
   bool connect(DbError& err);
@@ -433,6 +438,7 @@ class OdbcBackend final : public Backend {
   Handle env_;
   Handle dbc_;
   bool lost_ = false;  // the statement running met a lost connection
+  bool oracle_ = false;
   std::string user_;
   std::u16string chunk_ = std::u16string(2048, u'\0');  // one read of a text
 };
@@ -476,10 +482,34 @@ bool OdbcBackend::connect(DbError& err) {
   if (user_.empty()) user_ = login_.user;
   // Only Oracle has the package that labels the session; the other servers
   // this path is tested on keep no label.
-  if (info(SQL_DBMS_NAME) == "Oracle" && !set_session_module(*this, err)) {
+  oracle_ = info(SQL_DBMS_NAME) == "Oracle";
+  if (oracle_ && !set_session_module(*this, err)) {
     dbc_.reset();
     return false;
   }
+  return true;
+}
+
+// Oracle's own version text ("19.0.0.0.0"); the driver's report of the
+// server's version where V$INSTANCE cannot be read, and on other servers.
+bool OdbcBackend::version(std::string& out, DbError& err) {
+  if (oracle_) {
+    struct First : RowSink {
+      void columns(const std::vector<Column>&) override {}
+      void row(std::vector<Value>&& v) override {
+        if (text.empty() && !v.empty()) text = v[0].to_string();
+      }
+      std::string text;
+    } first;
+    DbError ignored;
+    if (query("SELECT VERSION FROM V$INSTANCE", {}, first, ignored) && !first.text.empty()) {
+      out = first.text;
+      return true;
+    }
+  }
+  const Utf8Calls utf8;
+  if (!ensure_connected(err)) return false;
+  out = info(SQL_DBMS_VER);
   return true;
 }
 
@@ -773,6 +803,8 @@ bool OdbcBackend::read_binary(SQLHSTMT st, SQLUSMALLINT col, Value& out, DbError
 }
 
 }  // namespace
+
+DbError clock_refused() { return {-1, "a real database keeps its own clock, which cannot be set"}; }
 
 std::unique_ptr<Backend> open_odbc_backend(std::string_view connection, const Login& login, DbError& err) {
   const std::string text = odbc_connection_string(connection);

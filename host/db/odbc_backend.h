@@ -17,4 +17,7 @@ namespace orvex::db {
 // the driver or the server refuses.
 std::unique_ptr<Backend> open_odbc_backend(std::string_view connection, const Login& login, DbError& err);
 
+// Why a real database's clock is not set: it keeps its own.
+DbError clock_refused();
+
 }  // namespace orvex::db

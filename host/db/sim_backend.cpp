@@ -73,14 +73,30 @@ bool SimBackend::execute(std::string_view sql, std::vector<Var>& vars, DbError& 
 
 std::string SimBackend::user() { return db_->setting("user"); }
 
+bool SimBackend::version(std::string& out, DbError& err) {
+  try {
+    out = db_->setting("db_version");
+    return true;
+  } catch (const simdb::OraError& e) {
+    err = error_of(e);
+    return false;
+  }
+}
+
+bool SimBackend::set_clock(DateTime now, DbError& err) {
+  try {
+    db_->set_clock(now);
+    return true;
+  } catch (const simdb::OraError& e) {
+    err = error_of(e);
+    return false;
+  }
+}
+
 namespace {
 
 std::unique_ptr<Backend> open_sim(std::string_view target, std::optional<DateTime> now) {
-  if (target == "sim") {
-    auto db = simdb::Database::open("", now);
-    simdb::seed_demo(db->handle(), now ? *now : db->now());
-    return std::make_unique<SimBackend>(std::move(db));
-  }
+  if (target == "sim") return std::make_unique<SimBackend>(simdb::open_demo(now));
   if (target == "sim:empty") return std::make_unique<SimBackend>(simdb::Database::open("", now));
   return std::make_unique<SimBackend>(simdb::Database::open(std::string(target.substr(4)), now));
 }
@@ -92,7 +108,7 @@ std::unique_ptr<Backend> open_backend(std::string_view target, std::optional<Dat
   try {
     if (target.rfind("odbc:", 0) == 0 && target.size() > 5) {
       if (now) {
-        err = {-1, "a real database keeps its own clock, which cannot be set"};
+        err = clock_refused();
         return nullptr;
       }
       return open_odbc_backend(target.substr(5), login, err);

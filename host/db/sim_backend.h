@@ -15,6 +15,8 @@ class SimBackend : public Backend {
   bool query(std::string_view sql, const std::vector<Arg>& args, RowSink& sink, DbError& err) override;
   bool execute(std::string_view sql, std::vector<Var>& vars, DbError& err) override;
   std::string user() override;
+  bool version(std::string& out, DbError& err) override;
+  bool set_clock(DateTime now, DbError& err) override;
   simdb::Database& database() { return *db_; }
 
  private:

@@ -106,6 +106,28 @@ bool Transaction::execute(std::string_view sql) {
   return execute(sql, none);
 }
 
+std::string Transaction::version() {
+  std::string out;
+  const bool ok = guarded(error_, [&](DbError& err) {
+    if (!backend_) {
+      err = not_connected();
+      return false;
+    }
+    return backend_->version(out, err);
+  });
+  return ok ? out : std::string();
+}
+
+bool Transaction::set_clock(DateTime now) {
+  return guarded(error_, [&](DbError& err) {
+    if (!backend_) {
+      err = not_connected();
+      return false;
+    }
+    return backend_->set_clock(now, err);
+  });
+}
+
 std::string Transaction::user() const {
   try {
     return backend_ ? backend_->user() : std::string();

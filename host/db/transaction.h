@@ -92,6 +92,12 @@ class Transaction {
   bool execute(std::string_view sql);
 
   std::string user() const;  // the log-on user
+  // The database's version text ("19.0.0.0.0"; the simulated database's
+  // setting, "19"); empty on an error (see last_error()).
+  std::string version();
+  // Fixes the database's clock behind SYSDATE: the simulated database's, as
+  // a real one refuses. False on an error (see last_error()).
+  bool set_clock(DateTime now);
   const DbError& last_error() const { return error_; }
 
   Backend* backend() { return backend_.get(); }

@@ -74,6 +74,22 @@ TEST(OdbcTarget, ThePasswordComesFromTheEnvironmentOnlyWhenAUserLogsOn) {
   unsetenv("ORVEX_PASSWORD");
 }
 
+TEST(OdbcTarget, WaitingLeavesARealDatabasesClockAlone) {
+  ASSERT_THAT(std::string(ORVEX_SQLITE_ODBC_DRIVER), Not(HasSubstr("NOTFOUND"))) << "run scripts/setup test";
+  char dir[] = "/tmp/orvex_wait_odbc_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  // SQLite stands in for Oracle's DUAL with a table whose SYSDATE is a column.
+  const Outcome o = run(std::string("odbc:Driver=") + ORVEX_SQLITE_ODBC_DRIVER + ";Database=" + dir + "/t.db",
+                        "sql CREATE TABLE DUAL (SYSDATE TIMESTAMP)\n"
+                        "sql INSERT INTO DUAL VALUES ('2026-12-27 10:00:00')\n"
+                        "wait 5\n"
+                        "wait 1\n"
+                        "sql SELECT SYSDATE FROM DUAL\n");
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(o.rc, 0) << o.out << o.err;
+  EXPECT_EQ(o.out, "ok\nok\nSYSDATE\n2026-12-27 10:00:00\n");
+}
+
 TEST(OdbcTarget, SqlRunsAsWrittenAndPrintsAsOnTheSimulator) {
   ASSERT_THAT(std::string(ORVEX_SQLITE_ODBC_DRIVER), Not(HasSubstr("NOTFOUND"))) << "run scripts/setup test";
   char dir[] = "/tmp/orvex_sql_odbc_XXXXXX";

@@ -55,6 +55,13 @@ TEST_F(OdbcSqlite, ConnectsAsARealDatabase) {
   Value one;
   ASSERT_TRUE(tx.select_into("SELECT 1 + 1", {}, {&one})) << tx.last_error().text;
   EXPECT_EQ(one, Value(2));
+  // The server's version as its driver reports it; its clock is its own.
+  EXPECT_EQ(tx.version().rfind("3.", 0), 0u) << tx.version();
+  EXPECT_FALSE(tx.set_clock(DateTime::from_civil(2026, 12, 27, 10, 0, 0)));
+  EXPECT_EQ(tx.last_error().text, "a real database keeps its own clock, which cannot be set");
+  Transaction fixed;
+  EXPECT_FALSE(fixed.connect(file.target(), DateTime::from_civil(2026, 12, 27, 10, 0, 0)));
+  EXPECT_EQ(fixed.last_error().text, "a real database keeps its own clock, which cannot be set");
 }
 
 TEST_F(OdbcSqlite, BindsByNameInOrderRepeatedAndExpandedLists) {

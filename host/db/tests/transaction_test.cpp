@@ -51,6 +51,23 @@ TEST_F(Sqlnow, ConnectsToTheSimulatedDatabase) {
   EXPECT_EQ(tx.last_error().code, 3114);
 }
 
+TEST_F(Sqlnow, VersionAndClockThroughTheBackend) {
+  EXPECT_EQ(tx.version(), "19");
+  ASSERT_TRUE(tx.execute("UPDATE SIM$SETTING SET VALUE = '11' WHERE NAME = 'db_version'"));
+  EXPECT_EQ(tx.version(), "11");
+
+  const DateTime later = kNow.add_seconds(3600 * 26 + 61);
+  ASSERT_TRUE(tx.set_clock(later)) << tx.last_error().text;
+  Value now;
+  ASSERT_TRUE(tx.select_into("SELECT SYSDATE FROM DUAL", {}, {&now}));
+  EXPECT_EQ(now, Value(later));
+
+  tx.disconnect();
+  EXPECT_EQ(tx.version(), "");
+  EXPECT_FALSE(tx.set_clock(kNow));
+  EXPECT_EQ(tx.last_error().code, 3114);
+}
+
 TEST(SqlnowConnect, SetsTheModuleOfAnExistingFileAndRejectsUnknownSpecs) {
   char name[] = "/tmp/orvex_tx_XXXXXX";
   close(mkstemp(name));
