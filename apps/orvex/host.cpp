@@ -8,7 +8,6 @@
 #include "host/app/library.h"
 #include "host/app/w_zr_basesheet.h"
 #include "host/app/w_zr_frame.h"
-#include "host/runtime/functions.h"
 #include "host/runtime/runtime.h"
 
 namespace orvex::cli {

@@ -15,7 +15,6 @@ namespace orvex::db {
 class Backend {
  public:
   virtual ~Backend() = default;
-  virtual bool simulated() const = 0;
   // A query: columns, then rows, to the sink. False with `err` set on a
   // database error. A backend may throw; the transaction catches.
   virtual bool query(std::string_view sql, const std::vector<Arg>& args, RowSink& sink, DbError& err) = 0;

@@ -401,7 +401,6 @@ class OdbcBackend final : public Backend {
 
   bool open(DbError& err);
 
-  bool simulated() const override { return false; }
   bool query(std::string_view sql, const std::vector<Arg>& args, RowSink& sink, DbError& err) override {
     return run(sql, &args, nullptr, &sink, err);
   }

@@ -55,7 +55,6 @@ void Transaction::disconnect() { backend_.reset(); }
 
 bool Transaction::connected() const { return backend_ != nullptr; }
 
-bool Transaction::is_simulated() const { return backend_ && backend_->simulated(); }
 
 bool Transaction::retrieve(std::string_view sql, const std::vector<Arg>& args, RowSink& sink) {
   return guarded(error_, [&](DbError& err) {

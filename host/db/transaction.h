@@ -76,9 +76,6 @@ class Transaction {
   bool connect(std::string_view target, std::optional<DateTime> now, const Login& login = {});
   void disconnect();
   bool connected() const;
-  // The backend this transaction runs on; the grid uses it to pick a
-  // DataWindow object's simulator text.
-  bool is_simulated() const;
 
   // Runs a query; columns, then each row, go to the sink.
   // False on a database error (see last_error()).

@@ -51,7 +51,6 @@ class OdbcSqlite : public ::testing::Test {
 
 TEST_F(OdbcSqlite, ConnectsAsARealDatabase) {
   EXPECT_TRUE(tx.connected());
-  EXPECT_FALSE(tx.is_simulated());
   Value one;
   ASSERT_TRUE(tx.select_into("SELECT 1 + 1", {}, {&one})) << tx.last_error().text;
   EXPECT_EQ(one, Value(2));

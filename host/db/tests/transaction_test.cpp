@@ -37,7 +37,6 @@ class Sqlnow : public ::testing::Test {
 
 TEST_F(Sqlnow, ConnectsToTheSimulatedDatabase) {
   EXPECT_TRUE(tx.connected());
-  EXPECT_TRUE(tx.is_simulated());
   EXPECT_EQ(tx.user(), "SYSTEM");
   Value now, module;
   ASSERT_TRUE(tx.select_into("SELECT SYSDATE, MODULE FROM V$SESSION WHERE SID = SYS_CONTEXT('USERENV', 'SID')", {},
