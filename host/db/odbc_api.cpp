@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <mutex>
 
 namespace orvex::db {
 
@@ -52,7 +51,6 @@ Loaded load(const std::string& file) {
                   resolve(lib, "SQLDescribeColW", api->DescribeColW, l.error) &&
                   resolve(lib, "SQLFetch", api->Fetch, l.error) &&
                   resolve(lib, "SQLGetData", api->GetData, l.error) &&
-                  resolve(lib, "SQLFreeStmt", api->FreeStmt, l.error) &&
                   resolve(lib, "SQLGetDiagRecW", api->GetDiagRecW, l.error);
   if (ok) l.api = std::move(api);
   return l;
@@ -61,11 +59,9 @@ Loaded load(const std::string& file) {
 }  // namespace
 
 const OdbcApi* odbc_api(std::string& error) {
-  static std::mutex mutex;
   static std::map<std::string, Loaded> loaded;
   const char* env = std::getenv("ORVEX_ODBC_DRIVER_MANAGER");
   const std::string file = env && *env ? env : kDefaultLibrary;
-  std::lock_guard<std::mutex> lock(mutex);
   auto it = loaded.find(file);
   if (it == loaded.end()) it = loaded.emplace(file, load(file)).first;
   if (!it->second.api) error = it->second.error;

@@ -29,7 +29,6 @@ struct OdbcApi {
   decltype(&::SQLDescribeColW) DescribeColW;
   decltype(&::SQLFetch) Fetch;
   decltype(&::SQLGetData) GetData;
-  decltype(&::SQLFreeStmt) FreeStmt;
   decltype(&::SQLGetDiagRecW) GetDiagRecW;
 };
 
