@@ -8,8 +8,6 @@ namespace orvex::db {
 
 namespace {
 
-constexpr const char* kModule = "Orvex - Tarsel";
-
 DbError not_connected() { return {3114, "ORA-03114: not connected to ORACLE"}; }
 
 // Keeps exceptions from crossing the transaction's interface.
@@ -45,17 +43,11 @@ Transaction::~Transaction() = default;
 
 bool Transaction::connect(std::string_view target) { return connect(target, std::nullopt); }
 
-bool Transaction::connect(std::string_view target, std::optional<DateTime> now) {
+bool Transaction::connect(std::string_view target, std::optional<DateTime> now, const Login& login) {
   disconnect();
   return guarded(error_, [&](DbError& err) {
-    std::unique_ptr<Backend> b = open_backend(target, now, err);
-    if (!b) return false;
-    std::vector<Var> vars = {{"module", Value(kModule)}};
-    if (!b->execute("BEGIN DBMS_APPLICATION_INFO.SET_MODULE(module_name => :module, action_name => NULL); END;",
-                    vars, err))
-      return false;
-    backend_ = std::move(b);
-    return true;
+    backend_ = open_backend(target, now, login, err);
+    return backend_ != nullptr;
   });
 }
 
