@@ -65,6 +65,15 @@ TEST(Bars, AFreeFormShowsItsLinesWithoutTheBarsText) {
   EXPECT_EQ(dw.describe("datawindow.processing"), "0");
 }
 
+TEST(Bars, AnyTextIsAModifyValue) {
+  DataWindow dw;
+  ASSERT_EQ(dw.set_dataobject(ObjectDef{.name = "d_test_graph_label", .graphs = {{.name = "gr_1"}}}), 1);
+  for (const std::string text : {"Per Second", "50 \"%\" ~ of it", "a=b c", ""}) {
+    EXPECT_EQ(dw.modify("gr_1.values.label=" + modify_value(text)), "") << text;
+    EXPECT_EQ(dw.describe("gr_1.values.label"), text);
+  }
+}
+
 TEST(Bars, ProblemsNameAMisplacedBarOrFormItem) {
   ObjectDef def = usage_grid();
   def.bars[0].under = "mem_usage";
