@@ -456,6 +456,11 @@ void write_redo(Writer& out, const Cluster& cluster);
 // The SGA's components and the instances' parameters.
 void write_parameters(Writer& out, const Cluster& cluster);
 
+// The hosts' CPUs and memory, the PGA statistics, each process's memory, the
+// metric names and the series of the system and service metrics, after the
+// sessions they follow.
+void write_resource(Writer& out, const Cluster& cluster, const std::vector<Session>& sessions);
+
 // The workload repository's snapshots: hourly, per instance, for eight days.
 void write_snapshots(Writer& out, const Cluster& cluster);
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "host/db/backend.h"
 #include "host/runtime/errors.h"
 #include "host/runtime/functions.h"
 
@@ -35,9 +36,10 @@ int major_version(const std::string& t) {
 
 }  // namespace
 
-bool connect_database(std::string_view target, std::optional<DateTime> now, std::string* error) {
-  if (!sqlnow.connect(target, now)) {
-    if (error) *error = "cannot connect to " + std::string(target) + ": " + sqlnow.last_error().text;
+bool connect_database(std::string_view target, std::optional<DateTime> now, std::string* error,
+                      const db::Login& login) {
+  if (!sqlnow.connect(target, now, login)) {
+    if (error) *error = "cannot connect to " + db::shown_target(target) + ": " + sqlnow.last_error().text;
     return false;
   }
   gi_db_version = major_version(sqlnow.version());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 #include "host/datawindow/names.h"
@@ -222,6 +223,7 @@ void DataWindow::compile_definition() {
   totals_.clear();
   suppress_.clear();
   graph_exprs_.clear();
+  bar_exprs_.clear();
   sql_ = def_.sql;
   const std::string& obj = def_.name;
 
@@ -247,6 +249,7 @@ void DataWindow::compile_definition() {
       if (!cell.name.empty()) note_name(cell.name, "total cell");
       if (!cell.button.empty()) note_name(cell.button, "button");
     }
+  for (const Bar& b : def_.bars) note_name(b.name, "bar");
 
   // Fields are named before any expression is compiled, so that fields can
   // refer to each other.
@@ -357,6 +360,21 @@ void DataWindow::compile_definition() {
     ge.values = compile(g.values, obj + ": " + g.name + ".values");
     graph_exprs_.push_back(std::move(ge));
   }
+
+  for (const Bar& b : def_.bars) {
+    bar_exprs_.push_back(compile(b.width, obj + ": " + b.name + ".width"));
+    if (def_.style == Style::Grid && column_index(b.under) < 0)
+      problems_.push_back(obj + ": bar " + b.name + " stands under " + b.under + ", which is no column");
+  }
+  for (std::size_t l = 0; l < def_.form.size(); ++l)
+    for (const FormItem& fi : def_.form[l]) {
+      if (fi.name.empty()) continue;
+      const bool bar = std::any_of(def_.bars.begin(), def_.bars.end(),
+                                   [&](const Bar& b) { return same_name(b.name, fi.name); });
+      if (!bar && !item_named(fi.name))
+        problems_.push_back(obj + ": form line " + std::to_string(l + 1) + " names " + fi.name +
+                            ", which is no column, field or bar");
+    }
 
   filter_text_.clear();
   filter_expr_.reset();
@@ -1229,6 +1247,35 @@ GraphData DataWindow::graph_data(std::string_view name) const {
       vals.push_back(eval(ge.values, GridRows(*this, members), 1));
     }
     out.values.push_back(std::move(vals));
+  }
+  return out;
+}
+
+double DataWindow::bar_width(long row, std::string_view bar) const {
+  for (std::size_t b = 0; b < def_.bars.size(); ++b) {
+    if (!same_name(def_.bars[b].name, bar)) continue;
+    if (row < 1 || row > rowcount()) return 0;
+    const Value v = eval(bar_exprs_[b], primary_rows(), row);
+    if (!v.is_number()) return 0;
+    const double w = v.as_number();
+    const double frame = std::max(0, def_.bars[b].frame);
+    return std::isfinite(w) ? std::clamp(w, 0.0, frame) : (w > 0 ? frame : 0);
+  }
+  throw std::out_of_range("no bar named " + std::string(bar) + " in " + def_.name);
+}
+
+std::vector<std::vector<std::string>> DataWindow::form_lines(long row) const {
+  std::vector<std::vector<std::string>> out;
+  for (const FormLine& line : def_.form) {
+    std::vector<std::string> texts;
+    for (const FormItem& fi : line) {
+      if (fi.name.empty()) {
+        texts.push_back(fi.text);
+      } else if (item_named(fi.name)) {
+        texts.push_back(row >= 1 && row <= rowcount() ? display_text(row, fi.name) : "");
+      }
+    }
+    out.push_back(std::move(texts));
   }
   return out;
 }

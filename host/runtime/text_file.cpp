@@ -1,5 +1,7 @@
 #include "host/runtime/text_file.h"
 
+#include "host/runtime/utf16.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,96 +11,21 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <vector>
 
 namespace orvex::rt {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-// The code points of UTF-8 text; an ill-formed sequence (a stray
-// continuation byte, a truncated or overlong sequence, a surrogate, a value
-// past U+10FFFF) gives U+FFFD for its first byte and decoding goes on after it.
-std::vector<char32_t> code_points(std::string_view s) {
-  std::vector<char32_t> out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t len = 0;
-    char32_t cp = 0, min = 0;
-    if (b < 0x80) {
-      out.push_back(b);
-      ++i;
-      continue;
-    }
-    if (b >= 0xC2 && b < 0xE0) len = 2, cp = b & 0x1F, min = 0x80;
-    else if (b >= 0xE0 && b < 0xF0) len = 3, cp = b & 0x0F, min = 0x800;
-    else if (b >= 0xF0 && b < 0xF5) len = 4, cp = b & 0x07, min = 0x10000;
-    bool ok = len > 0 && i + len <= s.size();
-    for (std::size_t k = 1; ok && k < len; ++k) {
-      const auto c = static_cast<unsigned char>(s[i + k]);
-      ok = (c & 0xC0) == 0x80;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    ok = ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-    if (ok) {
-      out.push_back(cp);
-      i += len;
-    } else {
-      out.push_back(kReplacement);
-      ++i;
-    }
-  }
-  return out;
-}
-
-void put_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-void put_unit(std::string& out, char32_t unit) {
-  out += static_cast<char>(unit & 0xFF);
-  out += static_cast<char>((unit >> 8) & 0xFF);
-}
-
-// UTF-16LE bytes (after the byte-order mark) as UTF-8; an unpaired surrogate
-// and an odd last byte give U+FFFD.
+// UTF-16LE bytes (after the byte-order mark) as UTF-8; an unpaired
+// surrogate and an odd last byte give U+FFFD.
 std::string from_utf16le(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  const auto unit = [&](std::size_t i) {
-    return static_cast<char32_t>(static_cast<unsigned char>(bytes[i]) |
-                                 (static_cast<unsigned char>(bytes[i + 1]) << 8));
-  };
-  std::size_t i = 0;
-  for (; i + 1 < bytes.size(); i += 2) {
-    const char32_t u = unit(i);
-    if (u >= 0xD800 && u < 0xDC00 && i + 3 < bytes.size()) {
-      const char32_t low = unit(i + 2);
-      if (low >= 0xDC00 && low < 0xE000) {
-        put_utf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-        i += 2;
-        continue;
-      }
-    }
-    put_utf8(out, u >= 0xD800 && u < 0xE000 ? kReplacement : u);
-  }
-  if (i < bytes.size()) put_utf8(out, kReplacement);
+  std::u16string units;
+  units.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+    units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                   (static_cast<unsigned char>(bytes[i + 1]) << 8));
+  std::string out = from_utf16(units);
+  if (bytes.size() % 2 != 0) out += "\xEF\xBF\xBD";
   return out;
 }
 
@@ -131,22 +58,13 @@ std::string_view trim(std::string_view s) {
 }  // namespace
 
 std::string encode_text(std::string_view utf8, TextEncoding encoding) {
-  const std::vector<char32_t> cps = code_points(utf8);
+  const std::u16string units = to_utf16(utf8);
+  if (encoding == TextEncoding::Utf8) return from_utf16(units);
   std::string out;
-  if (encoding == TextEncoding::Utf8) {
-    out.reserve(utf8.size());
-    for (char32_t cp : cps) put_utf8(out, cp);
-    return out;
-  }
-  out.reserve(2 + cps.size() * 2);
-  put_unit(out, 0xFEFF);
-  for (char32_t cp : cps) {
-    if (cp >= 0x10000) {
-      put_unit(out, 0xD800 + ((cp - 0x10000) >> 10));
-      put_unit(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
-    } else {
-      put_unit(out, cp);
-    }
+  out.reserve(2 + units.size() * 2);
+  for (char16_t u : std::u16string(1, u'\uFEFF') + units) {
+    out += static_cast<char>(u & 0xFF);
+    out += static_cast<char>((u >> 8) & 0xFF);
   }
   return out;
 }
