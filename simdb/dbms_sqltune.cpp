@@ -1,4 +1,5 @@
-// DBMS_SQLTUNE: EXTRACT_BIND, one bind value out of a workload-repository
+// DBMS_SQLTUNE: REPORT_SQL_MONITOR (sql_monitor_report.cpp), and
+// EXTRACT_BIND, one bind value out of a workload-repository
 // statistics row's BIND_DATA (WRH$_SQLSTAT), by bind position.
 //
 // BIND_DATA is the hex digits of the captured positions, joined by ';', each
@@ -11,6 +12,7 @@
 #include <optional>
 
 #include "simdb/packages.h"
+#include "simdb/sql_monitor_report.h"
 
 namespace orvex::simdb {
 
@@ -81,7 +83,7 @@ Package make() {
                {"LAST_CAPTURED", ValueType::DateTime},
                {"VALUE_STRING", ValueType::Text}};
   r.object = extract_bind;
-  p.routines = {r};
+  p.routines = {r, report_sql_monitor_routine()};
   return p;
 }
 

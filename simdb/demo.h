@@ -80,6 +80,19 @@
 //   10 (60 and 5 seconds): samples that follow the clock, each instance
 //   beginning them at its own second (group 2: :07, :23, :41; group 3: :04,
 //   :06, :02).
+// - The shared pools' statements fall into every band of average elapsed
+//   time, from under 0.01 s to over 100 s; FIN_CORE's closing report
+//   (module FIN_CLOSE_RPT, instance 2 only) is the business SQL between
+//   0.1 s and 1 s.
+// - Real-time SQL monitoring (GV$SQL_MONITOR, GV$SQL_PLAN_MONITOR): every
+//   session running a statement of five seconds or more an execution for
+//   five seconds or more (EXECUTING: SYS's and SCHED_SVC's scheduler jobs,
+//   FIN_CORE's unbalanced journals, RPT_USER's top customers twice, WEB_RO's
+//   daily sales), and since yesterday evening the executions of those
+//   statements and of SYSTEM's parallel GV$SESSION count (with a server on
+//   each other instance): DONE, DONE (ALL ROWS), one DONE (FIRST N ROWS) and
+//   one DONE (ERROR) (ORA-01013, instance 3); an execution by a session that
+//   has logged off since has a SID no session has now (from 2300).
 
 #include <sqlite3.h>
 

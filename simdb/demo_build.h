@@ -513,4 +513,10 @@ void write_source(Writer& out, const Dictionary& dict, const SqlCatalog& sql);
 // plan lines already written (GV$SQL, GV$SQL_PLAN).
 void write_plan_statistics(Writer& out);
 
+// Real-time SQL monitoring: the monitored executions running now and those
+// since yesterday evening, with the plan lines of each entry, from the
+// sessions and the cursors already written.
+void write_sql_monitor(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
+                       const std::vector<Session>& sessions);
+
 }  // namespace orvex::simdb::demo

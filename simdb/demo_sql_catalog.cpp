@@ -1268,6 +1268,34 @@ void tools(std::vector<Statement>& out) {
                 .rows = 2}});
 }
 
+// A month-end check of the ledger's accounts, run once in a while from the
+// closing report on the report service's instance: a full scan of the
+// accounts, a few tenths of a second each.
+void closing_report(std::vector<Statement>& out) {
+  const std::string fin = "FIN_CORE";
+  out.push_back({.key = "gl_suspense_accts",
+                 .user = fin,
+                 .schema = fin,
+                 .module = "FIN_CLOSE_RPT",
+                 .service = "PRODDB_RPT",
+                 .text = "SELECT ACCOUNT_ID, ACCOUNT_CODE, ACCOUNT_NAME FROM GL_ACCOUNTS "
+                         "WHERE UPPER(ACCOUNT_NAME) LIKE '%SUSPENSE%'",
+                 .plan = {L(0, "SELECT STATEMENT"),
+                          L(1, "TABLE ACCESS", "FULL")
+                              .on("FIN_CORE.GL_ACCOUNTS", "GL_ACCOUNTS")
+                              .rows(620, 410)
+                              .filter(R"(UPPER("ACCOUNT_NAME") LIKE '%SUSPENSE%')")},
+                 .instances = kInst2,
+                 .work = {.execs_per_hour = 2,
+                          .elapsed_us = 380000,
+                          .cpu_share = 0.45,
+                          .io_share = 0.85,
+                          .cluster_share = 0.1,
+                          .gets = 9800,
+                          .read_share = 0.7,
+                          .rows = 4}});
+}
+
 }  // namespace
 
 SqlCatalog build_sql_catalog() {
@@ -1278,6 +1306,7 @@ SqlCatalog build_sql_catalog() {
   scheduler(catalog.statements);
   recursive(catalog.statements);
   tools(catalog.statements);
+  closing_report(catalog.statements);
   for (Statement& s : catalog.statements) {
     s.id_value = hash64(s.text);
     s.sql_id = sql_id_of(s.id_value);
