@@ -64,7 +64,7 @@ Host::~Host() {
 rt::Window& Host::open_sheet(std::string_view class_name) {
   if (!app::has_window_class(class_name)) throw HostError(cannot_open(class_name, false));
   rt::Window* w = nullptr;
-  rt::runtime().user_action([&] { w = app::frame().ue_new(class_name); });
+  rt::runtime().user_action([&] { w = app::frame().open_from_menu(class_name); });
   if (w == nullptr || !w->is_open()) {
     const std::string why = cannot_open(class_name, true);
     throw HostError(why.empty() ? std::string(class_name) + " did not open" : why);

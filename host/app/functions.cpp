@@ -322,4 +322,24 @@ int f_com_except_nonbiz_sql(uo_datawindow& grid, bool on, const std::string& tex
   return 1;
 }
 
+// --- the business schemas -----------------------------------------------------
+//
+// The schemas of the applications: the users Oracle does not maintain
+// (DBA_USERS' ORACLE_MAINTAINED other than 'Y', null included) that are not
+// among Oracle's own schemas of the non-business SQL filter either (some of
+// Oracle's own, installed with an option, are not marked as maintained).
+
+void f_com_get_include_owner() {
+  std::vector<Value> oracle;
+  for (const std::string& s : oracle_schemas()) oracle.emplace_back(s);
+  QueryRows q;
+  query_rows("SELECT USERNAME FROM DBA_USERS WHERE NVL(ORACLE_MAINTAINED, 'N') <> 'Y'"
+             " AND USERNAME NOT IN (:asa_oracle_schemas) ORDER BY USERNAME",
+             {db::Arg{.name = "asa_oracle_schemas", .type = db::ArgType::TextList, .value = {}, .list = oracle}}, q);
+  gst_parm.str.clear();
+  long i = 0;
+  for (const auto& row : q.rows)
+    if (!row.empty() && !f_com_isnull(row[0])) gst_parm.str.set(++i, row[0].to_string());
+}
+
 }  // namespace orvex::app

@@ -87,4 +87,11 @@ int f_com_except_nonbiz_sql(uo_datawindow& grid, bool on, const std::string& tex
 std::string nonbiz_sql_term(const std::string& text_column, const std::string& schema_column,
                             const std::string& module_column, bool text_filled);
 
+// The business schemas, in gst_parm.str from 1, in name order, replacing
+// whatever the record held: the users of DBA_USERS that Oracle does not
+// maintain (ORACLE_MAINTAINED not 'Y') and that are not among Oracle's own
+// schemas of the non-business SQL filter. Read through sqlnow; a failed read
+// leaves the record empty.
+void f_com_get_include_owner();
+
 }  // namespace orvex::app

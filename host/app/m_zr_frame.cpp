@@ -76,7 +76,7 @@ m_zr_frame::m_zr_frame() : rt::Menu("m_zr_frame") {
     rt::MenuItem& entry = area.add(s.item.substr(dot + 1), s.text);
     const std::string window = s.window;
     entry.on("clicked", [window](const rt::Args&) -> long {
-      frame().ue_new(window);
+      frame().open_from_menu(window);
       return 0;
     });
   }

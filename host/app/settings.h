@@ -4,8 +4,11 @@
 //
 //   [Option]
 //   SQL_TUNING=Y      the SQL tuning worksheet is shown (gb_sql_tuning)
+//   CODE_PAGE=CP949   the ANSI code page that "ANSI" files are written in
+//                     (rt::set_ansi_code_page), by its iconv name
 //
-// A missing file, section or key leaves the setting off.
+// A missing file, section or key leaves the setting off, the code page
+// CP949.
 
 namespace orvex::app {
 

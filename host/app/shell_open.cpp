@@ -25,12 +25,11 @@ bool desktop_session() {
   return false;
 }
 
-// Runs xdg-open on the file and waits for it (it returns once it has handed
-// the file to the program); false with the reason when it cannot run or
-// reports failure.
-bool run_opener(const std::filesystem::path& file, std::string* reason) {
+// Runs xdg-open on the file or address and waits for it (it returns once
+// it has handed it to the program); false with the reason when it cannot
+// run or reports failure.
+bool run_opener(std::string arg, std::string* reason) {
   std::string program = "xdg-open";
-  std::string arg = file.string();
   char* argv[] = {program.data(), arg.data(), nullptr};
   pid_t pid = 0;
   if (const int err = ::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ); err != 0) {
@@ -61,7 +60,29 @@ bool shell_open(std::string_view path_text, std::string* reason) {
     return false;
   }
   rt::runtime().record_host_call("shell_open: " + file.string());
-  return !desktop_session() || run_opener(file, reason);
+  return !desktop_session() || run_opener(file.string(), reason);
+}
+
+bool f_com_openweb(std::string_view address, std::string* reason) {
+  constexpr std::string_view kFile = "file://";
+  std::string opened(address);
+  if (address.substr(0, kFile.size()) == kFile) {
+    std::filesystem::path file;
+    try {
+      file = app_path(address.substr(kFile.size()));
+    } catch (const rt::RuntimeError& e) {
+      if (reason) *reason = e.what();
+      return false;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+      if (reason) *reason = "there is no such file";
+      return false;
+    }
+    opened = std::string(kFile) + file.string();
+  }
+  rt::runtime().record_host_call("openweb: " + opened);
+  return !desktop_session() || run_opener(opened, reason);
 }
 
 }  // namespace orvex::app

@@ -14,4 +14,14 @@ namespace orvex::app {
 // leaves its folder, the file does not exist or the opener fails.
 bool shell_open(std::string_view path_text, std::string* reason = nullptr);
 
+// `f_com_openweb`: opens an address in the web browser through the same
+// opener. A "file://" address followed by a path the sheets build
+// ("file://" + root_file_path + "report\x.html") names the file app_path
+// maps that path to, which must exist: "file://" + its real path is opened.
+// Any other address is opened as it stands. The runtime records
+// "openweb: <the address opened>" among its host calls. False with the
+// reason in `reason` when the path leaves its folder, the file does not
+// exist or the opener fails.
+bool f_com_openweb(std::string_view address, std::string* reason = nullptr);
+
 }  // namespace orvex::app

@@ -1,5 +1,6 @@
 #include "host/app/w_zr_frame.h"
 
+#include "host/app/functions.h"
 #include "host/app/library.h"
 #include "host/app/w_zr_basesheet.h"
 #include "host/runtime/runtime.h"
@@ -11,6 +12,11 @@ w_zr_frame::w_zr_frame() : rt::Object("w_zr_frame", "w_zr_frame") {
     const std::string name = args.empty() ? std::string() : args[0].to_string();
     return ue_new(name) ? 1 : -1;
   });
+}
+
+rt::Window* w_zr_frame::open_from_menu(std::string_view class_name) {
+  f_com_parm_init();
+  return ue_new(class_name);
 }
 
 rt::Window* w_zr_frame::ue_new(std::string_view class_name) {

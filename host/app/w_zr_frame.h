@@ -28,6 +28,9 @@ class w_zr_frame : public rt::Object {
   // unknown class opens nothing: a message box titled "Orvex" says so and
   // the result is null.
   rt::Window* ue_new(std::string_view class_name);
+  // Opens a sheet as its menu item does: on an empty parameter record, so
+  // that what an earlier script left in gst_parm is no opening parameter.
+  rt::Window* open_from_menu(std::string_view class_name);
 
   // The open sheets in the order they opened; the active one (the
   // runtime's active window when it is a sheet, else the sheet opened last).

@@ -71,12 +71,15 @@ std::string encode_text(std::string_view utf8, TextEncoding encoding) {
 
 bool write_text_file(const std::filesystem::path& path, std::string_view text, TextEncoding encoding,
                      std::string* error) {
+  return write_file_bytes(path, encode_text(text, encoding), error);
+}
+
+bool write_file_bytes(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
   const auto fail = [&](const std::string& reason) {
     if (error) *error = reason;
     return false;
   };
   if (path.filename().empty()) return fail("no file name");
-  const std::string bytes = encode_text(text, encoding);
   const mode_t mode = new_file_mode(path);
 
   std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();

@@ -21,12 +21,18 @@ enum class TextEncoding { Utf8, Utf16LE };
 // UTF-16LE). A byte that is not part of valid UTF-8 becomes U+FFFD.
 std::string encode_text(std::string_view utf8, TextEncoding encoding);
 
-// Writes the text as the whole content of the file. It goes into a new
-// temporary file beside the target, which then takes the target's place by a
-// rename: a reader sees the old content or the new one, never a part of it,
-// and two writers never mix their texts. The folder must exist. False, with
-// the system's reason in `error` and the target unchanged, when the file
-// cannot be written or replaced.
+// Writes the bytes as the whole content of the file: the one way every file
+// is written. They go into a new temporary file beside the target, which
+// this process alone has open, and which then takes the target's place by a
+// rename: no other program writes into the file while it is written, a
+// reader sees the old content or the new one, never a part of it, and two
+// writers never mix their texts. The folder must exist. False, with the
+// system's reason in `error` and the target unchanged, when the file cannot
+// be written or replaced.
+bool write_file_bytes(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+
+// Writes the text in the encoding as the whole content of the file
+// (write_file_bytes).
 bool write_text_file(const std::filesystem::path& path, std::string_view text, TextEncoding encoding,
                      std::string* error = nullptr);
 

@@ -1,0 +1,37 @@
+#pragma once
+// The workstation's ANSI code page and the text files written in it.
+//
+// "ANSI" is a setting, the code page by its iconv name ("CP949" unless the
+// host sets another); text is UTF-8 in memory and converted with iconv when
+// it is written. An ANSI file has no byte-order mark; its line ends are the
+// text's own.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvex::rt {
+
+// The ANSI code page: "CP949" until set.
+std::string ansi_code_page();
+void set_ansi_code_page(std::string name);
+
+// The text's bytes in the ANSI code page. A character the code page cannot
+// hold becomes "?" (a byte that is not valid UTF-8 counts as such a
+// character). Nullopt, with the reason in `error`, when iconv does not know
+// the code page.
+std::optional<std::string> to_ansi(std::string_view utf8, std::string* error = nullptr);
+
+// The text with each character that the ANSI code page cannot hold written
+// as a numeric character reference ("€" as "&#8364;"), for HTML and XML
+// that the code page is to carry whole. The text unchanged when iconv does
+// not know the code page.
+std::string with_character_references(std::string_view utf8);
+
+// Writes the text whole in the ANSI code page (write_file_bytes, so the
+// file is replaced whole or left as it was). False with the reason in
+// `error` when the code page is unknown or the file cannot be written.
+bool write_ansi_text_file(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);
+
+}  // namespace orvex::rt
