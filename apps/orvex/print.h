@@ -21,6 +21,12 @@ namespace orvex::cli {
 // its name in brackets, a hidden one blank), then each total line as
 // "total:" followed by its cells. The grid's own display functions give
 // every text; nothing is formatted here.
+// A free form: each row's form lines, one printed line each.
+// A graph: "graph: gr_1" with graphtype=, title=, category.label=,
+// values.label= and values.dispattr.format= as describe gives them; a line
+// "category" and the series' names ("value" without series); then one line
+// per category, its text (line breaks as one blank) and each series' value
+// in its shortest decimal form, empty where no row has it.
 void print_grid(const dw::DataWindow& grid, std::ostream& out);
 
 // A control's properties, "name<tab>value" one a line, leaving out the

@@ -173,7 +173,7 @@ bool uo_datawindow::user_double_click_row(long row, std::string_view column) {
 }
 
 bool uo_datawindow::user_click_button(long row, std::string_view button) {
-  if (row < 1 || row > rowcount() || !button_shown(row, button)) return false;
+  if (row < 0 || row > rowcount() || !button_shown(row, button)) return false;
   return as_user([&] { return click_button(row, button); });
 }
 

@@ -97,6 +97,7 @@ class uo_datawindow : public rt::Control, public dw::DataWindow {
   // becomes current (rowfocuschanged), then `clicked`.
   bool user_select_row(long row, std::string_view column = {});
   bool user_double_click_row(long row, std::string_view column = {});
+  // Row 0: a button of the total lines.
   bool user_click_button(long row, std::string_view button);
   // Opens the popup menu on a row and chooses the entry of that call type:
   // raises ue_callmenu (calltype, row).
