@@ -143,6 +143,15 @@ void cmd_button(Script& s, const Args& a) {
   done(g.user_click_button(row, a[2]), g);
 }
 
+void cmd_edit(Script& s, const Args& a) {
+  app::uo_datawindow& g = grid(s, a[0]);
+  const long row = row_of(g, a[1]);
+  shows(g, a[2], "column");
+  if (!g.user_can_edit(a[2])) throw ScriptError(a[2] + " of " + g.path() + " cannot be edited");
+  if (!g.user_edit(row, a[2], a[3]))
+    throw ScriptError(g.path() + " does not take '" + a[3] + "' in " + a[2] + " of row " + a[1]);
+}
+
 void cmd_dblclick(Script& s, const Args& a) {
   app::uo_datawindow& g = grid(s, a[0]);
   const long row = row_of(g, a[1]);
@@ -244,6 +253,7 @@ constexpr Command kCommands[] = {
     {"tab", "CONTROL N", 2, 2, Last::Word, cmd_tab},
     {"row", "GRID N", 2, 2, Last::Word, cmd_row},
     {"button", "GRID ROW BUTTON", 3, 3, Last::Word, cmd_button},
+    {"edit", "GRID ROW COLUMN TEXT", 4, 4, Last::Text, cmd_edit},
     {"dblclick", "GRID ROW [COLUMN]", 2, 3, Last::Word, cmd_dblclick},
     {"menu", "GRID ROW CALLTYPE", 3, 3, Last::Word, cmd_menu},
     {"wait", "SECONDS", 1, 1, Last::Word, cmd_wait},

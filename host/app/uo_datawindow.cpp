@@ -59,6 +59,9 @@ void uo_datawindow::connect_hooks() {
   on_buttonclicked = [this](long row, const std::string& button) {
     trigger_event("buttonclicked", {Value(row), Value(0), Value(button)});
   };
+  on_itemchanged = [this](long row, const std::string& column, const std::string& data) {
+    return trigger_event("itemchanged", {Value(row), Value(column), Value(data)}) != 0 ? 1 : 0;
+  };
   on_dberror = [this](int code, const std::string& text) {
     // A script of the grid's dberror event that returns 1 shows the error itself.
     if (trigger_event("dberror", {Value(code), Value(text)}) == 1) return;
@@ -172,6 +175,30 @@ bool uo_datawindow::user_double_click_row(long row, std::string_view column) {
 bool uo_datawindow::user_click_button(long row, std::string_view button) {
   if (row < 0 || row > rowcount() || !button_shown(row, button)) return false;
   return as_user([&] { return click_button(row, button); });
+}
+
+bool uo_datawindow::user_can_edit(std::string_view column) const {
+  const std::vector<std::string> names = shown_names();
+  if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return same_name(n, column); }))
+    return false;
+  for (const dw::Column& c : definition().columns)
+    if (same_name(c.name, column)) return c.editable;
+  return false;
+}
+
+bool uo_datawindow::user_edit(long row, std::string_view column, const std::string& text) {
+  if (row < 1 || row > rowcount() || !user_can_edit(column)) return false;
+  std::string data = text;
+  for (const dw::Column& c : definition().columns) {
+    if (!same_name(c.name, column) || c.codes.empty()) continue;
+    const auto item = std::find_if(c.codes.begin(), c.codes.end(), [&](const dw::Code& k) { return k.display == text; });
+    if (item == c.codes.end()) return false;
+    data = item->data;
+  }
+  return as_user([&] {
+    if (setrow(row) != 1 || set_edit_text(row, std::string(column), data) != 1) return false;
+    return accepttext() == 1;
+  });
 }
 
 bool uo_datawindow::user_menu(long row, std::string_view calltype) {

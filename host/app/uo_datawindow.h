@@ -8,7 +8,8 @@
 // - the grid's hooks become runtime events on the control, so a sheet binds
 //   scripts to them: `rowfocuschanged` (currentrow), `clicked` (row, dwo
 //   name), `doubleclicked` (row, dwo name), `buttonclicked` (row,
-//   actionreturncode, dwo name), and its own `ue_callmenu` (as_calltype,
+//   actionreturncode, dwo name), `itemchanged` (row, dwo name, data; a
+//   non-zero result rejects the value), and its own `ue_callmenu` (as_calltype,
 //   al_row), raised from its popup menu;
 // - with `ib_rowselect` the current row is selected (and only it) whenever
 //   the current row changes, before `rowfocuschanged` runs;
@@ -98,6 +99,15 @@ class uo_datawindow : public rt::Control, public dw::DataWindow {
   bool user_menu(long row, std::string_view calltype);
   // Clicks a column's header (row 0): sorts when ib_column_click_sort.
   bool user_click_header(std::string_view column);
+  // Whether the user can type into the column: it is shown and editable.
+  bool user_can_edit(std::string_view column) const;
+  // Types `text` into the cell and leaves it, which accepts it: itemchanged
+  // (row, column, data) runs, then the item takes the value unless the
+  // script rejected it. For a column with a code table `text` is the item
+  // shown and the data is its code. False when the cell cannot be edited,
+  // `text` is no item of the list, or the value was not taken (not of the
+  // column's type, or rejected).
+  bool user_edit(long row, std::string_view column, const std::string& text);
 
  protected:
   void add_properties(rt::Properties& out) const override;

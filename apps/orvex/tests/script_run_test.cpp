@@ -24,7 +24,7 @@ const dw::Registrar d_orvex_test_rows{{
     .name = "d_orvex_test_rows",
     .sql = "SELECT LEVEL AS N, 'row ' || LEVEL AS LABEL FROM DUAL CONNECT BY LEVEL <= 3",
     .columns = {{.name = "n", .type = Type::Number, .header = "N"},
-                {.name = "label", .type = Type::Text, .header = "Row\r\nLabel"}},
+                {.name = "label", .type = Type::Text, .header = "Row\r\nLabel", .editable = true}},
     .buttons = {{.name = "b_go", .header = "Go", .visible = "n <> 2"}},
     .totals = {{{.under = "n", .expr = "sum(n)"}}},
 }};
@@ -62,6 +62,7 @@ class w_orvex_test : public app::w_zr_basesheet {
     tp_more.add(cbx_deep, {.text = "Deep\tsearch", .visible = false});
     cbx_deep.set_checked(true);
     bind(cb_copy, "clicked", &w_orvex_test::cb_copy_clicked);
+    bind(dw_base, "itemchanged", &w_orvex_test::dw_base_itemchanged);
     dw_base.set_dataobject("d_orvex_test_rows");
   }
   void open() override {
@@ -73,6 +74,11 @@ class w_orvex_test : public app::w_zr_basesheet {
   void cb_copy_clicked() {
     if (sle_name.text().empty()) throw rt::RuntimeError(rt::kNullObjectReference, "no name");
     rt::runtime().set_clipboard(sle_name.text());
+  }
+  // A label is taken unless it is "bad"; what was typed goes on the clipboard.
+  long dw_base_itemchanged(long row, std::string dwo_name, std::string data) {
+    rt::runtime().set_clipboard(dwo_name + " " + std::to_string(row) + " " + data);
+    return data == "bad" ? 1 : 0;
   }
   void dw_base_buttonclicked(long row, long actionreturncode, std::string dwo_name) override {
     w_zr_basesheet::dw_base_buttonclicked(row, actionreturncode, dwo_name);
@@ -211,6 +217,30 @@ TEST_F(ScriptRun, EveryKindOfOutputAndTheErrorLines) {
             std::string::npos)
       << rest;
   EXPECT_NE(rest.find("error: frobnicate: unknown command 'frobnicate'\n"), std::string::npos) << rest;
+}
+
+TEST_F(ScriptRun, EditTypesIntoACellAndAcceptsIt) {
+  const Outcome r = run({"run"},
+                        "open w_orvex_test\n"
+                        "edit dw_base 2 label second row\n"
+                        "clipboard\n"
+                        "print dw_base\n"
+                        "edit dw_base 2 label bad\n"
+                        "edit dw_base 1 n 5\n"
+                        "edit dw_base 1 b_go x\n"
+                        "edit dw_base 4 label x\n");
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.out,
+            "clipboard: label 2 second row\n"
+            "N\tRow Label\tGo\n"
+            "1\trow 1\t[b_go]\n"
+            "2\tsecond row\t\n"
+            "3\trow 3\t[b_go]\n"
+            "total:\t6\t\t\n"
+            "error: edit dw_base 2 label bad: w_orvex_test.dw_base does not take 'bad' in label of row 2\n"
+            "error: edit dw_base 1 n 5: n of w_orvex_test.dw_base cannot be edited\n"
+            "error: edit dw_base 1 b_go x: b_go of w_orvex_test.dw_base cannot be edited\n"
+            "error: edit dw_base 4 label x: w_orvex_test.dw_base has no row 4 (it shows 3)\n");
 }
 
 TEST_F(ScriptRun, ExitCodes) {
