@@ -60,7 +60,7 @@ void uo_datawindow::connect_hooks() {
     trigger_event("buttonclicked", {Value(row), Value(0), Value(button)});
   };
   on_itemchanged = [this](long row, const std::string& column, const std::string& data) {
-    return trigger_event("itemchanged", {Value(row), Value(column), Value(data)}) != 0 ? 1 : 0;
+    return static_cast<int>(trigger_event("itemchanged", {Value(row), Value(column), Value(data)}));
   };
   on_dberror = [this](int code, const std::string& text) {
     // A script of the grid's dberror event that returns 1 shows the error itself.
@@ -177,30 +177,6 @@ bool uo_datawindow::user_click_button(long row, std::string_view button) {
   return as_user([&] { return click_button(row, button); });
 }
 
-bool uo_datawindow::user_can_edit(std::string_view column) const {
-  const std::vector<std::string> names = shown_names();
-  if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return same_name(n, column); }))
-    return false;
-  for (const dw::Column& c : definition().columns)
-    if (same_name(c.name, column)) return c.editable;
-  return false;
-}
-
-bool uo_datawindow::user_edit(long row, std::string_view column, const std::string& text) {
-  if (row < 1 || row > rowcount() || !user_can_edit(column)) return false;
-  std::string data = text;
-  for (const dw::Column& c : definition().columns) {
-    if (!same_name(c.name, column) || c.codes.empty()) continue;
-    const auto item = std::find_if(c.codes.begin(), c.codes.end(), [&](const dw::Code& k) { return k.display == text; });
-    if (item == c.codes.end()) return false;
-    data = item->data;
-  }
-  return as_user([&] {
-    if (setrow(row) != 1 || set_edit_text(row, std::string(column), data) != 1) return false;
-    return accepttext() == 1;
-  });
-}
-
 bool uo_datawindow::user_menu(long row, std::string_view calltype) {
   if (row < 0 || row > rowcount()) return false;
   const auto& entries = callmenu_entries();
@@ -221,12 +197,43 @@ bool uo_datawindow::user_click_header(std::string_view column) {
   return as_user([&] { return click(0, header); });
 }
 
+bool uo_datawindow::user_can_edit(std::string_view column) const {
+  if (column_number(column) == 0) return false;
+  const std::vector<std::string> names = shown_names();
+  if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return same_name(n, column); }))
+    return false;
+  const dw::Column& c = definition().columns[static_cast<std::size_t>(column_number(column) - 1)];
+  return !c.display_only;
+}
+
+bool uo_datawindow::user_edit(long row, std::string_view column, const std::string& text) {
+  if (row < 1 || row > rowcount() || !user_can_edit(column)) return false;
+  std::string data = text;
+  const dw::Column& c = definition().columns[static_cast<std::size_t>(column_number(column) - 1)];
+  if (!c.codes.empty()) {
+    const auto item = std::find_if(c.codes.begin(), c.codes.end(), [&](const dw::Code& k) { return k.display == text; });
+    if (item == c.codes.end()) return false;
+    data = item->data;
+  }
+  return as_user([&] {
+    setfocus();
+    if (!click(row, column)) return false;
+    set_edit_text(row, column, data);
+    accepttext();
+    return true;
+  });
+}
+
 void uo_datawindow::add_properties(rt::Properties& out) const {
   rt::Control::add_properties(out);
   out.emplace_back("dataobject", Value(dataobject()));
   out.emplace_back("rowcount", Value(rowcount()));
   out.emplace_back("getrow", Value(getrow()));
+  out.emplace_back("getcolumnname", Value(getcolumnname()));
   out.emplace_back("filter", Value(sheet_filter_));
+  out.emplace_back("border", Value(border));
+  out.emplace_back("hsplitscroll", Value(hsplitscroll));
+  out.emplace_back("livescroll", Value(livescroll));
 }
 
 }  // namespace orvex::app

@@ -180,6 +180,7 @@ int DataWindow::set_dataobject(const ObjectDef& def) {
   changed();
   trans_ = nullptr;
   current_ = 0;
+  current_column_ = 0;
   edit_.reset();
   compile_definition();
   return 1;
@@ -572,6 +573,18 @@ int DataWindow::setrow(long row) {
   if (row < 1 || row > rowcount()) return -1;
   set_current(row, true);
   return 1;
+}
+
+int DataWindow::setcolumn(const ColRef& col) {
+  const int c = column_index(col);
+  if (c < 0) return -1;
+  current_column_ = c + 1;
+  return 1;
+}
+
+std::string DataWindow::getcolumnname() const {
+  if (current_column_ < 1) return "";
+  return def_.columns[static_cast<std::size_t>(current_column_ - 1)].name;
 }
 
 int DataWindow::scrolltorow(long row) {
@@ -1288,6 +1301,7 @@ bool DataWindow::click(long row, std::string_view object) {
   if (it && it->kind == ItemKind::Button) return click_button(row, object);
   if (row < 0 || row > rowcount()) return false;
   if (row >= 1) set_current(row, true);
+  if (row >= 1 && column_number(object) > 0) setcolumn(object);
   if (on_clicked) on_clicked(row, std::string(object));
   return true;
 }

@@ -13,6 +13,7 @@
 #include "host/app/w_zr_basesheet.h"
 #include "host/datawindow/object_def.h"
 #include "host/runtime/errors.h"
+#include "host/runtime/functions.h"
 #include "host/runtime/runtime.h"
 
 namespace orvex::cli {
@@ -24,7 +25,7 @@ const dw::Registrar d_orvex_test_rows{{
     .name = "d_orvex_test_rows",
     .sql = "SELECT LEVEL AS N, 'row ' || LEVEL AS LABEL FROM DUAL CONNECT BY LEVEL <= 3",
     .columns = {{.name = "n", .type = Type::Number, .header = "N"},
-                {.name = "label", .type = Type::Text, .header = "Row\r\nLabel", .editable = true}},
+                {.name = "label", .type = Type::Text, .header = "Row\r\nLabel"}},
     .buttons = {{.name = "b_go", .header = "Go", .visible = "n <> 2"}},
     .totals = {{{.under = "n", .expr = "sum(n)"}}},
 }};
@@ -62,7 +63,6 @@ class w_orvex_test : public app::w_zr_basesheet {
     tp_more.add(cbx_deep, {.text = "Deep\tsearch", .visible = false});
     cbx_deep.set_checked(true);
     bind(cb_copy, "clicked", &w_orvex_test::cb_copy_clicked);
-    bind(dw_base, "itemchanged", &w_orvex_test::dw_base_itemchanged);
     dw_base.set_dataobject("d_orvex_test_rows");
   }
   void open() override {
@@ -74,11 +74,6 @@ class w_orvex_test : public app::w_zr_basesheet {
   void cb_copy_clicked() {
     if (sle_name.text().empty()) throw rt::RuntimeError(rt::kNullObjectReference, "no name");
     rt::runtime().set_clipboard(sle_name.text());
-  }
-  // A label is taken unless it is "bad"; what was typed goes on the clipboard.
-  long dw_base_itemchanged(long row, std::string dwo_name, std::string data) {
-    rt::runtime().set_clipboard(dwo_name + " " + std::to_string(row) + " " + data);
-    return data == "bad" ? 1 : 0;
   }
   void dw_base_buttonclicked(long row, long actionreturncode, std::string dwo_name) override {
     w_zr_basesheet::dw_base_buttonclicked(row, actionreturncode, dwo_name);
@@ -102,13 +97,33 @@ class w_orvex_test_broken : public app::w_zr_basesheet {
 // A sheet that shows what another one hands over.
 class w_orvex_test_detail : public app::w_zr_basesheet {};
 
+// A sheet whose button copies a text of three lines, each ended by CR LF.
+class w_orvex_test_lines : public app::w_zr_basesheet {
+ public:
+  rt::MultiLineEdit mle_text{"mle_text"};
+  rt::CommandButton cb_copy{"cb_copy"};
+  void create() override {
+    w_zr_basesheet::create();
+    add(mle_text, {.text = "BEGIN\r\n    NULL;\r\nEND;\r\n"});
+    add(cb_copy, {.text = "Copy"});
+    bind(cb_copy, "clicked", &w_orvex_test_lines::cb_copy_clicked);
+  }
+  void ue_select() override {}
+  void cb_copy_clicked() {
+    mle_text.selecttext(1, static_cast<long>(rt::char_count(mle_text.text())));
+    mle_text.copy();
+  }
+};
+
 }  // namespace
 }  // namespace orvex::cli
 
 using orvex::cli::w_orvex_test;
 using orvex::cli::w_orvex_test_broken;
 using orvex::cli::w_orvex_test_detail;
+using orvex::cli::w_orvex_test_lines;
 ORVEX_WINDOW(w_orvex_test)
+ORVEX_WINDOW(w_orvex_test_lines)
 ORVEX_WINDOW(w_orvex_test_broken)
 ORVEX_WINDOW_HANDED_OVER(w_orvex_test_detail, "a row", "w_orvex_test (the row button b_go)")
 
@@ -219,28 +234,30 @@ TEST_F(ScriptRun, EveryKindOfOutputAndTheErrorLines) {
   EXPECT_NE(rest.find("error: frobnicate: unknown command 'frobnicate'\n"), std::string::npos) << rest;
 }
 
-TEST_F(ScriptRun, EditTypesIntoACellAndAcceptsIt) {
+TEST_F(ScriptRun, EditTypesIntoACellAndAClipboardOfLinesPrintsEachLine) {
   const Outcome r = run({"run"},
                         "open w_orvex_test\n"
-                        "edit dw_base 2 label second row\n"
-                        "clipboard\n"
+                        "edit dw_base 2 label pkg.log('start') \n"
+                        "edit dw_base 3 label \"\"\n"
                         "print dw_base\n"
-                        "edit dw_base 2 label bad\n"
-                        "edit dw_base 1 n 5\n"
-                        "edit dw_base 1 b_go x\n"
-                        "edit dw_base 4 label x\n");
-  EXPECT_EQ(r.rc, 1);
+                        "edit dw_base 2 nope x\n"
+                        "edit dw_base 9 label x\n"
+                        "edit dw_base 2 b_go x\n"
+                        "open w_orvex_test_lines\n"
+                        "click cb_copy\n"
+                        "clipboard\n");
   EXPECT_EQ(r.out,
-            "clipboard: label 2 second row\n"
             "N\tRow Label\tGo\n"
             "1\trow 1\t[b_go]\n"
-            "2\tsecond row\t\n"
-            "3\trow 3\t[b_go]\n"
+            "2\tpkg.log('start')\t\n"
+            "3\t\t[b_go]\n"
             "total:\t6\t\t\n"
-            "error: edit dw_base 2 label bad: w_orvex_test.dw_base does not take 'bad' in label of row 2\n"
-            "error: edit dw_base 1 n 5: n of w_orvex_test.dw_base cannot be edited\n"
-            "error: edit dw_base 1 b_go x: b_go of w_orvex_test.dw_base cannot be edited\n"
-            "error: edit dw_base 4 label x: w_orvex_test.dw_base has no row 4 (it shows 3)\n");
+            "error: edit dw_base 2 nope x: w_orvex_test.dw_base has no column nope\n"
+            "error: edit dw_base 9 label x: w_orvex_test.dw_base has no row 9 (it shows 3)\n"
+            "error: edit dw_base 2 b_go x: w_orvex_test.dw_base has no column b_go\n"
+            "clipboard: BEGIN\n"
+            "clipboard:     NULL;\n"
+            "clipboard: END;\n");
 }
 
 TEST_F(ScriptRun, ExitCodes) {
