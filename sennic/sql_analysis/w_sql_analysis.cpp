@@ -78,12 +78,15 @@ void w_sql_analysis::create() {
     d.text = caption;
     return d;
   };
+  // The SQL text and the plan read in a fixed-pitch font, so plan columns line up.
+  const rt::Font text_font{.facename = "Fixedsys", .charset = 129, .pitch = rt::FontPitch::Fixed,
+                           .family = rt::FontFamily::Modern};
   tab_dtl.add_page(tp_sql, page_with("SQL Text"));
-  tp_sql.add(mle_sql, {.x = 0, .y = 8, .width = 2162, .height = 704});
+  tp_sql.add(mle_sql, {.x = 0, .y = 8, .width = 2162, .height = 704}).set_font(text_font);
   tab_dtl.add_page(tp_plan, page_with("SQL PLAN"));
   tp_plan.add(dw_plan_now, {.x = 0, .y = 0, .width = 1678, .height = 988, .visible = false});
   tp_plan.add(dw_plan, {.x = 1106, .y = 616, .width = 1097, .height = 132});
-  tp_plan.add(mle_plan, {.x = 0, .y = 0, .width = 2162, .height = 704});
+  tp_plan.add(mle_plan, {.x = 0, .y = 0, .width = 2162, .height = 704}).set_font(text_font);
   tab_dtl.add_page(tp_ash, page_with("ASH"));
   tp_ash.add(dw_ash, {.x = 0, .y = 0, .width = 1678, .height = 516});
   tab_dtl.add_page(tp_bind, page_with("Bind Variable"));
