@@ -206,11 +206,13 @@ void w_ins_manual_awr::ue_filter() {
     ldw_data.sort();
     if (!v.limit) continue;
     // Of the rows the page's filter shows, in the order just given, the
-    // first N stay shown; an empty or unreadable limit keeps them all.
-    const std::string ls_limit = em_limit.text();
-    if (!rt::IsNumber(Value(ls_limit)).as_bool()) continue;
+    // first N stay shown; an empty limit keeps them all. The limit is the
+    // number the edit holds (its mask shows 0 as an empty text), written
+    // into the expression as digits.
+    const Value ls_limit = em_limit.value();
+    if (!ls_limit.is_number()) continue;
     char limit[32];
-    std::snprintf(limit, sizeof limit, "%.0f", rt::Long(Value(ls_limit)).as_number());
+    std::snprintf(limit, sizeof limit, "%.0f", std::trunc(ls_limit.as_number()));
     ldw_data.setfilter("(" + ls_filter + ") and GetRow() <= " + limit);
     ldw_data.filter();
   }
