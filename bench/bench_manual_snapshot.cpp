@@ -25,7 +25,7 @@ using namespace orvex;
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 2;  // the simulator takes about half a minute per round
 
 double seconds_of(const std::function<void()>& f) {
   const auto t0 = std::chrono::steady_clock::now();
