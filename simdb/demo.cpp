@@ -362,6 +362,7 @@ std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
   write_sessions(out, p->cluster, p->sessions);
   write_locks(out, p->cluster, p->dict, p->sql, p->sessions);
   write_measurement(out, p->cluster, p->sessions);
+  write_system_counters(out, p->cluster, p->dict);
   write_workareas(out, p->cluster, p->sql, p->sessions);
   write_redo(out, p->cluster);
   write_parameters(out, p->cluster);
