@@ -11,6 +11,9 @@
 // counter itself only when it fell (the instance restarted) or when there is
 // none before it. A period without DB time gives no shares. The text is read
 // only when asked for.
+//
+// The grid sorts by the rank, so rows a client filter brings back return to
+// their place.
 
 #include "host/datawindow/object_def.h"
 #include "sennic/top_sql/d_sql_topsql_list.sql.h"
@@ -45,6 +48,7 @@ dw::ObjectDef definition() {
                  "aread",   "aiowait", "accwait",      "aapwait",     "aclwait",  "srows",   "sgets",
                  "sread",   "siowait", "sccwait",      "sapwait",     "sclwait",  "spx_exec", "sfetch",
                  "phv",     "module",  "action",       "b_text",      "sql_text"},
+      .sort = "no A",
       .totals = {{{.under = "sql_id", .name = "total_rows", .expr = "RowCount()"},
                   {.under = "time_rt",
                    .name = "total_time_rt",

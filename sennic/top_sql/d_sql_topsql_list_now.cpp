@@ -2,6 +2,9 @@
 // one row per SQL and instance) ranked by one measure of their counters
 // since loading, kept when last active on the period's days within the
 // daily window, both ends included.
+//
+// The grid sorts by the rank, so rows a client filter brings back return to
+// their place.
 
 #include "host/datawindow/object_def.h"
 #include "sennic/top_sql/d_sql_topsql_list_now.sql.h"
@@ -38,6 +41,7 @@ dw::ObjectDef definition() {
                  "srows",   "sgets",   "sread",   "siowait", "sccwait",  "sapwait", "sclwait",     "spx_exec",
                  "sfetch",  "phv",     "schema_name", "module", "action", "inst_id", "fr_time",    "to_time",
                  "b_text",  "sql_text"},
+      .sort = "no A",
       .totals = {{{.under = "sql_id", .name = "total_rows", .expr = "RowCount()"}}},
   };
 }

@@ -139,6 +139,8 @@ void w_sql_topsql::ue_select() {
   const long an_inc_text = cbx_inc_text.checked() ? 1 : 0;
   dw_base.retrieve(p.fr_dt, p.to_dt, p.fr_tm, p.to_tm, an_inst_id1, an_inst_id2, an_inst_id3, ls_sort_type,
                    an_limit_rows, an_inc_text);
+  // A list left without rows has no current row: the views below follow.
+  if (dw_base.rowcount() < 1) dw_base.trigger_event("rowfocuschanged", {0});
 }
 
 // The host keeps the non-business term apart from the sheet's filter and
