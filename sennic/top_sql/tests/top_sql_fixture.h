@@ -18,6 +18,7 @@ class RepositoryTest : public app::testing::SheetTest {
     dbid_ = dbid.as_number();
     exec("DELETE FROM GV$INSTANCE");
     for (int i = 1; i <= 3; ++i) insert("GV$INSTANCE", {{"INST_ID", i}, {"INSTANCE_NUMBER", i}});
+    app::gs_node_count = "3";
   }
 
   // A snapshot beginning at `begin` (an hour long) with its DB time
