@@ -9,12 +9,12 @@
 #include "host/app/query.h"
 #include "host/app/shell_open.h"
 #include "host/app/sql_tuning_store.h"
+#include "host/app/sys_privilege.h"
 #include "host/runtime/errors.h"
 #include "host/runtime/functions.h"
 #include "host/runtime/keys.h"
 #include "host/runtime/runtime.h"
 #include "host/runtime/text_file.h"
-#include "sennic/sql_analysis/sql_analysis_advisor_grant.sql.h"
 #include "sennic/sql_analysis/sql_analysis_caller.sql.h"
 
 namespace orvex::sennic {
@@ -181,12 +181,9 @@ void w_sql_analysis::ue_postopen() {
   cb_call_sta.set_visible(app::gb_sql_tuning);
   tp_tun.set_visible(app::gb_sql_tuning);
 
-  // The ADVISOR privilege of the session's user, granted to it directly or
-  // through its roles and the roles granted to them. A failed query leaves
-  // the button disabled.
-  Value ll_cnt;
-  const bool read = app::sqlnow.select_into(sql_analysis_advisor_grant_sql, {}, {&ll_cnt});
-  cb_call_sta.set_enabled(read && ll_cnt == Value(1));
+  // The ADVISOR privilege of the session's user, however it is granted. A
+  // failed query leaves the button disabled.
+  cb_call_sta.set_enabled(app::f_com_has_sys_privilege("ADVISOR"));
 
   cbx_dup_except.set_visible(false);
 }
