@@ -3,8 +3,9 @@
 // text the list starts from. It returns once the user has closed the list:
 // the picked entry's name is then in the message object's string parameter
 // (empty when cancelled), its columns in gst_parm.str from 1 (for
-// "METRICNAME": name, id, unit). The third argument is kept for the
-// callers' form and not used. A kind without a list opens nothing.
+// "METRICNAME": name, id, unit; for "PROGRAMNAME": owner.name, object id,
+// type). The third argument is kept for the callers' form and not used. A
+// kind without a list opens nothing.
 
 #include <string>
 

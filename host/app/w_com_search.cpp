@@ -27,6 +27,7 @@ Pending& pending() {
 
 std::string search_object(const std::string& kind) {
   if (kind == "METRICNAME") return "d_com_search_metricname";
+  if (kind == "PROGRAMNAME") return "d_com_search_programname";
   return "";
 }
 
