@@ -120,6 +120,7 @@ const std::vector<CallMenuEntry>& uo_datawindow::callmenu_entries() {
       {"SQLSTAT", "SQL Analysis"},
       {"TABLE", "Table Information"},
       {"ASH", "Active Session History"},
+      {"TABLEACCESS", "Table Access Pattern"},
   };
   return entries;
 }

@@ -132,6 +132,7 @@ void Control::add_properties(Properties& out) const {
   out.emplace_back("width", Value(width_));
   out.emplace_back("height", Value(height_));
   out.emplace_back("tag", Value(tag_));
+  if (titlebar_) out.emplace_back("title", Value(title_));
 }
 
 // --- Container --------------------------------------------------------------

@@ -72,6 +72,11 @@ class Control : public Object {
   void resize(int width, int height) { width_ = width; height_ = height; }
   const std::string& tag() const { return tag_; }
   void set_tag(std::string t) { tag_ = std::move(t); }
+  // `title`: the caption of a control drawn with a title bar (a popup
+  // grid); setting one gives the control its title bar.
+  const std::string& title() const { return title_; }
+  void set_title(std::string t) { title_ = std::move(t); titlebar_ = true; }
+  bool titlebar() const { return titlebar_; }
   void apply(const Design& d);
 
   // The window that holds the control (through its tab page and tab
@@ -139,6 +144,8 @@ class Control : public Object {
   bool visible_ = true;
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
   std::string tag_;
+  std::string title_;
+  bool titlebar_ = false;
   bool user_changed_ = false;
   Container* owner_ = nullptr;
 };
