@@ -33,6 +33,11 @@ void f_com_table(const Value& owner, const Value& table_name);
 // The text viewer on a SQL's text: the SQL ID in str 1, the source
 // ("GV$SQL" or "DBA_HIST_SQLTEXT") as the window's parameter.
 void open_sql_text(const Value& sql_id, const std::string& source);
+// The same, with the table the SQL was listed for in str 2.
+void open_sql_text(const Value& sql_id, const std::string& source, const Value& table_name);
+// The table access-pattern sheet w_sql_accesspattern on a table: the owner
+// in str 1, the table in str 2.
+void open_table_access(const Value& owner, const Value& table_name);
 // The text viewer on a stored object: owner, name and type in str 1 to 3,
 // the source ("DBA_SOURCE" or "GET_DDL") as the window's parameter.
 void open_object_text(const std::string& source, const Value& owner, const Value& name, const Value& type);
