@@ -14,6 +14,7 @@ void f_com_set_ddlb_owner(rt::ListControl& list) {
   list.add_item(kAllOwners);
   dw::DataWindow owners;
   list.select_index(1);
+  list.set_text(kAllOwners);
   if (owners.set_dataobject("d_com_dddw_owner") != 1) return;
   owners.settransobject(sqlnow);
   const long n = owners.retrieve();
