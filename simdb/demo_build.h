@@ -483,6 +483,16 @@ void write_ash(Writer& out, const Cluster& cluster, const Dictionary& dict, cons
 // deltas and the running totals; and the plans of the statements kept.
 void write_awr_sqlstat(Writer& out, const Cluster& cluster);
 
+// Bind captures: GV$SQL_BIND_CAPTURE of the cached cursors and, for the
+// snapshots the repository's SQL statistics keep, DBA_HIST_SQLBIND.
+void write_binds(Writer& out, const SqlCatalog& sql);
+
+// System privileges and roles (DBA_SYS_PRIVS, DBA_ROLE_PRIVS).
+void write_privileges(Writer& out);
+
+// The data files of the tablespaces (DBA_DATA_FILES).
+void write_data_files(Writer& out);
+
 // ---------------------------------------------------------------------------
 // What the table information view and the text viewer read.
 

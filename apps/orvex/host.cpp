@@ -6,6 +6,7 @@
 #include "apps/orvex/login.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
+#include "host/app/settings.h"
 #include "host/app/w_zr_basesheet.h"
 #include "host/app/w_zr_frame.h"
 #include "host/runtime/runtime.h"
@@ -48,6 +49,7 @@ std::string cannot_open(std::string_view class_name, bool alone) {
 
 Host::Host(const Options& options, std::ostream& warnings) : database_start_(options.now) {
   if (!options.root.empty()) app::set_root_directory(options.root);
+  app::read_host_settings();
   load_sheet_libraries(warnings);
   std::string error;
   if (!app::connect_database(options.db, options.now, &error, login_for(options))) throw HostError(error);

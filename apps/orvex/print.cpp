@@ -78,8 +78,12 @@ void print_grid(const dw::DataWindow& grid, std::ostream& out) {
 }
 
 void print_control(const rt::Control& control, std::ostream& out) {
+  static const std::string_view kLayoutAndLook[] = {"x",         "y",          "width",      "height",
+                                                    "taborder",  "alignment",  "facename",   "textsize",
+                                                    "weight",    "fontcharset", "fontpitch", "fontfamily",
+                                                    "textcolor"};
   for (const auto& [name, value] : control.properties()) {
-    if (name == "x" || name == "y" || name == "width" || name == "height") continue;
+    if (std::find(std::begin(kLayoutAndLook), std::end(kLayoutAndLook), name) != std::end(kLayoutAndLook)) continue;
     print_fields({name, value.to_string()}, out);
   }
 }

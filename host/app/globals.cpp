@@ -97,4 +97,12 @@ std::filesystem::path app_path(std::string_view part_path) {
   return out;
 }
 
+std::filesystem::path app_file(std::string_view folder_path, std::string_view name) {
+  if (name.find('\\') != std::string_view::npos)
+    throw rt::RuntimeError(rt::kFailedCall, "the name \"" + std::string(name) + "\" would leave its folder");
+  std::string path(folder_path);
+  if (!path.empty() && path.back() != '\\') path += '\\';
+  return app_path(path + std::string(name));
+}
+
 }  // namespace orvex::app

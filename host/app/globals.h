@@ -64,5 +64,9 @@ std::filesystem::path root_directory();
 // "/" or a NUL in a part is rejected (a trailing "\" names the folder
 // itself). Throws rt::RuntimeError (25015, failed call) naming the part.
 std::filesystem::path app_path(std::string_view part_path);
+// A file of a folder built the same way (root_file_path + "tuning\..\"),
+// named by `name`, which must stay one name inside that folder: a "\" in it
+// is refused as app_path refuses its parts (runtime error 25015).
+std::filesystem::path app_file(std::string_view folder_path, std::string_view name);
 
 }  // namespace orvex::app

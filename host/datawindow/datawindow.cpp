@@ -180,6 +180,7 @@ int DataWindow::set_dataobject(const ObjectDef& def) {
   changed();
   trans_ = nullptr;
   current_ = 0;
+  current_column_ = 0;
   edit_.reset();
   compile_definition();
   return 1;
@@ -245,8 +246,10 @@ void DataWindow::compile_definition() {
   for (const Computed& f : def_.computed) note_name(f.name, "computed field");
   for (const Button& b : def_.buttons) note_name(b.name, "button");
   for (const TotalLine& line : def_.totals)
-    for (const TotalCell& cell : line)
+    for (const TotalCell& cell : line) {
       if (!cell.name.empty()) note_name(cell.name, "total cell");
+      if (!cell.button.empty()) note_name(cell.button, "button");
+    }
   for (const Bar& b : def_.bars) note_name(b.name, "bar");
 
   // Fields are named before any expression is compiled, so that fields can
@@ -332,9 +335,9 @@ void DataWindow::compile_definition() {
         problems_.push_back(where + ": no shown column, field or button of that name");
       for (const Cell& other : cells)
         if (same_name(other.under, tc.under)) problems_.push_back(where + ": two cells under one column");
-      if (!tc.text.empty() && !trim_blanks(tc.expr).empty())
-        problems_.push_back(where + ": a cell holds a text or an expression, not both");
-      Cell cell{tc.under, tc.text, tc.format, cell_fields[l][c], {}, {}};
+      if ((!tc.text.empty()) + (!trim_blanks(tc.expr).empty()) + (!tc.button.empty()) > 1)
+        problems_.push_back(where + ": a cell holds one of a text, an expression or a button");
+      Cell cell{tc.under, tc.text, tc.format, cell_fields[l][c], {}, {}, tc.button};
       if (cell.field >= 0) fields_[static_cast<std::size_t>(cell.field)].expr = compile(tc.expr, where);
       cell.visible_expr = compile(tc.visible, where + ".visible");
       cell.color_expr = compile(tc.color, where + ".color");
@@ -570,6 +573,18 @@ int DataWindow::setrow(long row) {
   if (row < 1 || row > rowcount()) return -1;
   set_current(row, true);
   return 1;
+}
+
+int DataWindow::setcolumn(const ColRef& col) {
+  const int c = column_index(col);
+  if (c < 0) return -1;
+  current_column_ = c + 1;
+  return 1;
+}
+
+std::string DataWindow::getcolumnname() const {
+  if (current_column_ < 1) return "";
+  return def_.columns[static_cast<std::size_t>(current_column_ - 1)].name;
 }
 
 int DataWindow::scrolltorow(long row) {
@@ -1149,7 +1164,8 @@ std::vector<std::vector<std::string>> DataWindow::total_lines() const {
       while (pos < shown.size() && !same_name(shown[pos]->name, cell.under)) ++pos;
       if (pos == shown.size() || !texts[pos].empty()) continue;
       if (!visible_in(cell.visible_expr, rows, at)) continue;
-      texts[pos] = cell.field < 0 ? cell.text
+      texts[pos] = !cell.button.empty() ? "[" + cell.button + "]"
+                   : cell.field < 0     ? cell.text
                                   : format_value(field_value(cell.field, rows, at),
                                                  cell.format.empty() ? "[general]" : cell.format);
     }
@@ -1186,7 +1202,16 @@ std::optional<long> DataWindow::total_color(std::size_t line, std::string_view u
   return std::nullopt;
 }
 
+const DataWindow::Cell* DataWindow::total_button(std::string_view name) const {
+  for (const std::vector<Cell>& line : totals_)
+    for (const Cell& cell : line)
+      if (!cell.button.empty() && same_name(cell.button, name)) return &cell;
+  return nullptr;
+}
+
 bool DataWindow::button_shown(long row, std::string_view name) const {
+  if (const Cell* cell = total_button(name))
+    return row == 0 && visible_in(cell->visible_expr, primary_rows(), rowcount() > 0 ? 1 : 0);
   const Item* it = item_named(name);
   if (!it || it->kind != ItemKind::Button || row < 1 || row > rowcount()) return false;
   return visible_in(it->visible_expr, primary_rows(), row);
@@ -1276,6 +1301,7 @@ bool DataWindow::click(long row, std::string_view object) {
   if (it && it->kind == ItemKind::Button) return click_button(row, object);
   if (row < 0 || row > rowcount()) return false;
   if (row >= 1) set_current(row, true);
+  if (row >= 1 && column_number(object) > 0) setcolumn(object);
   if (on_clicked) on_clicked(row, std::string(object));
   return true;
 }
@@ -1287,6 +1313,13 @@ bool DataWindow::doubleclick(long row, std::string_view object) {
 }
 
 bool DataWindow::click_button(long row, std::string_view button) {
+  if (const Cell* cell = total_button(button)) {
+    if (!button_shown(row, button)) return false;
+    const std::string name = cell->button;
+    if (on_clicked) on_clicked(0, name);
+    if (on_buttonclicked) on_buttonclicked(0, name);
+    return true;
+  }
   const Item* it = item_named(button);
   if (!it || it->kind != ItemKind::Button || !it->visible) return false;
   if (std::find(layout_.begin(), layout_.end(), static_cast<int>(it - items_.data())) == layout_.end()) return false;

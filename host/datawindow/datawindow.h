@@ -166,6 +166,12 @@ class DataWindow {
   long deletedcount() const;
   long getrow() const;                 // current row, 0 when none
   int setrow(long row);
+  // The current column: the cell of the current row that takes the user's
+  // typing. 0 (and "") when none; a click on a column's cell makes that
+  // column current. -1 for a name or number that is no column.
+  int setcolumn(const ColRef& col);
+  int getcolumn() const { return current_column_; }
+  std::string getcolumnname() const;
   int scrolltorow(long row);           // clamps to the rows held; sets the current row
   int selectrow(long row, bool on);    // row 0: every row
   long getselectedrow(long after) const;
@@ -304,7 +310,9 @@ class DataWindow {
     int field = -1;    // index into fields_ when an expression
     Compiled visible_expr;
     Compiled color_expr;
+    std::string button;  // a button cell's name
   };
+  const Cell* total_button(std::string_view name) const;
   struct GraphExprs {
     Compiled category, series, values;
   };
@@ -354,6 +362,7 @@ class DataWindow {
   std::string sort_text_;
   std::vector<dw::SortKey> sort_keys_;
   long current_ = 0;
+  int current_column_ = 0;
   bool redraw_ = true;
   bool retrieve_failed_ = false;
   struct Edit {

@@ -102,9 +102,11 @@ struct Button {
 };
 
 // One cell of a total line, standing under the shown column, field or
-// button named `under`: either a static text or an expression evaluated
-// over the rows the grid shows. A named cell with an expression is also a
-// summary computed field that describe and expressions can address.
+// button named `under`: a static text, an expression evaluated over the rows
+// the grid shows, or a button. A named cell with an expression is also a
+// summary computed field that describe and expressions can address. A
+// button cell is drawn once, below the rows, as its name in brackets, and is
+// clicked as row 0, whether the grid holds rows or not.
 struct TotalCell {
   std::string under{};
   std::string name{};
@@ -114,6 +116,7 @@ struct TotalCell {
   Align align = Align::Left;
   std::string visible{};
   std::string color{};
+  std::string button{};
 };
 using TotalLine = std::vector<TotalCell>;
 
