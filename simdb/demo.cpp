@@ -373,6 +373,7 @@ std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
   write_data_files(out);
   write_table_info(out, p->cluster, p->dict, p->sql);
   write_plan_statistics(out);
+  write_access_patterns(db);
   p->cursors = cursor_facts(db);
   return p;
 }
