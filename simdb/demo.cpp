@@ -375,6 +375,7 @@ std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
   write_scheduler(out, p->cluster);
   write_table_info(out, p->cluster, p->dict, p->sql);
   write_plan_statistics(out);
+  write_access_patterns(db);
   p->cursors = cursor_facts(db);
   return p;
 }

@@ -518,6 +518,9 @@ const Value& column(const Row& row, const std::string& name);
 // The tables' statistics, their columns and the indexes' columns, the stored
 // programs' source and the workload repository's SQL texts.
 void write_table_info(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql);
+// Segment statistics, sizes, keys, partitioned indexes and full plan hash
+// values, drawn from the rows the other areas wrote; runs after them.
+void write_access_patterns(sqlite3* db);
 // DBA_SOURCE: the application's packages, procedures and functions.
 void write_source(Writer& out, const Dictionary& dict, const SqlCatalog& sql);
 
