@@ -44,7 +44,9 @@
 // - DBA_HIST_SQLSTAT: in every snapshot of every instance, its five busiest
 //   cursors by elapsed time, deltas after each cursor's averages (online
 //   work busier by weekday, the batches by night); DBA_HIST_SQL_PLAN for
-//   each statement and plan it keeps.
+//   each statement and plan it keeps; DBA_HIST_SYS_TIME_MODEL's "DB time"
+//   of every snapshot, the instance's counter since its start, growing by
+//   the elapsed time of all its cursors in the interval and a fifth more.
 // - Work areas of the running statements, of the cursors (one-pass and
 //   multi-pass runs of the big reports, one cursor aged out), the histogram.
 // - Redo: groups 1-3, 4-6, 7-9 of threads 1-3 with two members each, as
@@ -70,6 +72,13 @@
 // - Privileges: SYSTEM (the session user) holds ADVISOR through DBA, OPS_MON
 //   through ORVEX_MONITOR's role OEM_ADVISOR, DBSNMP directly; the
 //   application users hold none.
+// - The scheduler (demo_scheduler.cpp): Oracle's jobs with a week of runs,
+//   DBSNMP.BSLN_MAINTAIN_STATS_JOB's last one failed (ORA-06550), the
+//   repository's OPS_MON.JOB_MAWR_CREATE_SNAPSHOT, SCHED_SVC's
+//   NIGHTLY_STOCK_SYNC running on instance 2, FIN_CORE.GL_MONTH_CLOSE
+//   disabled, HR_BATCH.PAYROLL_YEAR_END never run; the maintenance clients
+//   with a task each, their window groups over the seven weekday windows and
+//   a month of history. SYSTEM holds CREATE JOB through DBA.
 // - DBA_DATA_FILES: files 1 to 16, the applications' in 5 to 14, the files
 //   the sessions and the history wait on.
 // - Resources: 32 CPUs and 64 GB per node (GV$OSSTAT); the PGA statistics
@@ -81,9 +90,7 @@
 //   beginning them at its own second (group 2: :07, :23, :41; group 3: :04,
 //   :06, :02).
 // - The shared pools' statements fall into every band of average elapsed
-//   time, from under 0.01 s to over 100 s; FIN_CORE's closing report
-//   (module FIN_CLOSE_RPT, instance 2 only) is the business SQL between
-//   0.1 s and 1 s.
+//   time, from under 0.01 s to over 100 s, business SQL among them.
 // - Real-time SQL monitoring (GV$SQL_MONITOR, GV$SQL_PLAN_MONITOR): every
 //   session running a statement of five seconds or more an execution for
 //   five seconds or more (EXECUTING: SYS's and SCHED_SVC's scheduler jobs,

@@ -30,7 +30,8 @@ namespace orvex::cli {
 void print_grid(const dw::DataWindow& grid, std::ostream& out);
 
 // A control's properties, "name<tab>value" one a line, leaving out the
-// layout (x, y, width, height).
+// layout and the look (x, y, width, height, tab order, alignment, font and
+// text colour): what the control holds and whether it can be used.
 void print_control(const rt::Control& control, std::ostream& out);
 
 // The window's controls as a scenario names them, in creation order, one a

@@ -164,6 +164,15 @@ void cmd_menu(Script& s, const Args& a) {
   throw ScriptError("the popup menu has no " + a[2] + " (it has " + entries + ")");
 }
 
+void cmd_edit(Script& s, const Args& a) {
+  app::uo_datawindow& g = grid(s, a[0]);
+  const long row = row_of(g, a[1]);
+  if (g.column_number(a[2]) == 0) throw ScriptError(g.path() + " has no column " + a[2]);
+  shows(g, a[2], "column");
+  if (!g.user_can_edit(a[2])) throw ScriptError(a[2] + " of " + g.path() + " cannot be edited");
+  done(g.user_edit(row, a[2], a[3]), g);
+}
+
 void cmd_print(Script& s, const Args& a) {
   const rt::Control& c = s.driver().control(a[0]);
   if (const auto* g = dynamic_cast<const app::uo_datawindow*>(&c)) print_grid(*g, s.out());
@@ -189,7 +198,19 @@ void cmd_windows(Script& s, const Args&) {
   }
 }
 
-void cmd_clipboard(Script& s, const Args&) { s.out() << "clipboard: " << rt::runtime().clipboard() << '\n'; }
+// A text of several lines is printed a line at a time, each after the
+// prefix; a line end (CR LF, LF or CR) ends a printed line.
+void cmd_clipboard(Script& s, const Args&) {
+  const std::string& text = rt::runtime().clipboard();
+  std::size_t start = 0;
+  do {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    s.out() << "clipboard: " << text.substr(start, end - start) << '\n';
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    start = end + 1;
+  } while (start < text.size());
+}
 
 void cmd_messages(Script& s, const Args&) {
   const auto& all = rt::runtime().messages();
@@ -245,6 +266,7 @@ constexpr Command kCommands[] = {
     {"row", "GRID N", 2, 2, Last::Word, cmd_row},
     {"button", "GRID ROW BUTTON", 3, 3, Last::Word, cmd_button},
     {"dblclick", "GRID ROW [COLUMN]", 2, 3, Last::Word, cmd_dblclick},
+    {"edit", "GRID ROW COLUMN TEXT", 4, 4, Last::Text, cmd_edit},
     {"menu", "GRID ROW CALLTYPE", 3, 3, Last::Word, cmd_menu},
     {"wait", "SECONDS", 1, 1, Last::Word, cmd_wait},
     {"answer", "BUTTON", 1, 1, Last::Text, cmd_answer},

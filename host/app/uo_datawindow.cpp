@@ -59,6 +59,9 @@ void uo_datawindow::connect_hooks() {
   on_buttonclicked = [this](long row, const std::string& button) {
     trigger_event("buttonclicked", {Value(row), Value(0), Value(button)});
   };
+  on_itemchanged = [this](long row, const std::string& column, const std::string& data) {
+    return static_cast<int>(trigger_event("itemchanged", {Value(row), Value(column), Value(data)}));
+  };
   on_dberror = [this](int code, const std::string& text) {
     // A script of the grid's dberror event that returns 1 shows the error itself.
     if (trigger_event("dberror", {Value(code), Value(text)}) == 1) return;
@@ -120,6 +123,7 @@ const std::vector<CallMenuEntry>& uo_datawindow::callmenu_entries() {
       {"SQLSTAT", "SQL Analysis"},
       {"TABLE", "Table Information"},
       {"ASH", "Active Session History"},
+      {"TABLEACCESS", "Table Access Pattern"},
   };
   return entries;
 }
@@ -194,12 +198,43 @@ bool uo_datawindow::user_click_header(std::string_view column) {
   return as_user([&] { return click(0, header); });
 }
 
+bool uo_datawindow::user_can_edit(std::string_view column) const {
+  if (column_number(column) == 0) return false;
+  const std::vector<std::string> names = shown_names();
+  if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return same_name(n, column); }))
+    return false;
+  const dw::Column& c = definition().columns[static_cast<std::size_t>(column_number(column) - 1)];
+  return !c.display_only;
+}
+
+bool uo_datawindow::user_edit(long row, std::string_view column, const std::string& text) {
+  if (row < 1 || row > rowcount() || !user_can_edit(column)) return false;
+  std::string data = text;
+  const dw::Column& c = definition().columns[static_cast<std::size_t>(column_number(column) - 1)];
+  if (!c.codes.empty()) {
+    const auto item = std::find_if(c.codes.begin(), c.codes.end(), [&](const dw::Code& k) { return k.display == text; });
+    if (item == c.codes.end()) return false;
+    data = item->data;
+  }
+  return as_user([&] {
+    setfocus();
+    if (!click(row, column)) return false;
+    set_edit_text(row, column, data);
+    accepttext();
+    return true;
+  });
+}
+
 void uo_datawindow::add_properties(rt::Properties& out) const {
   rt::Control::add_properties(out);
   out.emplace_back("dataobject", Value(dataobject()));
   out.emplace_back("rowcount", Value(rowcount()));
   out.emplace_back("getrow", Value(getrow()));
+  out.emplace_back("getcolumnname", Value(getcolumnname()));
   out.emplace_back("filter", Value(sheet_filter_));
+  out.emplace_back("border", Value(border));
+  out.emplace_back("hsplitscroll", Value(hsplitscroll));
+  out.emplace_back("livescroll", Value(livescroll));
 }
 
 }  // namespace orvex::app

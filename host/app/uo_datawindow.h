@@ -9,7 +9,8 @@
 //   scripts to them: `rowfocuschanged` (currentrow), `clicked` (row, dwo
 //   name), `doubleclicked` (row, dwo name), `buttonclicked` (row,
 //   actionreturncode, dwo name), and its own `ue_callmenu` (as_calltype,
-//   al_row), raised from its popup menu;
+//   al_row), raised from its popup menu; and `itemchanged` (row, dwo name,
+//   data) when a typed value is accepted; a result other than 0 rejects it;
 // - with `ib_rowselect` the current row is selected (and only it) whenever
 //   the current row changes, before `rowfocuschanged` runs;
 // - a retrieval's database error: the grid holds no rows from before the
@@ -53,6 +54,11 @@ class uo_datawindow : public rt::Control, public dw::DataWindow {
   bool ib_settransobject = true;    // the base sheet binds it to sqlnow
   bool ib_pointer_change = true;    // busy pointer while retrieving
   bool ib_column_click_sort = true; // a header click sorts
+  // The control's look: a border around it, split horizontal scrolling,
+  // redrawing while the scroll thumb moves.
+  bool border = true;
+  bool hsplitscroll = true;
+  bool livescroll = true;
 
   // --- the grid, with the host's additions -------------------------------
   // `dataobject`: replaces definition and rows, drops the transaction and
@@ -79,7 +85,8 @@ class uo_datawindow : public rt::Control, public dw::DataWindow {
   const std::string& nonbiz_term() const { return nonbiz_term_; }
   int set_nonbiz_term(std::string term);
 
-  // The entries of the popup menu: "SQLTEXT", "SQLSTAT", "TABLE", "ASH".
+  // The entries of the popup menu: "SQLTEXT", "SQLSTAT", "TABLE", "ASH",
+  // "TABLEACCESS" (answered by the sheets that list tables).
   static const std::vector<CallMenuEntry>& callmenu_entries();
 
   // --- what the user does (for the driver and `orvex run`) ----------------
@@ -98,6 +105,16 @@ class uo_datawindow : public rt::Control, public dw::DataWindow {
   bool user_menu(long row, std::string_view calltype);
   // Clicks a column's header (row 0): sorts when ib_column_click_sort.
   bool user_click_header(std::string_view column);
+  // Types a text into a cell and accepts it, as Enter does: the grid takes
+  // the focus, the cell's row and column become current (rowfocuschanged,
+  // clicked), then itemchanged runs and the value is set unless it rejects
+  // it. False for a column the grid does not show.
+  // In a column with a code table (a drop-down) `text` is the item shown
+  // and its code is typed; false for an item the list does not offer, and
+  // for a column the user cannot edit.
+  bool user_edit(long row, std::string_view column, const std::string& text);
+  // Whether the user can type into the column: shown and not display-only.
+  bool user_can_edit(std::string_view column) const;
 
  protected:
   void add_properties(rt::Properties& out) const override;

@@ -180,6 +180,7 @@ int DataWindow::set_dataobject(const ObjectDef& def) {
   changed();
   trans_ = nullptr;
   current_ = 0;
+  current_column_ = 0;
   edit_.reset();
   compile_definition();
   return 1;
@@ -446,6 +447,42 @@ db::ArgType arg_type(Type t) {
   return db::ArgType::Text;
 }
 
+// An interval's text as the database writes it ("+000000001 02:00:05.500000",
+// "-00 00:30:00"), as its whole length in seconds; false for other texts.
+bool interval_seconds(std::string_view text, double& seconds) {
+  std::size_t i = 0;
+  const auto number = [&](std::size_t max_digits, double& out) {
+    const std::size_t start = i;
+    out = 0;
+    while (i < text.size() && i - start < max_digits && text[i] >= '0' && text[i] <= '9')
+      out = out * 10 + (text[i++] - '0');
+    return i > start;
+  };
+  const auto take = [&](char c) {
+    if (i >= text.size() || text[i] != c) return false;
+    ++i;
+    return true;
+  };
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  double days = 0, hours = 0, minutes = 0, secs = 0;
+  if (!number(9, days) || !take(' ') || !number(2, hours) || !take(':') || !number(2, minutes) || !take(':') ||
+      !number(2, secs))
+    return false;
+  double fraction = 0, scale = 1;
+  if (take('.')) {
+    if (i >= text.size()) return false;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+      fraction = fraction * 10 + (text[i++] - '0');
+      scale *= 10;
+    }
+  }
+  if (i != text.size() || hours > 23 || minutes > 59 || secs > 59) return false;
+  seconds = days * 86400 + hours * 3600 + minutes * 60 + secs + fraction / scale;
+  if (negative) seconds = -seconds;
+  return true;
+}
+
 class GridSink final : public db::RowSink {
  public:
   GridSink(const std::vector<Column>& cols, std::vector<Row>& rows, const std::string& object)
@@ -466,7 +503,13 @@ class GridSink final : public db::RowSink {
     r.values = std::move(values);
     for (std::size_t i = 0; i < cols_.size(); ++i) {
       Value out;
-      if (!convert_to(cols_[i].type, r.values[i], out, true)) out = Value();
+      double seconds = 0;
+      // An interval retrieved into a number column is its length in seconds,
+      // whichever backend wrote it as text.
+      if (cols_[i].type == Type::Number && r.values[i].is_text() && interval_seconds(r.values[i].as_text(), seconds))
+        out = Value(seconds);
+      else if (!convert_to(cols_[i].type, r.values[i], out, true))
+        out = Value();
       r.values[i] = std::move(out);
     }
     rows_.push_back(std::move(r));
@@ -572,6 +615,18 @@ int DataWindow::setrow(long row) {
   if (row < 1 || row > rowcount()) return -1;
   set_current(row, true);
   return 1;
+}
+
+int DataWindow::setcolumn(const ColRef& col) {
+  const int c = column_index(col);
+  if (c < 0) return -1;
+  current_column_ = c + 1;
+  return 1;
+}
+
+std::string DataWindow::getcolumnname() const {
+  if (current_column_ < 1) return "";
+  return def_.columns[static_cast<std::size_t>(current_column_ - 1)].name;
 }
 
 int DataWindow::scrolltorow(long row) {
@@ -1004,6 +1059,30 @@ int DataWindow::rowscopy(long start, long end, Buffer from, DataWindow& target, 
   return 1;
 }
 
+int DataWindow::set_data(const DataWindow& source) {
+  if (!same_columns(def_, source.def_)) return -1;
+  if (&source == this) return 1;
+  std::vector<Row> copies;
+  copies.reserve(source.data_->primary.size());
+  for (const Row& r : source.data_->primary) copies.push_back(Row{r.values, false});
+  data_->primary = std::move(copies);
+  data_->filtered.clear();
+  data_->deleted.clear();
+  changed();
+  current_ = data_->primary.empty() ? 0 : 1;
+  edit_.reset();
+  return 1;
+}
+
+int DataWindow::set_row_data(long row, const DataWindow& source, long source_row) {
+  if (!same_columns(def_, source.def_)) return -1;
+  const Row* from = source.row_in(Buffer::Primary, source_row);
+  if (!from || row < 1 || row > rowcount()) return -1;
+  data_->primary[static_cast<std::size_t>(row - 1)].values = from->values;
+  changed();
+  return 1;
+}
+
 int DataWindow::sharedata(DataWindow& secondary) {
   if (&secondary == this || !same_columns(def_, secondary.def_)) return -1;
   secondary.data_ = data_;
@@ -1288,6 +1367,7 @@ bool DataWindow::click(long row, std::string_view object) {
   if (it && it->kind == ItemKind::Button) return click_button(row, object);
   if (row < 0 || row > rowcount()) return false;
   if (row >= 1) set_current(row, true);
+  if (row >= 1 && column_number(object) > 0) setcolumn(object);
   if (on_clicked) on_clicked(row, std::string(object));
   return true;
 }

@@ -166,6 +166,12 @@ class DataWindow {
   long deletedcount() const;
   long getrow() const;                 // current row, 0 when none
   int setrow(long row);
+  // The current column: the cell of the current row that takes the user's
+  // typing. 0 (and "") when none; a click on a column's cell makes that
+  // column current. -1 for a name or number that is no column.
+  int setcolumn(const ColRef& col);
+  int getcolumn() const { return current_column_; }
+  std::string getcolumnname() const;
   int scrolltorow(long row);           // clamps to the rows held; sets the current row
   int selectrow(long row, bool on);    // row 0: every row
   long getselectedrow(long after) const;
@@ -204,6 +210,15 @@ class DataWindow {
   // Copies rows start..end of a buffer into target before row `before`
   // (0 or beyond the end: appended). -1 when the columns do not match.
   int rowscopy(long start, long end, Buffer from, DataWindow& target, long before, Buffer to) const;
+  // The assignment of one grid's data to another (`object.data`): this
+  // grid's rows become copies of every row the source shows, all columns, in
+  // the source's order; what it held before, hidden or deleted, is gone.
+  // -1 when the columns do not match.
+  int set_data(const DataWindow& source);
+  // The assignment of one row's data: row `row` of this grid takes every
+  // column of row `source_row` of the source. -1 for a row that is not there
+  // or columns that do not match.
+  int set_row_data(long row, const DataWindow& source, long source_row);
   // The secondary shows this grid's rows (same columns required).
   int sharedata(DataWindow& secondary);
   int sharedataoff();
@@ -356,6 +371,7 @@ class DataWindow {
   std::string sort_text_;
   std::vector<dw::SortKey> sort_keys_;
   long current_ = 0;
+  int current_column_ = 0;
   bool redraw_ = true;
   bool retrieve_failed_ = false;
   struct Edit {

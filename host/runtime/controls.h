@@ -33,7 +33,8 @@ class Window;
 class Container;
 class TabPage;
 
-// Design-time properties common to every control.
+// Design-time properties common to every control. `taborder` is the
+// control's place in the tab sequence, 0 for none.
 struct Design {
   std::string text = {};
   int x = 0;
@@ -43,7 +44,34 @@ struct Design {
   bool visible = true;
   bool enabled = true;
   std::string tag = {};
+  int taborder = 0;
+  // Placed above the controls created before it.
+  bool bringtotop = false;
 };
+
+// A caption as the user reads it: "&&" shows as one "&", and a single "&"
+// marks the next character as the access key and is not shown.
+std::string shown_caption(std::string_view caption);
+
+// How a control's text lies in it.
+enum class Alignment { Left, Center, Right };
+
+// A control's font. Every control starts in "Tahoma" at 9 points, normal
+// weight (400; bold is 700), ANSI character set (0; Hangul is 129),
+// variable pitch, Swiss family.
+enum class FontPitch { Default, Fixed, Variable };
+enum class FontFamily { AnyFont, Roman, Swiss, Modern, Script, Decorative };
+struct Font {
+  std::string facename = "Tahoma";
+  int textsize = 9;  // points
+  int weight = 400;
+  int charset = 0;
+  FontPitch pitch = FontPitch::Variable;
+  FontFamily family = FontFamily::Swiss;
+};
+
+// System colour codes for a control's text colour.
+inline constexpr long kWindowTextColor = 33554432;
 
 // Property names and values, for the driver and the host program's `print`.
 using Properties = std::vector<std::pair<std::string, Value>>;
@@ -72,6 +100,27 @@ class Control : public Object {
   void resize(int width, int height) { width_ = width; height_ = height; }
   const std::string& tag() const { return tag_; }
   void set_tag(std::string t) { tag_ = std::move(t); }
+  int taborder() const { return taborder_; }
+  void set_taborder(int n) { taborder_ = n; }
+  bool bringtotop() const { return bringtotop_; }
+  void set_bringtotop(bool on) { bringtotop_ = on; }
+  // Whether the text is a caption (labels, buttons, boxes) rather than content.
+  virtual bool has_caption() const { return false; }
+  // What the control shows of its text: a caption as shown_caption reads
+  // it, an edit's content as it is.
+  std::string shown_text() const { return has_caption() ? shown_caption(text()) : text(); }
+  // How the control looks: its text's alignment, its font and text colour.
+  Alignment alignment() const { return alignment_; }
+  Control& set_alignment(Alignment a) { alignment_ = a; return *this; }
+  const Font& font() const { return font_; }
+  Control& set_font(Font f) { font_ = std::move(f); return *this; }
+  long textcolor() const { return textcolor_; }
+  Control& set_textcolor(long c) { textcolor_ = c; return *this; }
+  // `title`: the caption of a control drawn with a title bar (a popup
+  // grid); setting one gives the control its title bar.
+  const std::string& title() const { return title_; }
+  void set_title(std::string t) { title_ = std::move(t); titlebar_ = true; }
+  bool titlebar() const { return titlebar_; }
   void apply(const Design& d);
 
   // The window that holds the control (through its tab page and tab
@@ -117,7 +166,9 @@ class Control : public Object {
   virtual void focus_lost();
 
   // Every property with its value: name, classname, text, enabled, visible,
-  // x, y, width, height, tag and the kind's own.
+  // x, y, width, height, tag, taborder, alignment, the font (facename,
+  // textsize, weight, fontcharset, fontpitch, fontfamily), textcolor and
+  // the kind's own.
   Properties properties() const;
   std::optional<Value> property(std::string_view name) const;
 
@@ -139,6 +190,13 @@ class Control : public Object {
   bool visible_ = true;
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
   std::string tag_;
+  int taborder_ = 0;
+  bool bringtotop_ = false;
+  Alignment alignment_ = Alignment::Left;
+  Font font_;
+  long textcolor_ = kWindowTextColor;
+  std::string title_;
+  bool titlebar_ = false;
   bool user_changed_ = false;
   Container* owner_ = nullptr;
 };
@@ -178,12 +236,14 @@ class Container {
 class StaticText : public Control {
  public:
   explicit StaticText(std::string name) : Control("statictext", std::move(name)) {}
+  bool has_caption() const override { return true; }
   bool focusable() const override { return false; }
 };
 
 class GroupBox : public Control {
  public:
   explicit GroupBox(std::string name) : Control("groupbox", std::move(name)) {}
+  bool has_caption() const override { return true; }
   bool focusable() const override { return false; }
   // Whether the point lies within the box's rectangle.
   bool contains(int px, int py) const;
@@ -204,6 +264,7 @@ class Rectangle : public Control {
 class CommandButton : public Control {
  public:
   explicit CommandButton(std::string name) : Control("commandbutton", std::move(name)) {}
+  bool has_caption() const override { return true; }
   // The window's default button: Enter pressed in the window clicks it.
   bool is_default() const { return default_; }
   CommandButton& set_default(bool on) { default_ = on; return *this; }
@@ -222,6 +283,7 @@ class CommandButton : public Control {
 class CheckBox : public Control {
  public:
   explicit CheckBox(std::string name) : Control("checkbox", std::move(name)) {}
+  bool has_caption() const override { return true; }
   bool checked() const { return checked_; }
   CheckBox& set_checked(bool on);
   // Three states: unticked, ticked, and the third state (neither).
@@ -251,6 +313,7 @@ class CheckBox : public Control {
 class RadioButton : public Control {
  public:
   explicit RadioButton(std::string name) : Control("radiobutton", std::move(name)) {}
+  bool has_caption() const override { return true; }
   bool checked() const { return checked_; }
   RadioButton& set_checked(bool on) { checked_ = on; return *this; }
   GroupBox* group_box() const;

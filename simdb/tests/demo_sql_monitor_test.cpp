@@ -114,8 +114,9 @@ TEST_F(DemoSqlMonitor, TheSharedPoolsHoldStatementsInEveryBand) {
       "FROM GV$SQLAREA WHERE EXECUTIONS > 0)";
   EXPECT_THAT(rows("SELECT DISTINCT " + band + " FROM " + averages + " ORDER BY 1"),
               ElementsAre("1", "2", "3", "4", "5", "6", "7", "8"));
-  EXPECT_THAT(rows("SELECT S, M FROM " + averages + " WHERE A >= 0.1 AND A < 1 AND S NOT IN ('SYS', 'SYSTEM')"),
-              ElementsAre("FIN_CORE|FIN_CLOSE_RPT"));
+  EXPECT_THAT(rows("SELECT DISTINCT S, M FROM " + averages +
+                   " WHERE A >= 0.1 AND A < 1 AND S NOT IN ('SYS', 'SYSTEM') ORDER BY 1, 2"),
+              ElementsAre("SALES_APP|CatalogService", "SALES_APP|SalesReport"));
 }
 
 }  // namespace
