@@ -230,13 +230,15 @@ class MonitorWriter {
 
     const double qc_key = next_key(r.inst);
     write_entry(r, a, s, qc_key, r.inst, s.sid, s.serial, "ora", Value(), share * qc_share);
-    write_lines(r, plan, qc_key, r.inst, s.sid, "ora", 0, std::min(px_line, plan.size()), share);
+    // What the lines have produced: a running execution its progress' share.
+    const double rows_share = r.status == "EXECUTING" ? r.progress : share;
+    write_lines(r, plan, qc_key, r.inst, s.sid, "ora", 0, std::min(px_line, plan.size()), rows_share);
     for (int k = 1; k <= r.servers; ++k) {
       const int inst = 1 + (r.inst - 1 + k) % static_cast<int>(cluster_.instances.size());
       const double key = next_key(inst);
       const int sid = free_sid(inst);
       write_entry(r, a, s, key, inst, sid, 1000 + 37 * sid % 60000, "pz99", Value(k), share * server_share);
-      write_lines(r, plan, key, inst, sid, "pz99", px_line, plan.size(), share);
+      write_lines(r, plan, key, inst, sid, "pz99", px_line, plan.size(), rows_share / r.servers);
     }
   }
 
@@ -336,7 +338,9 @@ class MonitorWriter {
     for (std::size_t i = from; i < to; ++i) {
       const Row& l = plan[i];
       const bool busy = active.count(i) > 0;
-      const Value& card = column(l, "CARDINALITY");
+      // A line without an estimate (a coordinator) passes on its child's rows.
+      Value card = column(l, "CARDINALITY");
+      if (!card.is_number() && i + 1 < plan.size()) card = column(plan[i + 1], "CARDINALITY");
       const double rows = i == 0 ? std::round(average(r).rows * r.factor * r.progress)
                                  : std::round((card.is_number() ? card.as_number() : 1) * share);
       const DateTime first = i == 0 && !executing ? r.end : r.start.add_seconds(std::min(1.0, run_seconds));

@@ -391,7 +391,8 @@ void text_table(const Table& t, std::string& out) {
   std::vector<std::size_t> w;
   for (std::size_t c = 0; c < t.headers.size(); ++c) {
     std::size_t n = std::max(width_of(t.headers[c].first), width_of(t.headers[c].second));
-    for (const auto& row : t.rows) n = std::max(n, width_of(row[c]) + (c == 0 ? marker : 0));
+    // The first cell leaves room for the active line's marker and a blank.
+    for (const auto& row : t.rows) n = std::max(n, width_of(row[c]) + (c == 0 && marker ? marker + 1 : 0));
     w.push_back(n);
   }
   std::size_t total = 1;
