@@ -1,0 +1,43 @@
+// The display formatter: the input's first line is a picture, the rest a
+// value, formatted as every kind of value it can stand for (text, number,
+// date, time, date-time, boolean). Formatting never fails and never throws.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/fuzz_input.h"
+#include "host/runtime/display_format.h"
+#include "host/runtime/functions.h"
+
+using namespace orvex;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::vector<std::string> parts = fuzz::split_lines(fuzz::as_text(data, size), 2);
+  const std::string& picture = parts[0];
+  const std::string& text = parts[1];
+
+  format_value(Value(), picture);
+  format_value(Value(text), picture);
+  format_value(Value(true), picture);
+  double d = 0;
+  if (rt::parse_number(text, d)) {
+    format_value(Value(d), picture);
+    format_value(Value(-d), picture);
+  }
+  if (fuzz::raw_double(text, d)) format_value(Value(d), picture);
+  for (double n : {0.0, -0.0, 0.5, -2.675, 1e15, 1e300, -1e-300, double(HUGE_VAL), double(NAN)}) format_value(Value(n), picture);
+  DateTime t;
+  if (rt::parse_datetime(text, t)) {
+    format_value(Value::datetime(t), picture);
+    format_value(Value::date(t), picture);
+    format_value(Value::time(t), picture);
+  }
+  for (const DateTime& s : {DateTime::from_civil(1, 1, 1), DateTime::from_civil(9999, 12, 31, 23, 59, 59, 999999),
+                            DateTime::from_micros(-1)})
+    format_value(Value::datetime(s), picture);
+  // The same through the runtime's String(value, format).
+  rt::String(Value(text), Value(picture));
+  return 0;
+}
