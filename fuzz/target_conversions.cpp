@@ -41,7 +41,9 @@ void convert(const Value& v, const Value& format) {
   rt::IsNumber(v);
   rt::IsDate(v);
   rt::String(v);
-  rt::String(v, format);
+  const Value shown = rt::String(v, format);
+  if (fuzz::valid_utf8(v.to_string()) && fuzz::valid_utf8(format.to_string()) && !fuzz::valid_utf8(shown.to_string()))
+    broken("String made invalid UTF-8");
   // What a conversion gives is itself a value the others take.
   for (const Value& w : {dec, date, time, stamp}) {
     rt::String(w, format);
@@ -57,6 +59,8 @@ void type_into(rt::MaskType type, const std::string& mask, const std::string& ra
   em.set_minmax(range);
   em.text();
   em.user_type(text);
+  if (fuzz::valid_utf8(mask) && fuzz::valid_utf8(text) && !fuzz::valid_utf8(em.text()))
+    broken("the mask shows invalid UTF-8");
   // What the mask shows is a text it takes.
   em.user_type(em.text());
   for (int steps : {1, -1, 1000000, -1000000}) em.user_spin(steps);

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_input.h"
 #include "host/datawindow/datawindow.h"
 #include "host/datawindow/expression.h"
 
@@ -64,7 +65,7 @@ class FixedRows final : public RowSource {
     switch (slot) {
       case 0: return Value(row);
       case 1: return r == 0 ? Value(12.5) : r == 1 ? Value(-0.005) : r == 2 ? Value() : Value(1e300);
-      case 2: return r == 0 ? Value("SCOTT") : r == 1 ? Value("") : r == 2 ? Value() : Value("it's");
+      case 2: return r == 0 ? Value("SCOTT") : r == 1 ? Value("") : r == 2 ? Value() : Value("it's 한글");
       case 3: return r == 2 ? Value() : Value::datetime(t.add_days(static_cast<double>(r)));
       case 4: return r == 1 ? Value() : Value::date(t);
       default: return r == 3 ? Value() : Value::time(t.add_seconds(static_cast<double>(r)));
@@ -107,10 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The expression on its own, over a row source of the same values.
   try {
     Expression e = Expression::parse(text);
+    const bool valid = fuzz::valid_utf8(text);
     const FixedRows fixed;
     e.bind(fixed);
     for (long row = -1; row <= fixed.row_count() + 1; ++row) {
       const Value v = e.evaluate(fixed, row);
+      if (valid && !fuzz::valid_utf8(v.to_string())) broken("the expression made invalid UTF-8");
       if (e.is_true(fixed, row) != (v.is_bool() && v.as_bool())) broken("is_true disagrees with evaluate");
     }
     e.evaluate(fixed, std::numeric_limits<long>::max());

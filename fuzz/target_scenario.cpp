@@ -1,32 +1,58 @@
 // The scenario reader of `orvex run`: the input is a script, run line by
-// line against an empty simulated database (at most kMaxLines lines), in a
-// fresh host each time. A bad line prints its error and the script goes
-// on; nothing a script says may crash the host.
+// line against an empty simulated database, in a fresh host each time. A
+// bad line prints its error and the script goes on; nothing a script says
+// may crash the host.
+//
+// The target bounds the work an input may ask for, as a user's patience
+// would: at most kMaxLines lines, kMaxWait seconds of `wait` in all (a long
+// wait is a long run of a sheet's timer) and kMaxSteps thousand steps of
+// the database's engine (a long query is interrupted and fails as a line).
 
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "apps/orvex/host.h"
 #include "apps/orvex/options.h"
 #include "apps/orvex/script.h"
 #include "fuzz/fuzz_input.h"
+#include "host/app/globals.h"
+#include "host/db/sim_backend.h"
+#include "host/runtime/functions.h"
 
 namespace {
 
 using namespace orvex;
 
-// Enough for any scenario of the project; a longer input is cut here, by
-// the target, not by the reader.
 constexpr std::size_t kMaxLines = 64;
+constexpr double kMaxWait = 120;
+constexpr int kStepUnit = 1000;
+constexpr int kMaxSteps = 5000;
 
 std::filesystem::path scratch_root() {
   static const std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("orvex-fuzz-scenario-" + std::to_string(getpid()));
   return root;
+}
+
+int count_steps(void* counter) { return ++*static_cast<int*>(counter) > kMaxSteps; }
+
+// The seconds a `wait` line asks for; 0 for any other line.
+double wait_of(const std::string& line) {
+  try {
+    const std::optional<cli::Line> l = cli::parse_line(line);
+    double d = 0;
+    if (l && l->command == "wait" && rt::parse_number(l->args[0], d) && std::isfinite(d)) return std::fabs(d);
+  } catch (const cli::ScriptError&) {
+  }
+  return 0;
 }
 
 }  // namespace
@@ -45,8 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream out, warnings;
   {
     cli::Host host(options, warnings);
+    int steps = 0;
+    auto* sim = dynamic_cast<db::SimBackend*>(app::sqlnow.backend());
+    if (sim) sqlite3_progress_handler(sim->database().handle(), kStepUnit, count_steps, &steps);
     cli::Script script(host, out);
-    for (const std::string& line : lines) script.run_line(line);
+    double waited = 0;
+    for (const std::string& line : lines) {
+      waited += wait_of(line);
+      if (waited > kMaxWait) continue;
+      script.run_line(line);
+    }
+    if (sim) sqlite3_progress_handler(sim->database().handle(), 0, nullptr, nullptr);
   }
   std::filesystem::remove_all(scratch_root(), ec);
   return 0;

@@ -21,6 +21,7 @@
 #include "fuzz/fuzz_input.h"
 #include "simdb/database.h"
 #include "simdb/sql_lexer.h"
+#include "simdb/sql_parser.h"
 #include "simdb/sql_rewrite.h"
 
 namespace {
@@ -121,7 +122,8 @@ std::vector<BindShape> shapes_of(const std::vector<Bind>& binds) {
 // --- the front's invariants ---------------------------------------------------
 
 // A token as the comparison sees it: plain names in upper case are the same
-// names quoted, so `sid` and "SID" compare equal.
+// names quoted, so `sid` and "SID" compare equal; Oracle's spellings of
+// not-equal are one operator.
 std::string key_of(const Token& t) {
   switch (t.kind) {
     case Tok::Ident:
@@ -129,7 +131,7 @@ std::string key_of(const Token& t) {
     case Tok::String: return "S" + t.text;
     case Tok::Number: return "#" + t.text;
     case Tok::Bind: return "?";
-    case Tok::Op: return "O" + t.text;
+    case Tok::Op: return t.text == "!=" || t.text == "^=" || t.text == "~=" ? "O<>" : "O" + t.text;  // one not-equal
     case Tok::End: break;
   }
   return "";
@@ -202,10 +204,19 @@ void check_rewrite(const std::string& sql, const Rewritten& rw) {
   // A statement that needs no rewrite keeps its tokens in their order.
   if (rw.kind == Rewritten::Query && !rewrites_something(in)) {
     std::vector<std::string> a, b;
-    for (const Token& t : in)
-      if (t.kind != Tok::End && !(t.kind == Tok::Op && (t.text == "(" || t.text == ")" || t.text == ";")) &&
-          !(t.kind == Tok::Ident && t.text == "AS"))
-        a.push_back(key_of(t));
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      const Token& t = in[i];
+      if (t.kind == Tok::End || (t.kind == Tok::Op && (t.text == "(" || t.text == ")" || t.text == ";")) ||
+          (t.kind == Tok::Ident && t.text == "AS"))
+        continue;
+      // A unary plus changes nothing and may be left out.
+      const Token* before = i > 0 ? &in[i - 1] : nullptr;
+      if (t.kind == Tok::Op && t.text == "+" &&
+          (!before || (before->kind == Tok::Op && before->text != ")") ||
+           (before->kind == Tok::Ident && Parser::reserved(before->text))))
+        continue;
+      a.push_back(key_of(t));
+    }
     for (const Token& t : out)
       if (t.kind != Tok::End && !(t.kind == Tok::Op && (t.text == "(" || t.text == ")")))
         b.push_back(key_of(t));
