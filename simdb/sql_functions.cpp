@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "simdb/database.h"
@@ -126,44 +127,86 @@ void f_cat(sqlite3_context* c, int n, sqlite3_value** v) {
 }
 
 // Oracle's LIKE: case-sensitive, `%` and `_` over characters, an optional
-// escape character.
-bool like_match(const std::vector<std::string>& s, const std::vector<std::string>& p, const std::string& esc) {
-  struct Pat {
-    enum { Char, One, Any } kind;
-    std::string ch;
+// escape character. The pattern is split into its parts once per statement
+// (SQLite keeps it beside a constant argument, such as a bound value), so a
+// long pattern costs its length once, not once per row.
+struct LikePattern {
+  // A run of characters to match as they are, one character of any kind
+  // (`_`), any number of characters (`%`).
+  enum Kind { Text, One, Any };
+  struct Part {
+    Kind kind;
+    std::size_t at = 0, len = 0;  // a run's bytes in `text`
   };
-  std::vector<Pat> pat;
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    if (!esc.empty() && p[i] == esc) {
-      if (i + 1 >= p.size() || (p[i + 1] != "%" && p[i + 1] != "_" && p[i + 1] != esc))
-        raise(1424, "missing or illegal character following the escape character");
-      pat.push_back({Pat::Char, p[++i]});
-    } else if (p[i] == "%") {
-      pat.push_back({Pat::Any, ""});
-    } else if (p[i] == "_") {
-      pat.push_back({Pat::One, ""});
-    } else {
-      pat.push_back({Pat::Char, p[i]});
+  std::string text, esc;
+  std::vector<Part> parts;
+
+  LikePattern(std::string pattern, std::string escape) : text(std::move(pattern)), esc(std::move(escape)) {
+    const auto literal = [&](std::size_t at, std::size_t len) {
+      if (!parts.empty() && parts.back().kind == Text && parts.back().at + parts.back().len == at)
+        parts.back().len += len;
+      else
+        parts.push_back({Text, at, len});
+    };
+    for (std::size_t i = 0; i < text.size();) {
+      const std::size_t len = char_size(text, i);
+      const std::string_view ch(text.data() + i, len);
+      if (!esc.empty() && ch == esc) {
+        const std::size_t next = i + len;
+        const std::string_view after =
+            next < text.size() ? std::string_view(text.data() + next, char_size(text, next)) : std::string_view();
+        if (after != "%" && after != "_" && after != esc)
+          raise(1424, "missing or illegal character following the escape character");
+        literal(next, after.size());
+        i = next + after.size();
+        continue;
+      }
+      if (ch == "%") parts.push_back({Any});
+      else if (ch == "_") parts.push_back({One});
+      else literal(i, len);
+      i += len;
     }
   }
-  std::size_t si = 0, pi = 0, star = std::string::npos, mark = 0;
-  while (si < s.size()) {
-    if (pi < pat.size() && pat[pi].kind != Pat::Any && (pat[pi].kind == Pat::One || pat[pi].ch == s[si])) {
-      ++si;
-      ++pi;
-    } else if (pi < pat.size() && pat[pi].kind == Pat::Any) {
-      star = pi++;
-      mark = si;
-    } else if (star != std::string::npos) {
+
+  // The bytes of the character that starts at `i`.
+  static std::size_t char_size(std::string_view s, std::size_t i) {
+    std::size_t n = 1;
+    while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+    return n;
+  }
+
+  // The classic wildcard match: what lies between two `%` has a fixed
+  // length in characters, so the leftmost place it matches after each `%`
+  // is the one to keep, and a mismatch moves that place on by a character.
+  bool matches(std::string_view s) const {
+    std::size_t si = 0, pi = 0, star = std::string::npos, mark = 0;
+    while (si < s.size() || (pi < parts.size() && parts[pi].kind == Any)) {
+      if (pi < parts.size() && parts[pi].kind == Any) {
+        star = pi++;
+        mark = si;
+        continue;
+      }
+      if (pi < parts.size() && si < s.size()) {
+        const Part& p = parts[pi];
+        if (p.kind == One) {
+          si += char_size(s, si);
+          ++pi;
+          continue;
+        }
+        if (s.compare(si, p.len, text, p.at, p.len) == 0) {
+          si += p.len;
+          ++pi;
+          continue;
+        }
+      }
+      if (star == std::string::npos || mark >= s.size()) return false;
+      mark += char_size(s, mark);
+      si = mark;
       pi = star + 1;
-      si = ++mark;
-    } else {
-      return false;
     }
+    return pi == parts.size();
   }
-  while (pi < pat.size() && pat[pi].kind == Pat::Any) ++pi;
-  return pi == pat.size();
-}
+};
 
 void f_like(sqlite3_context* c, int n, sqlite3_value** v) {
   if (any_null(n, v)) return sqlite3_result_null(c);
@@ -172,7 +215,14 @@ void f_like(sqlite3_context* c, int n, sqlite3_value** v) {
     esc = text_of(v[2]);
     if (char_len(esc) != 1) raise(1425, "escape character must be character string of length 1");
   }
-  sqlite3_result_int(c, like_match(chars_of(text_of(v[0])), chars_of(text_of(v[1])), esc) ? 1 : 0);
+  const auto* cached = static_cast<const LikePattern*>(sqlite3_get_auxdata(c, 1));
+  if (cached != nullptr && cached->esc == esc) return sqlite3_result_int(c, cached->matches(text_of(v[0])) ? 1 : 0);
+  auto* fresh = new LikePattern(text_of(v[1]), esc);
+  const bool matched = fresh->matches(text_of(v[0]));
+  // SQLite owns the pattern from here (it drops it at once when the
+  // argument is not constant).
+  sqlite3_set_auxdata(c, 1, fresh, [](void* p) { delete static_cast<LikePattern*>(p); });
+  sqlite3_result_int(c, matched ? 1 : 0);
 }
 
 void f_topn(sqlite3_context* c, int, sqlite3_value** v) {

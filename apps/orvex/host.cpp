@@ -12,8 +12,10 @@
 
 namespace orvex::cli {
 
-Host::Host(const Options& options, std::ostream& warnings) : database_start_(options.now) {
-  if (!options.root.empty()) app::set_root_directory(options.root);
+void load_sheet_libraries(std::ostream& warnings) {
+  static bool loaded = false;
+  if (loaded) return;
+  loaded = true;
   // A library that was not built (one without sheets yet) is no fault; one
   // that is there and does not load is said, and the others still serve.
   for (const std::string& lib : app::sheet_libraries()) {
@@ -23,6 +25,30 @@ Host::Host(const Options& options, std::ostream& warnings) : database_start_(opt
     std::string error;
     if (!app::load_library(lib, &error)) warnings << "orvex: " << error << '\n';
   }
+}
+
+void list_sheets(std::ostream& out) {
+  for (const app::LibraryContents& lib : app::catalog()) {
+    const std::string name = lib.library.empty() ? "(unknown)" : lib.library;
+    for (const std::string& w : lib.windows) out << name << "\twindow\t" << w << '\n';
+    for (const std::string& o : lib.objects) out << name << "\tobject\t" << o << '\n';
+  }
+}
+
+std::string cannot_open(std::string_view class_name, bool alone) {
+  const app::WindowInfo* info = app::find_window_entry(class_name);
+  if (info == nullptr)
+    return "no window class named " + std::string(class_name) + " (orvex sheets lists the windows)";
+  if (alone && info->needs != nullptr)
+    return std::string(class_name) + " opens from another sheet: it needs " + info->needs + ", from " +
+           (info->handed_over_by ? info->handed_over_by : "the sheet that hands it over") +
+           "; a scenario (orvex run) can open it there";
+  return {};
+}
+
+Host::Host(const Options& options, std::ostream& warnings) : database_start_(options.now) {
+  if (!options.root.empty()) app::set_root_directory(options.root);
+  load_sheet_libraries(warnings);
   std::string error;
   if (!app::connect_database(options.db, options.now, &error)) throw HostError(error);
   if (options.now) rt::runtime().set_client_now(*options.now);
@@ -33,19 +59,14 @@ Host::~Host() {
   app::sqlnow.disconnect();
 }
 
-void Host::list_sheets(std::ostream& out) const {
-  for (const app::LibraryContents& lib : app::catalog()) {
-    const std::string name = lib.library.empty() ? "(unknown)" : lib.library;
-    for (const std::string& w : lib.windows) out << name << "\twindow\t" << w << '\n';
-    for (const std::string& o : lib.objects) out << name << "\tobject\t" << o << '\n';
-  }
-}
-
 rt::Window& Host::open_sheet(std::string_view class_name) {
-  if (!app::has_window_class(class_name)) throw HostError("no window class named " + std::string(class_name));
+  if (!app::has_window_class(class_name)) throw HostError(cannot_open(class_name, false));
   rt::Window* w = nullptr;
   rt::runtime().user_action([&] { w = app::frame().ue_new(class_name); });
-  if (w == nullptr || !w->is_open()) throw HostError(std::string(class_name) + " did not open");
+  if (w == nullptr || !w->is_open()) {
+    const std::string why = cannot_open(class_name, true);
+    throw HostError(why.empty() ? std::string(class_name) + " did not open" : why);
+  }
   return *w;
 }
 

@@ -23,10 +23,24 @@ class HostError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Loads the sheet libraries that were built, once per process; a library
+// that is there and fails to load is reported to `warnings`. Needs no
+// database.
+void load_sheet_libraries(std::ostream& warnings);
+
+// The window classes and DataWindow objects of the loaded libraries, one a
+// line: "library<tab>window|object<tab>name".
+void list_sheets(std::ostream& out);
+
+// Why a window cannot be opened by name: "" when it can; else that there is
+// no such class (pointing to `orvex sheets`), or, with `alone`, what the
+// window needs and which sheet hands it over when it shows only what
+// another sheet gives it.
+std::string cannot_open(std::string_view class_name, bool alone);
+
 class Host {
  public:
-  // Sets the application folder, loads the sheet libraries that were built
-  // (a library that fails to load is reported to `warnings`) and connects
+  // Sets the application folder, loads the sheet libraries and connects
   // `sqlnow` to the database of the options, its clock fixed at --now (and
   // the client's clock with it). Throws HostError.
   Host(const Options& options, std::ostream& warnings);
@@ -35,12 +49,9 @@ class Host {
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
-  // The window classes and DataWindow objects by library, one a line:
-  // "library<tab>window|object<tab>name".
-  void list_sheets(std::ostream& out) const;
-
   // Opens a sheet as the menu does, through the frame's ue_new, and lets
-  // its opening events run. Throws HostError when nothing opened.
+  // its opening events run. Throws HostError when nothing opened (an
+  // unknown class; a response window, which has closed again).
   rt::Window& open_sheet(std::string_view class_name);
   // The frame's query command on the active sheet.
   void select();

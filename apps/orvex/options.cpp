@@ -7,14 +7,19 @@ namespace orvex::cli {
 const char* const kUsage =
     "usage: orvex [--db SPEC] [--root DIR] [--now TIME] COMMAND\n"
     "commands:\n"
-    "  sheets        the window classes and DataWindow objects by library\n"
-    "  open WINDOW   open a sheet as the menu does, let it retrieve, print its grids\n"
-    "  run [FILE]    run a scenario script from FILE or standard input\n"
+    "  sheets            the window classes and DataWindow objects by library\n"
+    "  controls WINDOW   the sheet's controls as a scenario names them, with their state\n"
+    "  open WINDOW       open a sheet as the menu does, let it retrieve, print its grids\n"
+    "  run [FILE]        run a scenario script from FILE or standard input\n"
     "options:\n"
     "  --db SPEC     sim (the demo instance, default), sim:empty (schema only),\n"
     "                sim:FILE (a SQLite file, created when missing)\n"
     "  --root DIR    the application folder for the files the sheets write\n"
-    "  --now TIME    fixes the simulated database's clock, YYYY-MM-DD HH:MM:SS\n";
+    "  --now TIME    fixes the simulated database's clock, YYYY-MM-DD HH:MM:SS\n"
+    "  --help        this text\n"
+    "  --version     the program's version\n";
+
+const char* const kVersion = "orvex " ORVEX_VERSION;
 
 namespace {
 
@@ -26,6 +31,7 @@ struct CommandArity {
 
 constexpr CommandArity kCommands[] = {
     {"sheets", 0, 0, "orvex sheets"},
+    {"controls", 1, 1, "orvex controls WINDOW"},
     {"open", 1, 1, "orvex open WINDOW"},
     {"run", 0, 1, "orvex run [FILE]"},
 };
@@ -75,6 +81,9 @@ Options parse_options(const std::vector<std::string>& argv) {
     std::string v;
     if (a == "-h" || a == "--help") {
       o.help = true;
+      return o;
+    } else if (a == "--version") {
+      o.version = true;
       return o;
     } else if (value_of(a, "--db", v)) {
       if (v != "sim" && v.rfind("sim:", 0) != 0)

@@ -22,13 +22,16 @@ struct Options {
   std::string db = "sim";             // sim, sim:empty, sim:FILE
   std::string root;                   // empty: the host's default folder
   std::optional<DateTime> now;        // the simulated database's clock
-  std::string command;                // sheets, open, run
+  std::string command;                // sheets, controls, open, run
   std::vector<std::string> args;      // the command's arguments
   bool help = false;
+  bool version = false;
 };
 
 // The usage text printed for --help and after a usage error.
 extern const char* const kUsage;
+// What --version prints: "orvex " and the version.
+extern const char* const kVersion;
 
 // Reads the options and the command; throws UsageError for an unknown
 // option or command, a missing or surplus argument, or a bad value.

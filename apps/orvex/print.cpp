@@ -1,6 +1,11 @@
 #include "apps/orvex/print.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "host/app/uo_datawindow.h"
+#include "host/runtime/functions.h"
+#include "host/runtime/utf8.h"
 
 namespace orvex::cli {
 
@@ -34,6 +39,66 @@ void print_control(const rt::Control& control, std::ostream& out) {
     if (name == "x" || name == "y" || name == "width" || name == "height") continue;
     print_fields({name, value.to_string()}, out);
   }
+}
+
+std::string cut_text(std::string_view text, std::size_t max_chars) {
+  if (rt::char_count(text) <= max_chars) return std::string(text);
+  return rt::utf8::prefix(text, max_chars) + "...";
+}
+
+namespace {
+
+std::string state_of(const rt::Control& c) {
+  std::string words;
+  if (const auto* box = dynamic_cast<const rt::CheckBox*>(&c))
+    words = box->checked() ? "checked " : "unchecked ";
+  else if (const auto* radio = dynamic_cast<const rt::RadioButton*>(&c))
+    words = radio->checked() ? "checked " : "unchecked ";
+  else if (const auto* page = dynamic_cast<const rt::TabPage*>(&c); page && page->tab() &&
+                                                                     page->tab()->selected_page() == page)
+    words = "selected ";
+  words += c.enabled() ? "enabled " : "disabled ";
+  words += c.visible() ? "visible" : "hidden";
+  return words;
+}
+
+std::string kind_of_name(const dw::ObjectDef& def, const std::string& name) {
+  const auto named = [&](const auto& list) {
+    return std::any_of(list.begin(), list.end(), [&](const auto& x) { return x.name == name; });
+  };
+  if (named(def.columns)) return "column";
+  if (named(def.buttons)) return "button";
+  return "computed";
+}
+
+}  // namespace
+
+void print_controls(const rt::Window& window, std::ostream& out) {
+  const std::string prefix = window.path() + ".";
+  for (const rt::Control* c : window.all_controls()) {
+    std::string path = c->path();
+    if (path.rfind(prefix, 0) == 0) path.erase(0, prefix.size());
+    const auto* grid = dynamic_cast<const app::uo_datawindow*>(c);
+    const std::string text = grid ? grid->dataobject() : c->text();
+    print_fields({path, c->class_name(), cut_text(text), state_of(*c)}, out);
+    if (grid) {
+      const std::vector<std::string> names = grid->shown_names();
+      const std::vector<std::string> headers = grid->shown_headers();
+      for (std::size_t i = 0; i < names.size(); ++i)
+        print_fields({"", kind_of_name(grid->definition(), names[i]), names[i], i < headers.size() ? headers[i] : ""},
+                     out);
+    } else if (const auto* list = dynamic_cast<const rt::ListControl*>(c)) {
+      for (const std::string& item : list->items()) print_fields({"", "item", cut_text(item)}, out);
+    }
+  }
+}
+
+void print_message(const rt::MessageBoxRecord& box, std::ostream& out) {
+  const std::vector<std::string> buttons = rt::button_names(box.buttons);
+  const std::string answer =
+      box.answer >= 1 && static_cast<std::size_t>(box.answer) <= buttons.size() ? buttons[box.answer - 1] : "";
+  print_fields({"message: " + box.title, box.text, rt::icon_name(box.icon), rt::buttons_name(box.buttons), answer},
+               out);
 }
 
 std::string field_text(const Value& v) {

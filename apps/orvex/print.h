@@ -4,12 +4,15 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/db/transaction.h"
 #include "host/datawindow/datawindow.h"
 #include "host/runtime/controls.h"
+#include "host/runtime/runtime.h"
 #include "host/runtime/value.h"
+#include "host/runtime/window.h"
 
 namespace orvex::cli {
 
@@ -23,6 +26,25 @@ void print_grid(const dw::DataWindow& grid, std::ostream& out);
 // A control's properties, "name<tab>value" one a line, leaving out the
 // layout (x, y, width, height).
 void print_control(const rt::Control& control, std::ostream& out);
+
+// The window's controls as a scenario names them, in creation order, one a
+// line: "PATH<tab>KIND<tab>TEXT<tab>STATE". PATH is the path from the window
+// ("tab_sql.tp_plan.dw_plan"), KIND the control's class name, TEXT its
+// caption or text (a grid's DataWindow object), cut to a readable length,
+// and STATE its states as words: "checked" or "unchecked" for a check box or
+// radio button, "selected" for the selected tab page, then "enabled" or
+// "disabled" and "visible" or "hidden". Below a grid, one line for each
+// name it shows, in display order: "<tab>column|button|computed<tab>NAME
+// <tab>HEADER"; below a list, one for each item: "<tab>item<tab>TEXT".
+void print_controls(const rt::Window& window, std::ostream& out);
+
+// A message box as the user saw it, the way `messages` and a script's run
+// print it: "message: TITLE<tab>TEXT<tab>ICON<tab>BUTTONS<tab>ANSWER".
+void print_message(const rt::MessageBoxRecord& box, std::ostream& out);
+
+// The text, cut after `max_chars` characters with "..." in place of the
+// rest, so that a long text still reads on one line.
+std::string cut_text(std::string_view text, std::size_t max_chars = 100);
 
 // A value of a query's result: null as "", a number in its shortest
 // decimal form, a date or date-time as YYYY-MM-DD HH:MM:SS.

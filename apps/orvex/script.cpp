@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <tuple>
 #include <filesystem>
 #include <sstream>
 
@@ -173,14 +175,7 @@ void cmd_clipboard(Script& s, const Args&) { s.out() << "clipboard: " << rt::run
 void cmd_messages(Script& s, const Args&) {
   const auto& all = rt::runtime().messages();
   if (s.messages_seen >= all.size()) s.out() << "messages: none\n";
-  for (; s.messages_seen < all.size(); ++s.messages_seen) {
-    const rt::MessageBoxRecord& m = all[s.messages_seen];
-    const std::vector<std::string> buttons = rt::button_names(m.buttons);
-    const std::string answer =
-        m.answer >= 1 && static_cast<std::size_t>(m.answer) <= buttons.size() ? buttons[m.answer - 1] : "";
-    print_fields({"message: " + m.title, m.text, rt::icon_name(m.icon), rt::buttons_name(m.buttons), answer},
-                 s.out());
-  }
+  for (; s.messages_seen < all.size(); ++s.messages_seen) print_message(all[s.messages_seen], s.out());
 }
 
 void cmd_files(Script& s, const Args&) {
@@ -279,39 +274,101 @@ std::optional<Line> parse_line(std::string_view text) {
   return line;
 }
 
+namespace {
+
+// The length of the UTF-8 character at `i`, 0 when the bytes there are no
+// character: a stray continuation byte, a cut sequence, an overlong form, a
+// surrogate or a code point above U+10FFFF.
+std::size_t utf8_char_at(std::string_view s, std::size_t i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  if (b < 0x80) return 1;
+  // The bytes that follow the first, the least code point of that length,
+  // the first byte's bits.
+  const auto [n, min, first] = (b & 0xE0) == 0xC0   ? std::tuple{1u, 0x80u, b & 0x1Fu}
+                               : (b & 0xF0) == 0xE0 ? std::tuple{2u, 0x800u, b & 0x0Fu}
+                               : (b & 0xF8) == 0xF0 ? std::tuple{3u, 0x10000u, b & 0x07u}
+                                                    : std::tuple{0u, 0u, 0u};
+  if (n == 0) return 0;
+  unsigned cp = first;
+  if (i + n >= s.size()) return 0;
+  for (std::size_t k = 1; k <= n; ++k) {
+    const auto c = static_cast<unsigned char>(s[i + k]);
+    if ((c & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (c & 0x3Fu);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n + 1;
+}
+
+// The text with every byte that is not part of a UTF-8 character written
+// as \xNN; empty when it is all UTF-8.
+std::string non_utf8_shown(std::string_view s) {
+  std::string out;
+  bool bad = false;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t n = utf8_char_at(s, i);
+    if (n == 0) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(s[i]));
+      out += hex;
+      bad = true;
+      ++i;
+    } else {
+      out.append(s.substr(i, n));
+      i += n;
+    }
+  }
+  return bad ? out : std::string();
+}
+
+}  // namespace
+
 Script::Script(Host& host, std::ostream& out)
     : messages_seen(rt::runtime().messages().size()),
       host_(host),
       out_(out),
+      boxes_shown_(rt::runtime().messages().size()),
       errors_seen_(rt::runtime().errors().size()) {}
 
 bool Script::run_line(std::string_view text) {
-  const std::string shown(trim(text));
-  bool ok = true;
-  auto fail = [&](const std::string& reason) {
-    out_ << "error: " << shown << ": " << reason << '\n';
-    ok = false;
-  };
-  try {
-    if (std::optional<Line> line = parse_line(text)) find_command(line->command)->run(*this, line->args);
-  } catch (const std::exception& e) {
-    fail(e.what());
+  // The line as an error echoes it: cut to a readable length, and a byte
+  // that is no text shown by its value.
+  const std::string bad_bytes = non_utf8_shown(trim(text));
+  const std::string shown = cut_text(bad_bytes.empty() ? trim(text) : std::string_view(bad_bytes));
+  std::vector<std::string> reasons;
+  if (!bad_bytes.empty()) {
+    reasons.push_back("not UTF-8 text (a script is read as UTF-8)");
+  } else {
+    try {
+      if (std::optional<Line> line = parse_line(text)) find_command(line->command)->run(*this, line->args);
+    } catch (const std::exception& e) {
+      reasons.push_back(e.what());
+    }
   }
+  // The message boxes the line raised, as they popped up, before what went
+  // wrong.
+  const auto& boxes = rt::runtime().messages();
+  for (; boxes_shown_ < boxes.size(); ++boxes_shown_) print_message(boxes[boxes_shown_], out_);
   // A script of a sheet that failed while the line ran.
   const auto& errors = rt::runtime().errors();
   for (; errors_seen_ < errors.size(); ++errors_seen_) {
     const rt::ErrorRecord& e = errors[errors_seen_];
-    fail("runtime error " + std::to_string(e.number) + (e.script.empty() ? "" : " in " + e.script) + ": " + e.text);
+    reasons.push_back("runtime error " + std::to_string(e.number) + (e.script.empty() ? "" : " in " + e.script) +
+                      ": " + e.text);
   }
+  for (const std::string& reason : reasons) out_ << "error: " << shown << ": " << reason << '\n';
   out_.flush();
-  return ok;
+  return reasons.empty();
 }
 
 int Script::run(std::istream& in) {
   int failed = 0;
   std::string text;
-  while (std::getline(in, text))
+  for (bool first = true; std::getline(in, text); first = false) {
+    // A byte-order mark some editors write at the start of a UTF-8 file.
+    if (first && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     if (!run_line(text)) ++failed;
+  }
   return failed;
 }
 

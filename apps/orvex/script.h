@@ -1,8 +1,10 @@
 #pragma once
 // Scenario scripts (`orvex run`): one command a line, what a user does to
 // the sheets and what they see. Blank lines and lines starting with `#` are
-// skipped. A line that fails prints "error: LINE: reason" and the script
-// goes on.
+// skipped. A message box that pops up while a line runs is printed as
+// `messages` prints it. A line that fails prints "error: LINE: reason" and
+// the script goes on. A script is UTF-8 text (a byte-order mark before the
+// first line is skipped); a line that is not fails as a whole.
 
 #include <cstddef>
 #include <istream>
@@ -45,9 +47,9 @@ class Script {
  public:
   Script(Host& host, std::ostream& out);
 
-  // Runs one line; false when it failed (its error line is printed). A
-  // runtime error that a sheet's script raised while the line ran fails
-  // the line too.
+  // Runs one line; false when it failed (its error line is printed, the
+  // line cut to a readable length). A runtime error that a sheet's script
+  // raised while the line ran fails the line too.
   bool run_line(std::string_view text);
   // Runs every line; gives the count of lines that failed.
   int run(std::istream& in);
@@ -62,6 +64,7 @@ class Script {
   Host& host_;
   std::ostream& out_;
   rt::Driver driver_;
+  std::size_t boxes_shown_ = 0;
   std::size_t errors_seen_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // d_ana_ash_list: active-session-history samples of a period, current
 // ("NOW": GV$ACTIVE_SESSION_HISTORY) or from the workload repository
 // ("HIST": DBA_HIST_ACTIVE_SESS_HISTORY), newest first.
+#include "host/app/d_ana_ash_list.sql.h"
 #include "host/app/host_object.h"
 
 namespace orvex::app {
@@ -11,36 +12,7 @@ using dw::Type;
 
 const HostObject d_ana_ash_list{{
     .name = "d_ana_ash_list",
-    .sql = "SELECT A.SAMPLE_TIME, A.INST_ID, A.SESSION_ID AS SID, A.SESSION_SERIAL# AS SERIAL,\n"
-           "       U.USERNAME, A.SESSION_STATE, A.EVENT, A.WAIT_CLASS, A.SQL_ID, A.SQL_CHILD_NUMBER,\n"
-           "       A.SQL_PLAN_HASH_VALUE, A.BLOCKING_INST_ID, A.BLOCKING_SESSION,\n"
-           "       O.OWNER AS OBJECT_OWNER, O.OBJECT_NAME, A.PROGRAM, A.MODULE, A.MACHINE\n"
-           "  FROM (SELECT H.INST_ID, H.SAMPLE_TIME, H.SESSION_ID, H.SESSION_SERIAL#, H.USER_ID,\n"
-           "               H.SESSION_STATE, H.EVENT, H.WAIT_CLASS, H.SQL_ID, H.SQL_CHILD_NUMBER,\n"
-           "               H.SQL_PLAN_HASH_VALUE, H.BLOCKING_INST_ID, H.BLOCKING_SESSION, H.CURRENT_OBJ#,\n"
-           "               H.PROGRAM, H.MODULE, H.MACHINE\n"
-           "          FROM GV$ACTIVE_SESSION_HISTORY H\n"
-           "         WHERE :as_data_cls = 'NOW'\n"
-           "        UNION ALL\n"
-           "        SELECT H.INSTANCE_NUMBER, H.SAMPLE_TIME, H.SESSION_ID, H.SESSION_SERIAL#, H.USER_ID,\n"
-           "               H.SESSION_STATE, H.EVENT, H.WAIT_CLASS, H.SQL_ID, H.SQL_CHILD_NUMBER,\n"
-           "               H.SQL_PLAN_HASH_VALUE, H.BLOCKING_INST_ID, H.BLOCKING_SESSION, H.CURRENT_OBJ#,\n"
-           "               H.PROGRAM, H.MODULE, H.MACHINE\n"
-           "          FROM DBA_HIST_ACTIVE_SESS_HISTORY H\n"
-           "         WHERE :as_data_cls = 'HIST') A\n"
-           "  LEFT OUTER JOIN DBA_USERS U ON U.USER_ID = A.USER_ID\n"
-           "  LEFT OUTER JOIN DBA_OBJECTS O ON O.OBJECT_ID = A.CURRENT_OBJ#\n"
-           " WHERE A.SAMPLE_TIME BETWEEN :adt_fr_tm AND :adt_to_tm\n"
-           "   AND A.INST_ID IN (:an_inst_id1, :an_inst_id2, :an_inst_id3)\n"
-           "   AND (:an_session_id IS NULL OR A.SESSION_ID = :an_session_id)\n"
-           "   AND NVL(U.USERNAME, ' ') LIKE :as_username\n"
-           "   AND NVL(A.SQL_ID, ' ') LIKE :as_sql_id\n"
-           "   AND NVL(O.OWNER, ' ') LIKE :as_object_owner\n"
-           "   AND NVL(O.OBJECT_NAME, ' ') LIKE :as_object_name\n"
-           "   AND NVL(LOWER(A.EVENT), ' ') LIKE :as_event_name\n"
-           "   AND (:as_waiting = '%' OR A.SESSION_STATE = 'WAITING')\n"
-           "   AND (:as_blocked = '%' OR A.BLOCKING_SESSION IS NOT NULL)\n"
-           " ORDER BY A.SAMPLE_TIME DESC, A.INST_ID, A.SESSION_ID",
+    .sql = d_ana_ash_list_sql,
     .args = {{"as_data_cls", Type::Text},
              {"adt_fr_tm", Type::DateTime},
              {"adt_to_tm", Type::DateTime},

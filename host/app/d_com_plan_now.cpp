@@ -1,5 +1,6 @@
 // d_com_plan_now: the plan lines of one cursor (SQL ID, child number) on one
 // instance, from the shared pool, indented by depth.
+#include "host/app/d_com_plan_now.sql.h"
 #include "host/app/host_object.h"
 
 namespace orvex::app {
@@ -10,15 +11,7 @@ using dw::Type;
 
 const HostObject d_com_plan_now{{
     .name = "d_com_plan_now",
-    .sql = "SELECT P.ID, P.PARENT_ID, P.DEPTH,\n"
-           "       LPAD(' ', 2 * P.DEPTH) || P.OPERATION || NVL2(P.OPTIONS, ' ' || P.OPTIONS, NULL) AS OPERATION,\n"
-           "       P.OBJECT_OWNER, P.OBJECT_NAME, P.COST, P.CARDINALITY, P.BYTES,\n"
-           "       P.PARTITION_START, P.PARTITION_STOP, P.ACCESS_PREDICATES, P.FILTER_PREDICATES\n"
-           "  FROM GV$SQL_PLAN P\n"
-           " WHERE P.SQL_ID = :as_sql_id\n"
-           "   AND P.CHILD_NUMBER = :an_child_number\n"
-           "   AND P.INST_ID = :an_inst_id\n"
-           " ORDER BY P.ID",
+    .sql = d_com_plan_now_sql,
     .args = {{"as_sql_id", Type::Text}, {"an_child_number", Type::Number}, {"an_inst_id", Type::Number}},
     .columns = {{.name = "id", .type = Type::Number, .header = "Id", .format = "#0", .align = Align::Right},
                 {.name = "parent_id", .type = Type::Number, .header = "Parent", .format = "#0", .align = Align::Right,

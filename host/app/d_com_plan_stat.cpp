@@ -2,6 +2,7 @@
 // cursor (SQL ID, child number, instance), each line's elapsed time and
 // logical reads also as a share of the session's DB time and logical reads
 // over the measurement (null when that total is not above 0).
+#include "host/app/d_com_plan_stat.sql.h"
 #include "host/app/host_object.h"
 
 namespace orvex::app {
@@ -12,21 +13,7 @@ using dw::Type;
 
 const HostObject d_com_plan_stat{{
     .name = "d_com_plan_stat",
-    .sql = "SELECT P.ID,\n"
-           "       LPAD(' ', 2 * P.DEPTH) || P.OPERATION || NVL2(P.OPTIONS, ' ' || P.OPTIONS, NULL) AS OPERATION,\n"
-           "       P.OBJECT_NAME, :as_schema AS SCHEMA_NAME,\n"
-           "       P.LAST_STARTS AS STARTS, P.CARDINALITY AS E_ROWS, P.LAST_OUTPUT_ROWS AS A_ROWS,\n"
-           "       ROUND(P.LAST_ELAPSED_TIME / 1000000, 3) AS ELAPSED,\n"
-           "       CASE WHEN :ad_db_time > 0 THEN ROUND(P.LAST_ELAPSED_TIME / 1000000 / :ad_db_time * 100, 1) END AS TIME_PCT,\n"
-           "       P.LAST_CR_BUFFER_GETS + P.LAST_CU_BUFFER_GETS AS BUFFERS,\n"
-           "       CASE WHEN :ad_logical_reads > 0\n"
-           "            THEN ROUND((P.LAST_CR_BUFFER_GETS + P.LAST_CU_BUFFER_GETS) / :ad_logical_reads * 100, 1) END AS GETS_PCT,\n"
-           "       P.LAST_DISK_READS AS READS\n"
-           "  FROM GV$SQL_PLAN_STATISTICS_ALL P\n"
-           " WHERE P.SQL_ID = :as_sql_id\n"
-           "   AND P.CHILD_NUMBER = :an_child_number\n"
-           "   AND P.INST_ID = :an_inst_id\n"
-           " ORDER BY P.ID",
+    .sql = d_com_plan_stat_sql,
     .args = {{"as_sql_id", Type::Text},
              {"an_child_number", Type::Number},
              {"an_inst_id", Type::Number},

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "host/app/db_util.h"
+#include "host/app/query.h"
 #include "host/datawindow/expression.h"
 #include "host/app/globals.h"
 #include "host/app/parameter.h"
@@ -40,7 +40,8 @@ Value as_datetime(const Value& v) {
 
 Value f_com_sysdate(double days) {
   Value now;
-  sqlnow.select_into("SELECT SYSDATE + :days FROM DUAL", {number_arg("days", Value(days))}, {&now});
+  sqlnow.select_into("SELECT SYSDATE + :days FROM DUAL", {bind_arg("days", db::ArgType::Number, Value(days))},
+                     {&now});
   return as_datetime(now);
 }
 
@@ -63,6 +64,55 @@ void f_com_table(const Value& owner, const Value& table_name) {
   gst_parm.str.set(1, owner.to_string());
   gst_parm.str.set(2, table_name.to_string());
   frame().ue_new("w_com_table_info");
+}
+
+void open_sql_text(const Value& sql_id, const std::string& source) {
+  f_com_parm_init();
+  gst_parm.str.set(1, sql_id.to_string());
+  rt::runtime().open_with_parm("w_com_showtext", Value(source));
+}
+
+void open_object_text(const std::string& source, const Value& owner, const Value& name, const Value& type) {
+  f_com_parm_init();
+  gst_parm.str.set(1, owner.to_string());
+  gst_parm.str.set(2, name.to_string());
+  gst_parm.str.set(3, type.to_string());
+  rt::runtime().open_with_parm("w_com_showtext", Value(source));
+}
+
+void open_ana_ash(const Value& data_cls, const Value& fr_time, const Value& to_time, const Value& inst_id,
+                  const Value& sid) {
+  f_com_parm_init();
+  gst_parm.str.set(1, data_cls.to_string());
+  gst_parm.str.set(2, rt::String(fr_time, "yyyymmddhhmmss").to_string());
+  gst_parm.str.set(3, rt::String(to_time, "yyyymmddhhmmss").to_string());
+  gst_parm.num.set(1, integer_of<std::int64_t>(inst_id));
+  gst_parm.num.set(2, integer_of<std::int64_t>(sid));
+  frame().ue_new("w_ana_ash");
+}
+
+void open_mon_sql(std::int64_t inst_id, std::int64_t sid) {
+  f_com_parm_init();
+  gst_parm.num.set(1, inst_id);
+  gst_parm.num.set(2, sid);
+  frame().ue_new("w_mon_sql");
+}
+
+void open_table_of_object(const Value& owner, const Value& name, const Value& type) {
+  const Value ls_type = rt::Left(type, 5);
+  Value ls_table_owner, ls_table_name;
+  if (ls_type == Value("TABLE")) {
+    ls_table_owner = owner;
+    ls_table_name = name;
+  } else if (ls_type == Value("INDEX")) {
+    // The outcome is not examined: without a row the names stay empty.
+    sqlnow.select_into(
+        "SELECT TABLE_OWNER, TABLE_NAME FROM DBA_INDEXES WHERE OWNER = :as_owner AND INDEX_NAME = :as_index_name",
+        {bind_arg("as_owner", db::ArgType::Text, owner), bind_arg("as_index_name", db::ArgType::Text, name)},
+        {&ls_table_owner, &ls_table_name});
+  }
+  if (f_com_isnull(ls_table_name)) return;
+  f_com_table(ls_table_owner, ls_table_name);
 }
 
 namespace {
@@ -97,10 +147,10 @@ Value sql_full_text(const Value& sql_id) {
   if (f_com_isnull(sql_id)) return Value();
   Value text;
   sqlnow.select_into("SELECT SQL_FULLTEXT FROM GV$SQL WHERE SQL_ID = :sql_id AND ROWNUM = 1",
-                     {text_arg("sql_id", sql_id)}, {&text});
+                     {bind_arg("sql_id", db::ArgType::Text, sql_id)}, {&text});
   if (f_com_isnull(text))
     sqlnow.select_into("SELECT SQL_TEXT FROM DBA_HIST_SQLTEXT WHERE SQL_ID = :sql_id AND ROWNUM = 1",
-                       {text_arg("sql_id", sql_id)}, {&text});
+                       {bind_arg("sql_id", db::ArgType::Text, sql_id)}, {&text});
   return f_com_isnull(text) ? Value() : Value(text.to_string());
 }
 
@@ -137,10 +187,13 @@ void f_com_sqlplan(const Value& data_cls, const Value& sql_id, const Value& chil
                                " AND CHILD_NUMBER = " + sql_number(child);
     query_rows("SELECT PLAN_TABLE_OUTPUT"
                " FROM TABLE(DBMS_XPLAN.DISPLAY('GV$SQL_PLAN_STATISTICS_ALL', NULL, :format, :filter))",
-               {text_arg("format", fmt), text_arg("filter", Value(filter))}, q);
+               {bind_arg("format", db::ArgType::Text, fmt), bind_arg("filter", db::ArgType::Text, Value(filter))},
+               q);
   } else
     query_rows("SELECT PLAN_TABLE_OUTPUT FROM TABLE(DBMS_XPLAN.DISPLAY_AWR(:sql_id, :phv, NULL, :format))",
-               {text_arg("sql_id", sql_id), number_arg("phv", child), text_arg("format", fmt)}, q);
+               {bind_arg("sql_id", db::ArgType::Text, sql_id), bind_arg("phv", db::ArgType::Number, child),
+                bind_arg("format", db::ArgType::Text, fmt)},
+               q);
   std::string text;
   for (const auto& row : q.rows) {
     if (!text.empty()) text += "\r\n";

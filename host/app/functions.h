@@ -1,6 +1,7 @@
 #pragma once
 // The host's shared functions (f_com_*), as the sheets call them.
 
+#include <cstdint>
 #include <string>
 
 #include "host/runtime/controls.h"
@@ -23,6 +24,34 @@ void f_com_sql(const Value& sql_id, const Value& data_cls, const Value& fr_tm, c
 // Opens the table information view (w_com_table_info) of owner.table, with
 // the owner and the name in gst_parm.str 1 and 2 (cleared first).
 void f_com_table(const Value& owner, const Value& table_name);
+
+// --- the other hand-overs through gst_parm --------------------------------
+// Each clears the record, fills it as the opened window reads it and opens
+// the window (a sheet through the frame's ue_new, the text viewer with its
+// parameter), so no caller writes a slot by its number.
+//
+// The text viewer on a SQL's text: the SQL ID in str 1, the source
+// ("GV$SQL" or "DBA_HIST_SQLTEXT") as the window's parameter.
+void open_sql_text(const Value& sql_id, const std::string& source);
+// The text viewer on a stored object: owner, name and type in str 1 to 3,
+// the source ("DBA_SOURCE" or "GET_DDL") as the window's parameter.
+void open_object_text(const std::string& source, const Value& owner, const Value& name, const Value& type);
+// The active-session-history sheet w_ana_ash on one session: the data class
+// in str 1, the period in str 2 and 3 as "yyyymmddhhmmss" (a null bound
+// gives an empty slot), the instance and SID as whole numbers in num 1 and 2.
+void open_ana_ash(const Value& data_cls, const Value& fr_time, const Value& to_time, const Value& inst_id,
+                  const Value& sid);
+// The measurement sheet w_mon_sql on one session: the instance in num 1,
+// the SID in num 2.
+void open_mon_sql(std::int64_t inst_id, std::int64_t sid);
+
+// The table information view for a database object given by owner, name
+// and type. The first five characters of the type decide: a "TABLE" (a
+// table, its partitions and subpartitions) opens itself; an "INDEX" (an
+// index, its partitions and subpartitions) opens the table that DBA_INDEXES
+// gives for it, read through sqlnow. Any other type, an index DBA_INDEXES
+// does not hold, or a failed look-up opens nothing.
+void open_table_of_object(const Value& owner, const Value& name, const Value& type);
 // Enables and ticks the boxes of the instances 1 to 3 present in
 // GV$INSTANCE; the others are disabled and unticked.
 void f_com_setnode(rt::CheckBox& node1, rt::CheckBox& node2, rt::CheckBox& node3);

@@ -11,6 +11,13 @@
 // The macro also registers the class with the runtime (so that
 // runtime().open_window("w_mon_session") and the frame's ue_new find it) and
 // in the host's catalog under the library that holds it, for `orvex sheets`.
+//
+// A window that shows what another sheet hands over (a session, a SQL ID, a
+// grid) says so, and which sheet that is, so that the host program can tell
+// a user who opens it alone:
+//
+//   ORVEX_WINDOW_HANDED_OVER(w_mon_sql, "a session (instance and SID)",
+//                            "w_mon_session (the row button b_sql_mon)")
 // DataWindow objects are attributed to the library that registered them
 // while it was being loaded; the host's own to "host".
 //
@@ -26,10 +33,13 @@
 
 namespace orvex::app {
 
-// What getVtableInfo_<window> returns.
+// What getVtableInfo_<window> returns. `needs` and `handed_over_by` are
+// null for a window that opens with its defaults.
 struct WindowInfo {
   const char* class_name;
   std::unique_ptr<rt::Window> (*make)();
+  const char* needs = nullptr;           // "a SQL ID"
+  const char* handed_over_by = nullptr;  // "every SQL list (in w_mon_session the row button b_sql)"
 };
 
 // Registers a window class found through its entry (used by ORVEX_WINDOW).
@@ -75,11 +85,14 @@ std::vector<LibraryContents> catalog();
 
 }  // namespace orvex::app
 
-#define ORVEX_WINDOW(cls)                                                                        \
-  extern "C" __attribute__((visibility("default"))) const ::orvex::app::WindowInfo*             \
-      getVtableInfo_##cls() {                                                                    \
-    static const ::orvex::app::WindowInfo info{                                                  \
-        #cls, []() -> std::unique_ptr<::orvex::rt::Window> { return std::make_unique<cls>(); }}; \
-    return &info;                                                                                \
-  }                                                                                              \
+#define ORVEX_WINDOW(cls) ORVEX_WINDOW_HANDED_OVER(cls, nullptr, nullptr)
+
+#define ORVEX_WINDOW_HANDED_OVER(cls, needs, handed_over_by)                                          \
+  extern "C" __attribute__((visibility("default"))) const ::orvex::app::WindowInfo*                  \
+      getVtableInfo_##cls() {                                                                         \
+    static const ::orvex::app::WindowInfo info{                                                       \
+        #cls, []() -> std::unique_ptr<::orvex::rt::Window> { return std::make_unique<cls>(); }, needs, \
+        handed_over_by};                                                                              \
+    return &info;                                                                                     \
+  }                                                                                                   \
   static const ::orvex::app::WindowEntry orvex_window_entry_##cls{#cls, &getVtableInfo_##cls};

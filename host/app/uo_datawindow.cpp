@@ -82,6 +82,13 @@ int uo_datawindow::set_dataobject(const dw::ObjectDef& def) {
   return r;
 }
 
+bool uo_datawindow::change_dataobject(std::string_view name) {
+  if (dataobject() == name) return false;
+  set_dataobject(name);
+  settransobject(sqlnow);
+  return true;
+}
+
 long uo_datawindow::retrieve_with(const std::vector<dw::ArgValue>& args) {
   const rt::Pointer before = ib_pointer_change ? rt::runtime().set_pointer(rt::Pointer::HourGlass) : rt::Pointer::Arrow;
   struct Restore {

@@ -59,6 +59,11 @@ class uo_datawindow : public rt::Control, public dw::DataWindow {
   // the non-business SQL term. -1 for an unknown object.
   int set_dataobject(std::string_view name);
   int set_dataobject(const dw::ObjectDef& def);
+  // A sheet's change of view: makes `name` the grid's object when the grid
+  // holds another and binds the grid to sqlnow again, which a new object
+  // needs. The grid's rows and binding stay as they are when it already
+  // holds `name`. True when the object changed.
+  bool change_dataobject(std::string_view name);
   // Retrieves as the grid does (busy pointer, error box on failure).
   long retrieve_with(const std::vector<dw::ArgValue>& args);
   template <class... A>

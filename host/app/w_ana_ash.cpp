@@ -97,6 +97,12 @@ void w_ana_ash::ue_select() {
 
 void w_ana_ash::ue_filter() { w_zr_basesheet::ue_filter(); }
 
+w_zr_basesheet::SqlHandover w_ana_ash::sql_handover(const uo_datawindow&, long) {
+  return {.data_cls = is_data_cls,
+          .fr_tm = rt::String(em_fr_time.value(), "yyyymmddhhmm"),
+          .to_tm = rt::String(em_to_time.value(), "yyyymmddhhmm")};
+}
+
 void w_ana_ash::rb_now_clicked() { is_data_cls = "NOW"; }
 void w_ana_ash::rb_hist_clicked() { is_data_cls = "HIST"; }
 

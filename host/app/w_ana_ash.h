@@ -10,6 +10,8 @@
 // num 1 the instance (its box alone is ticked) and num 2 the SID, then
 // clears the record. Without it: "NOW", the last hour by the database clock,
 // the boxes of the instances present ticked.
+//
+// Its rows hand their SQL over with the sheet's data class and period.
 
 #include <string>
 
@@ -56,6 +58,7 @@ class w_ana_ash : public w_zr_basesheet {
   void open() override;
   void ue_select() override;
   void ue_filter() override;
+  SqlHandover sql_handover(const uo_datawindow& grid, long row) override;
   virtual void rb_now_clicked();
   virtual void rb_hist_clicked();
 };

@@ -67,6 +67,6 @@ int open_graph_type(uo_datawindow& grid) {
   return rt::runtime().message().double_parm == 1 ? 1 : 0;
 }
 
-ORVEX_WINDOW(w_com_graph_type)
+ORVEX_WINDOW_HANDED_OVER(w_com_graph_type, "a grid with a graph", "the graph-type command of a sheet that shows one")
 
 }  // namespace orvex::app

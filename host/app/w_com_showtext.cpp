@@ -1,6 +1,6 @@
 #include "host/app/w_com_showtext.h"
 
-#include "host/app/db_util.h"
+#include "host/app/query.h"
 #include "host/app/functions.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
@@ -30,7 +30,9 @@ bool is_program_type(const std::string& type) {
 Value source_text(const std::string& owner, const std::string& name, const std::string& type) {
   QueryRows q;
   query_rows("SELECT TEXT FROM DBA_SOURCE WHERE OWNER = :owner AND NAME = :name AND TYPE = :type ORDER BY LINE",
-             {text_arg("owner", owner), text_arg("name", name), text_arg("type", type)}, q);
+             {bind_arg("owner", db::ArgType::Text, owner), bind_arg("name", db::ArgType::Text, name),
+              bind_arg("type", db::ArgType::Text, type)},
+             q);
   if (q.rows.empty()) return Value();
   std::string text;
   for (const auto& row : q.rows) {
@@ -46,7 +48,7 @@ Value table_ddl(const std::string& owner, const std::string& name) {
   QueryRows q;
   query_rows("SELECT COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE, CHAR_LENGTH "
              "FROM DBA_TAB_COLUMNS WHERE OWNER = :owner AND TABLE_NAME = :name ORDER BY COLUMN_ID",
-             {text_arg("owner", owner), text_arg("name", name)}, q);
+             {bind_arg("owner", db::ArgType::Text, owner), bind_arg("name", db::ArgType::Text, name)}, q);
   if (q.rows.empty()) return Value();
   std::string ddl = "CREATE TABLE " + quoted(owner) + "." + quoted(name) + "\n(\n";
   for (std::size_t i = 0; i < q.rows.size(); ++i) {
@@ -70,13 +72,13 @@ Value showtext_text(const std::string& source, const std::string& arg1, const st
   if (source == "GV$SQL") {
     Value text;
     sqlnow.select_into("SELECT SQL_FULLTEXT FROM GV$SQL WHERE SQL_ID = :sql_id AND ROWNUM = 1",
-                       {text_arg("sql_id", arg1)}, {&text});
+                       {bind_arg("sql_id", db::ArgType::Text, arg1)}, {&text});
     return f_com_isnull(text) ? Value() : text;
   }
   if (source == "DBA_HIST_SQLTEXT") {
     Value text;
     sqlnow.select_into("SELECT SQL_TEXT FROM DBA_HIST_SQLTEXT WHERE SQL_ID = :sql_id AND ROWNUM = 1",
-                       {text_arg("sql_id", arg1)}, {&text});
+                       {bind_arg("sql_id", db::ArgType::Text, arg1)}, {&text});
     return f_com_isnull(text) ? Value() : text;
   }
   if (source == "DBA_SOURCE") return source_text(arg1, arg2, arg3);
@@ -87,7 +89,8 @@ Value showtext_text(const std::string& source, const std::string& arg1, const st
     for (char& c : md_type)
       if (c == ' ') c = '_';
     if (sqlnow.select_into("SELECT DBMS_METADATA.GET_DDL(:object_type, :name, :owner) FROM DUAL",
-                           {text_arg("object_type", md_type), text_arg("name", arg2), text_arg("owner", arg1)},
+                           {bind_arg("object_type", db::ArgType::Text, md_type),
+                            bind_arg("name", db::ArgType::Text, arg2), bind_arg("owner", db::ArgType::Text, arg1)},
                            {&ddl}) &&
         !f_com_isnull(ddl))
       return ddl;
@@ -133,6 +136,7 @@ void w_com_showtext::cb_copy_clicked() { rt::runtime().set_clipboard(mle_text.te
 
 void w_com_showtext::cb_close_clicked() { close(); }
 
-ORVEX_WINDOW(w_com_showtext)
+ORVEX_WINDOW_HANDED_OVER(w_com_showtext, "a SQL ID or a program, and where its text is",
+                         "a grid's SQLTEXT menu entry (in w_mon_session the row button b_text)")
 
 }  // namespace orvex::app

@@ -50,7 +50,7 @@ void w_com_table_info::ue_select() {
   };
   const std::string owner = dictionary_name(sle_owner.text());
   const std::string table = dictionary_name(sle_table.text());
-  set_title(is_org_window_title + (table.empty() ? "" : " - " + owner + "." + table));
+  set_keyed_title(table.empty() ? "" : owner + "." + table);
   dw_base.retrieve(owner, table);
   dw_columns.retrieve(owner, table);
   dw_indexes.retrieve(owner, table);
@@ -58,6 +58,7 @@ void w_com_table_info::ue_select() {
 
 void w_com_table_info::cb_retrieve_clicked() { trigger_event("ue_select"); }
 
-ORVEX_WINDOW(w_com_table_info)
+ORVEX_WINDOW_HANDED_OVER(w_com_table_info, "a table (its owner and name)",
+                         "a grid's TABLE menu entry (in w_mon_session the row button b_table)")
 
 }  // namespace orvex::app

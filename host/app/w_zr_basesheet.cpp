@@ -4,8 +4,6 @@
 
 #include "host/app/functions.h"
 #include "host/app/globals.h"
-#include "host/app/parameter.h"
-#include "host/app/w_zr_frame.h"
 #include "host/runtime/functions.h"
 
 namespace orvex::app {
@@ -35,7 +33,9 @@ void w_zr_basesheet::create() {
   add(dw_base, {.x = 0, .y = 0, .width = 1678, .height = 988});
 }
 
-void w_zr_basesheet::destroy() {}
+void w_zr_basesheet::destroy() {
+  if (menuid() != nullptr) set_menuid(nullptr);
+}
 
 void w_zr_basesheet::open() {
   bind_grids();
@@ -70,7 +70,9 @@ void w_zr_basesheet::resize(unsigned long sizetype, int newwidth, int newheight)
   }
 }
 
-void w_zr_basesheet::timer() {}
+void w_zr_basesheet::timer() {
+  if (auto_box_ != nullptr && auto_box_->checked()) trigger_event("ue_select");
+}
 void w_zr_basesheet::key(long key, unsigned long keyflags) { rt::Window::key(key, keyflags); }
 void w_zr_basesheet::ue_postopen() {}
 void w_zr_basesheet::ue_select() { dw_base.retrieve(); }
@@ -81,24 +83,59 @@ void w_zr_basesheet::dw_base_rowfocuschanged(long) {}
 void w_zr_basesheet::dw_base_clicked(long, std::string) {}
 void w_zr_basesheet::dw_base_doubleclicked(long, std::string) {}
 void w_zr_basesheet::dw_base_buttonclicked(long, long, std::string) {}
-// "ASH" from the popup menu opens the host's active-session-history sheet on
-// the row's session for the last hour, when the grid has the session's
-// instance and SID; the other call types are the sheet's to handle.
 void w_zr_basesheet::dw_base_ue_callmenu(std::string as_calltype, long al_row) {
-  if (as_calltype != "ASH" || al_row < 1 || al_row > dw_base.rowcount()) return;
-  if (dw_base.column_number("inst_id") == 0 || dw_base.column_number("sid") == 0) return;
-  const Value inst = dw_base.getitem(al_row, "inst_id");
-  const Value sid = dw_base.getitem(al_row, "sid");
-  if (inst.is_null() || sid.is_null()) return;
-  const Value fr = f_com_sysdate(-1.0 / 24);
-  const Value to = f_com_sysdate(0);
-  f_com_parm_init();
-  gst_parm.str.set(1, "NOW");
-  gst_parm.str.set(2, rt::String(fr, "yyyymmddhhmmss").to_string());
-  gst_parm.str.set(3, rt::String(to, "yyyymmddhhmmss").to_string());
-  gst_parm.num.set(1, static_cast<std::int64_t>(inst.as_number()));
-  gst_parm.num.set(2, static_cast<std::int64_t>(sid.as_number()));
-  frame().ue_new("w_ana_ash");
+  callmenu(dw_base, as_calltype, al_row);
+}
+
+void w_zr_basesheet::callmenu(const uo_datawindow& grid, const std::string& as_calltype, long al_row) {
+  if (al_row < 1 || al_row > grid.rowcount()) return;
+  const auto has = [&](const char* column) { return grid.column_number(column) > 0; };
+  if (as_calltype == "SQLTEXT" || as_calltype == "SQLSTAT") {
+    const Value sql_id = grid.getitemstring(al_row, "sql_id");
+    if (f_com_isnull(sql_id)) return;
+    const SqlHandover h = sql_handover(grid, al_row);
+    if (as_calltype == "SQLTEXT")
+      open_sql_text(sql_id, h.data_cls == "NOW" ? "GV$SQL" : "DBA_HIST_SQLTEXT");
+    else
+      f_com_sql(sql_id, h.data_cls, h.fr_tm, h.to_tm);
+  } else if (as_calltype == "TABLE") {
+    if (!has("object_owner") || !has("object_name") || !has("object_type")) return;
+    open_table_of_object(grid.getitemstring(al_row, "object_owner"), grid.getitemstring(al_row, "object_name"),
+                         grid.getitemstring(al_row, "object_type"));
+  } else if (as_calltype == "ASH") {
+    if (!has("inst_id") || !has("sid")) return;
+    const Value inst = grid.getitemnumber(al_row, "inst_id");
+    const Value sid = grid.getitemnumber(al_row, "sid");
+    if (inst.is_null() || sid.is_null()) return;
+    open_ana_ash("NOW", f_com_sysdate(-1.0 / 24), f_com_sysdate(0), inst, sid);
+  }
+}
+
+// Today by the database clock, read once for each bound.
+w_zr_basesheet::SqlHandover w_zr_basesheet::sql_handover(const uo_datawindow&, long) {
+  return {.data_cls = "NOW",
+          .fr_tm = rt::Concat(rt::String(f_com_sysdate(0), "yyyymmdd"), "0000"),
+          .to_tm = rt::Concat(rt::String(f_com_sysdate(0), "yyyymmdd"), "2359")};
+}
+
+void w_zr_basesheet::set_keyed_title(const std::string& key) {
+  set_title(key.empty() ? is_org_window_title : is_org_window_title + " - " + key);
+}
+
+void w_zr_basesheet::auto_refresh(rt::CheckBox& box, rt::EditMask& interval, const std::string& range, double step) {
+  auto_box_ = &box;
+  auto_interval_ = &interval;
+  interval.set_mask(rt::MaskType::Numeric, "###").set_spin(true).set_increment(step).set_minmax(range);
+  bind(box, "clicked", &w_zr_basesheet::auto_refresh_clicked);
+}
+
+// The interval is read at the click: a later change of the field takes
+// effect when the box is ticked again.
+void w_zr_basesheet::auto_refresh_clicked() {
+  if (auto_box_->checked())
+    set_timer(static_cast<double>(rt::Integer(auto_interval_->text()).as_number()));
+  else
+    set_timer(0);
 }
 
 std::vector<uo_datawindow*> w_zr_basesheet::grids() const {

@@ -21,7 +21,8 @@
 // it is empty, and posts ue_postopen), then `ue_postopen`, then, when
 // ib_start_retrieve is on, one `ue_select` posted after it. Every grid with
 // ib_settransobject is bound to sqlnow again just before that first
-// ue_select (a grid whose object a script changed is bound then).
+// ue_select (a grid whose object a script changed is bound then). `destroy`
+// (the base's) releases the sheet's menu.
 //
 // `resize` (the base's) makes every grid with ib_vresize follow the sheet's
 // height and every grid with ib_hresize its width: the grid keeps the
@@ -29,6 +30,22 @@
 // first resize. The frame's query command triggers `ue_select` of the active
 // sheet; its graph-type command triggers `ue_changegraphtype` when
 // ib_change_graph_type is on.
+//
+// Drill-down: dw_base's `ue_callmenu` (the base's) gives every call type of
+// the grid's popup menu its default hand-over, keyed on the grid's own
+// columns, and does nothing on a row the grid does not hold or without the
+// row's key:
+//   "SQLTEXT"  `sql_id`: the text viewer, source "GV$SQL" ("DBA_HIST_SQLTEXT"
+//              when the sheet hands over another data class than "NOW");
+//   "SQLSTAT"  `sql_id`: f_com_sql with the sheet's data class and period
+//              (`sql_handover`: "NOW" and today by the database clock,
+//              00:00 to 23:59, unless the sheet says otherwise);
+//   "TABLE"    `object_owner`, `object_name`, `object_type`: the table
+//              information view of that table, or of the index's table;
+//   "ASH"      `inst_id`, `sid`: w_ana_ash on that session for the last
+//              hour by the database clock.
+// A sheet that does more extends the script; one whose grid must not answer
+// a call type returns before calling the base's.
 
 #include <memory>
 #include <string>
@@ -36,6 +53,7 @@
 
 #include "host/app/m_zr_frame.h"
 #include "host/app/uo_datawindow.h"
+#include "host/runtime/controls.h"
 #include "host/runtime/window.h"
 
 namespace orvex::app {
@@ -74,6 +92,28 @@ class w_zr_basesheet : public rt::Window {
   virtual void dw_base_buttonclicked(long row, long actionreturncode, std::string dwo_name);
   virtual void dw_base_ue_callmenu(std::string as_calltype, long al_row);
 
+  // What "SQLSTAT" (and "SQLTEXT", for its source) hands over for a row of
+  // a grid: the data class and the period as "yyyymmddhhmm" texts.
+  struct SqlHandover {
+    std::string data_cls = "NOW";
+    Value fr_tm, to_tm;
+  };
+  virtual SqlHandover sql_handover(const uo_datawindow& grid, long row);
+  // The defaults of dw_base's ue_callmenu, for any grid of the sheet.
+  void callmenu(const uo_datawindow& grid, const std::string& as_calltype, long al_row);
+
+  // The title keyed on what the sheet shows: is_org_window_title, then
+  // " - " and the key ("SQL Analysis - a1b2c3d4e5f6g"); the base title alone
+  // for an empty key.
+  void set_keyed_title(const std::string& key);
+
+  // Auto refresh: a click that ticks `box` starts the window timer with the
+  // whole seconds that `interval` reads then (none for 0 or an empty text),
+  // one that unticks it stops the timer; each tick triggers ue_select while
+  // the box is ticked. `interval` becomes the seconds field: mask "###",
+  // spin by `step` within `range` ("1~999").
+  void auto_refresh(rt::CheckBox& box, rt::EditMask& interval, const std::string& range, double step = 1);
+
   // Every grid of the sheet (pages included), in creation order.
   std::vector<uo_datawindow*> grids() const;
   // Binds every grid with ib_settransobject to sqlnow.
@@ -81,6 +121,9 @@ class w_zr_basesheet : public rt::Window {
 
  private:
   void run_postopen();
+  void auto_refresh_clicked();
+  rt::CheckBox* auto_box_ = nullptr;
+  rt::EditMask* auto_interval_ = nullptr;
   struct Anchor {
     uo_datawindow* grid;
     int right_gap, bottom_gap;

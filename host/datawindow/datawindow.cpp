@@ -409,6 +409,7 @@ int DataWindow::settransobject(db::Transaction& trans) {
 }
 
 void DataWindow::report_error(int code, const std::string& text) {
+  retrieve_failed_ = true;
   if (on_dberror) on_dberror(code, text);
 }
 
@@ -462,6 +463,7 @@ class GridSink final : public db::RowSink {
 }  // namespace
 
 long DataWindow::retrieve_with(const std::vector<ArgValue>& args) {
+  retrieve_failed_ = false;
   if (!trans_) {
     report_error(-1, "the grid holding " + def_.name + " is bound to no transaction");
     return -1;

@@ -157,6 +157,8 @@ class DataWindow {
   long retrieve(A&&... args) {
     return retrieve_with(std::vector<ArgValue>{ArgValue(std::forward<A>(args))...});
   }
+  // Whether the last retrieve failed (whatever the dberror script did).
+  bool retrieve_failed() const { return retrieve_failed_; }
 
   // --- rows ---------------------------------------------------------------
   long rowcount() const;
@@ -343,6 +345,7 @@ class DataWindow {
   std::vector<dw::SortKey> sort_keys_;
   long current_ = 0;
   bool redraw_ = true;
+  bool retrieve_failed_ = false;
   struct Edit {
     long row = 0;
     int col = -1;

@@ -8,9 +8,7 @@
 // without a script is no error: triggering it returns 0.
 // Event names are not case-sensitive ("Clicked" is "clicked").
 
-#include <cmath>
 #include <functional>
-#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,16 +70,6 @@ std::string event_key(std::string_view event);  // the event's name in lower cas
 namespace detail {
 
 template <class T>
-T integral_of(double d) {
-  if (!std::isfinite(d)) return 0;
-  const double t = std::trunc(d);
-  if (t < static_cast<double>(std::numeric_limits<T>::lowest()) ||
-      t > static_cast<double>(std::numeric_limits<T>::max()))
-    return 0;
-  return static_cast<T>(t);
-}
-
-template <class T>
 std::remove_cvref_t<T> arg_as(const Args& args, std::size_t i) {
   using D = std::remove_cvref_t<T>;
   const Value v = i < args.size() ? args[i] : Value();
@@ -90,7 +78,7 @@ std::remove_cvref_t<T> arg_as(const Args& args, std::size_t i) {
   } else if constexpr (std::is_same_v<D, bool>) {
     return v.is_bool() ? v.as_bool() : v.as_number() != 0;
   } else if constexpr (std::is_integral_v<D>) {
-    return integral_of<D>(v.as_number());
+    return integer_of<D>(v.as_number());
   } else if constexpr (std::is_floating_point_v<D>) {
     return static_cast<D>(v.as_number());
   } else if constexpr (std::is_same_v<D, std::string>) {
@@ -108,7 +96,7 @@ long result_of(R r) {
     return static_cast<long>(r);
   } else {
     static_assert(std::is_floating_point_v<R>, "a script returns void, bool or a number");
-    return integral_of<long>(static_cast<double>(r));
+    return integer_of<long>(static_cast<double>(r));
   }
 }
 

@@ -2,8 +2,10 @@
 // The runtime's value: what a script variable, a grid cell, a retrieval
 // argument or a bound database value holds.
 
+#include <cmath>
 #include <compare>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -122,6 +124,24 @@ class Value {
   static const std::string& empty_text();
   std::variant<std::monostate, bool, double, std::string, Stamp> v_;
 };
+
+// A number as a script's whole-number variable of type T (std::int16_t for
+// an integer, std::int32_t for a long, std::int64_t): truncated toward zero;
+// a value outside T's range, infinite or not a number reads as 0.
+template <class T>
+T integer_of(double d) {
+  if (!std::isfinite(d)) return 0;
+  const double t = std::trunc(d);
+  if (t < static_cast<double>(std::numeric_limits<T>::lowest()) ||
+      t > static_cast<double>(std::numeric_limits<T>::max()))
+    return 0;
+  return static_cast<T>(t);
+}
+// The same for a value: null and a value that is no number read as 0.
+template <class T>
+T integer_of(const Value& v) {
+  return integer_of<T>(v.as_number());
+}
 
 // Shortest decimal text that reads back as the same double: 1, 0.25, -1,
 // 1e+20 is written out as 100000000000000000000.

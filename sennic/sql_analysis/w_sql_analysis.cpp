@@ -51,8 +51,7 @@ void w_sql_analysis::open() {
 
     sle_sql_id.set_text(is_sql_id);
     if (is_now()) {
-      dw_base.set_dataobject("d_sql_analysis_list_now");
-      dw_base.settransobject(app::sqlnow);
+      dw_base.change_dataobject("d_sql_analysis_list_now");
       rb_now.set_checked(true);
       rb_hist.set_checked(false);
       em_fr_tm.set_enabled(false);
@@ -81,32 +80,23 @@ void w_sql_analysis::ue_select() {
 
   if (menuid() == nullptr) throw rt::RuntimeError(rt::kNullObjectReference, "the sheet has no menu");
   is_org_window_title = menuid()->item("m_sql.m_sql_analysis").text();
-  if (ll_rows > 0)
-    set_title(is_org_window_title + " - " + is_sql_id);
-  else
-    set_title(is_org_window_title);
+  set_keyed_title(ll_rows > 0 ? is_sql_id : "");
 }
 
 void w_sql_analysis::rb_now_clicked() {
   is_data_cls = "NOW";
-  if (dw_base.dataobject() == "d_sql_analysis_list") {
-    dw_base.set_dataobject("d_sql_analysis_list_now");
-    dw_base.settransobject(app::sqlnow);
-  }
+  dw_base.change_dataobject("d_sql_analysis_list_now");
   em_fr_tm.set_enabled(false);
   em_to_tm.set_enabled(false);
 }
 
 void w_sql_analysis::rb_hist_clicked() {
   is_data_cls = "HIST";
-  if (dw_base.dataobject() == "d_sql_analysis_list_now") {
-    dw_base.set_dataobject("d_sql_analysis_list");
-    dw_base.settransobject(app::sqlnow);
-  }
+  dw_base.change_dataobject("d_sql_analysis_list");
   em_fr_tm.set_enabled(true);
   em_to_tm.set_enabled(true);
 }
 
-ORVEX_WINDOW(w_sql_analysis)
+ORVEX_WINDOW_HANDED_OVER(w_sql_analysis, "a SQL ID", "every SQL list (in w_mon_session the row button b_sql)")
 
 }  // namespace orvex::sennic

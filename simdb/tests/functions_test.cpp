@@ -1,5 +1,6 @@
 // Oracle's functions with Oracle's semantics, nulls included.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "helpers.h"
@@ -102,6 +103,43 @@ TEST(OracleFunctions, TextFunctions) {
       {"USERENV('INSTANCE')", "1"},
   };
   check(*db, std::begin(cases), std::end(cases));
+}
+
+// LIKE over characters, not bytes: `_` is one character of any width, `%`
+// backtracks, an escape character makes `%` and `_` plain.
+TEST(OracleFunctions, Like) {
+  auto db = open_empty();
+  const auto like = [](const char* text, const char* pattern, const char* escape = nullptr) {
+    return std::string("CASE WHEN '") + text + "' LIKE '" + pattern + "'" +
+           (escape ? std::string(" ESCAPE '") + escape + "'" : "") + " THEN 1 ELSE 0 END";
+  };
+  const std::string cases[][2] = {
+      {like("가나다", "_나_"), "1"},
+      {like("가나다", "__"), "0"},
+      {like("가나다", "%다"), "1"},
+      {like("abcabd", "%abd"), "1"},
+      {like("abcab", "%ab%b"), "1"},
+      {like("abca", "%ab%b"), "0"},
+      {like("abc", "a%%c"), "1"},
+      {like("ab", "a%b%"), "1"},
+      {like("a", "a_"), "0"},
+      {like("ABC", "a%"), "0"},
+      {like("a%b", "a\\%b", "\\"), "1"},
+      {like("axb", "a\\%b", "\\"), "0"},
+      {like("a_b", "a!_b", "!"), "1"},
+      {like("ab", "a!", "!"), "ORA-01424"},
+      {like("ab", "a!b", "!"), "ORA-01424"},
+  };
+  for (const auto& [expr, result] : cases) {
+    const Case c{expr.c_str(), result.c_str()};
+    check(*db, &c, &c + 1);
+  }
+  // A bound pattern is read once for the statement and holds for every row.
+  EXPECT_THAT(rows_of(*db,
+                      "SELECT S FROM (SELECT 'xabd' AS S FROM DUAL UNION ALL SELECT 'abx' FROM DUAL "
+                      "UNION ALL SELECT '가abd' FROM DUAL) WHERE S LIKE :p ORDER BY S",
+                      {Bind::text("p", Value("_abd"))}),
+              ::testing::ElementsAre("xabd", "가abd"));
 }
 
 TEST(OracleFunctions, NumberFunctions) {

@@ -21,12 +21,10 @@ class w_mon_block_sess : public app::w_zr_basesheet {
 
   // --- scripts ------------------------------------------------------------
   void create() override;
-  void destroy() override;
   void ue_select() override;
-  void timer() override;
-  void cbx_auto_clicked();
   void dw_base_buttonclicked(long row, long actionreturncode, std::string dwo_name) override;
   void dw_base_ue_callmenu(std::string as_calltype, long al_row) override;
+  SqlHandover sql_handover(const app::uo_datawindow& grid, long row) override;
 };
 
 }  // namespace orvex::tolmar

@@ -5,8 +5,6 @@
 // retrieval. A row opens the text or the analysis of its session's SQL, or
 // the table information of its object.
 
-#include <string>
-
 #include "host/app/w_zr_basesheet.h"
 #include "host/runtime/controls.h"
 
@@ -20,9 +18,7 @@ class w_mon_lock : public app::w_zr_basesheet {
 
   // --- scripts ------------------------------------------------------------
   void create() override;
-  void destroy() override;
   void ue_select() override;
-  void dw_base_ue_callmenu(std::string as_calltype, long al_row) override;
 };
 
 }  // namespace orvex::tolmar

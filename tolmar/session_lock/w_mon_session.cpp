@@ -5,25 +5,16 @@
 #include "host/app/functions.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
-#include "host/app/parameter.h"
-#include "host/app/w_zr_frame.h"
+#include "host/app/query.h"
 #include "host/datawindow/expression.h"
 #include "host/runtime/functions.h"
 #include "host/runtime/runtime.h"
-#include "tolmar/session_lock/object_table.h"
 
 namespace orvex::tolmar {
 
 using app::f_com_isnull;
 
 namespace {
-
-// A grid value as the script's integer variable of that width: null and
-// values outside the width read as 0.
-template <class T>
-T as_integer(const Value& v) {
-  return rt::detail::integral_of<T>(v.as_number());
-}
 
 // Text of a value as String() gives it: a number in plain decimal digits,
 // null as an empty text.
@@ -80,11 +71,7 @@ void w_mon_session::create() {
   // The caption stands to the left of the box.
   add(cbx_auto, {.text = "Auto Refresh", .x = 2537, .y = 196, .width = 384, .height = 72});
   add(st_12, {.text = "Interval:", .x = 2944, .y = 200, .width = 219, .height = 64});
-  add(em_sec, {.text = "20", .x = 3168, .y = 192, .width = 219, .height = 80})
-      .set_mask(rt::MaskType::Numeric, "###")
-      .set_spin(true)
-      .set_increment(1)
-      .set_minmax("1~999");
+  add(em_sec, {.text = "20", .x = 3168, .y = 192, .width = 219, .height = 80});
   add(st_13, {.text = "sec", .x = 3397, .y = 200, .width = 110, .height = 64});
   add(cbx_plsql, {.text = "Show PL/SQL Objects", .x = 3552, .y = 196, .width = 571, .height = 72});
   add(cbx_except_ogg, {.text = "Except Oracle Golden Gate", .x = 4146, .y = 196, .width = 777, .height = 72})
@@ -94,14 +81,9 @@ void w_mon_session::create() {
   dw_base.resize(5600, 1800);
   dw_base.set_dataobject("d_mon_session");
 
-  bind(cbx_auto, "clicked", &w_mon_session::cbx_auto_clicked);
+  auto_refresh(cbx_auto, em_sec, "1~999");
   bind(rb_status_all, "clicked", &w_mon_session::rb_status_all_clicked);
   bind(rb_status_active, "clicked", &w_mon_session::rb_status_active_clicked);
-}
-
-void w_mon_session::destroy() {
-  w_zr_basesheet::destroy();
-  if (menuid() != nullptr) set_menuid(nullptr);
 }
 
 void w_mon_session::open() {
@@ -186,18 +168,6 @@ void w_mon_session::ue_filter() {
   dw_base.sort();
 }
 
-void w_mon_session::timer() {
-  w_zr_basesheet::timer();
-  if (cbx_auto.checked()) trigger_event("ue_select");
-}
-
-void w_mon_session::cbx_auto_clicked() {
-  if (cbx_auto.checked())
-    set_timer(static_cast<double>(rt::Integer(em_sec.text()).as_number()));
-  else
-    set_timer(0);
-}
-
 // The status is read at the next retrieval; the click only changes the choice.
 void w_mon_session::rb_status_all_clicked() {}
 void w_mon_session::rb_status_active_clicked() {}
@@ -224,48 +194,38 @@ void w_mon_session::dw_base_buttonclicked(long row, long actionreturncode, std::
   } else if (dwo_name == "b_sql") {
     dw_base.trigger_event("ue_callmenu", {"SQLSTAT", row});
   } else if (dwo_name == "b_sql_mon") {
-    const auto li_inst_id = as_integer<std::int16_t>(dw_base.getitemnumber(row, "inst_id"));
-    const auto ll_sid = as_integer<std::int32_t>(dw_base.getitemnumber(row, "sid"));
-    app::f_com_parm_init();
-    app::gst_parm.num.set(1, li_inst_id);
-    app::gst_parm.num.set(2, ll_sid);
-    app::frame().trigger_event("ue_new", {"w_mon_sql"});
+    const auto li_inst_id = integer_of<std::int16_t>(dw_base.getitemnumber(row, "inst_id"));
+    const auto ll_sid = integer_of<std::int32_t>(dw_base.getitemnumber(row, "sid"));
+    app::open_mon_sql(li_inst_id, ll_sid);
   } else if (dwo_name == "b_copy") {
-    const auto ll_sid = as_integer<std::int32_t>(dw_base.getitemnumber(row, "sid"));
-    const auto ll_serial = as_integer<std::int32_t>(dw_base.getitemnumber(row, "serial"));
+    const auto ll_sid = integer_of<std::int32_t>(dw_base.getitemnumber(row, "sid"));
+    const auto ll_serial = integer_of<std::int32_t>(dw_base.getitemnumber(row, "serial"));
     rt::runtime().set_clipboard("ALTER SYSTEM KILL SESSION '" + std::to_string(ll_sid) + ", " +
                                 std::to_string(ll_serial) + "';");
   }
 }
 
+// Whole days of the log-on period as the edits show it now, whatever times
+// they hold.
+app::w_zr_basesheet::SqlHandover w_mon_session::sql_handover(const app::uo_datawindow&, long) {
+  return {.data_cls = "NOW",
+          .fr_tm = rt::Concat(rt::String(rt::DateTimeOf(em_fr_time.text()), "yyyymmdd"), "0000"),
+          .to_tm = rt::Concat(rt::String(rt::DateTimeOf(em_to_time.text()), "yyyymmdd"), "2359")};
+}
+
+// "TABLE" is keyed on the object the session waits on, by its id: its
+// owner, name and type come from DBA_OBJECTS. The other call types are the
+// base sheet's.
 void w_mon_session::dw_base_ue_callmenu(std::string as_calltype, long al_row) {
   w_zr_basesheet::dw_base_ue_callmenu(as_calltype, al_row);
-  if (al_row <= 0) return;
-
-  const Value ls_sql_id = dw_base.getitemstring(al_row, "sql_id");
-
-  if (as_calltype == "SQLTEXT") {
-    if (f_com_isnull(ls_sql_id)) return;
-    app::f_com_parm_init();
-    app::gst_parm.str.set(1, ls_sql_id.as_text());
-    rt::runtime().open_with_parm("w_com_showtext", "GV$SQL");
-  } else if (as_calltype == "SQLSTAT") {
-    if (f_com_isnull(ls_sql_id)) return;
-    // Whole days of the log-on period as the edits show it now.
-    const Value ls_fr = rt::Concat(rt::String(rt::DateTimeOf(em_fr_time.text()), "yyyymmdd"), "0000");
-    const Value ls_to = rt::Concat(rt::String(rt::DateTimeOf(em_to_time.text()), "yyyymmdd"), "2359");
-    app::f_com_sql(ls_sql_id, "NOW", ls_fr, ls_to);
-  } else if (as_calltype == "TABLE") {
-    const Value obj_id = dw_base.getitemnumber(al_row, "row_wait_obj_id");
-    const Value ll_obj_id = obj_id.is_null() ? Value() : Value(as_integer<std::int32_t>(obj_id));
-    Value ls_owner, ls_object_name, ls_object_type;
-    app::sqlnow.select_into("SELECT OWNER, OBJECT_NAME, OBJECT_TYPE FROM DBA_OBJECTS WHERE OBJECT_ID = :al_obj_id",
-                            {{.name = "al_obj_id", .type = db::ArgType::Number, .value = ll_obj_id, .list = {}}},
-                            {&ls_owner, &ls_object_name, &ls_object_type});
-    // Partitions and subpartitions count as their table or index; an index
-    // opens its table.
-    open_table_of_object(ls_owner, ls_object_name, ls_object_type);
-  }
+  if (al_row <= 0 || as_calltype != "TABLE") return;
+  const Value obj_id = dw_base.getitemnumber(al_row, "row_wait_obj_id");
+  const Value ll_obj_id = obj_id.is_null() ? Value() : Value(integer_of<std::int32_t>(obj_id));
+  Value ls_owner, ls_object_name, ls_object_type;
+  app::sqlnow.select_into("SELECT OWNER, OBJECT_NAME, OBJECT_TYPE FROM DBA_OBJECTS WHERE OBJECT_ID = :al_obj_id",
+                          {app::bind_arg("al_obj_id", db::ArgType::Number, ll_obj_id)},
+                          {&ls_owner, &ls_object_name, &ls_object_type});
+  app::open_table_of_object(ls_owner, ls_object_name, ls_object_type);
 }
 
 ORVEX_WINDOW(w_mon_session)

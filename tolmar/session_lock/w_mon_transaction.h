@@ -4,8 +4,6 @@
 // grid (its own ue_select); a row opens the table information of the object
 // on whose row its session waits.
 
-#include <string>
-
 #include "host/app/w_zr_basesheet.h"
 
 namespace orvex::tolmar {
@@ -14,8 +12,6 @@ class w_mon_transaction : public app::w_zr_basesheet {
  public:
   // --- scripts ------------------------------------------------------------
   void create() override;
-  void destroy() override;
-  void dw_base_ue_callmenu(std::string as_calltype, long al_row) override;
 };
 
 }  // namespace orvex::tolmar

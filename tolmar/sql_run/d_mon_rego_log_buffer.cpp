@@ -2,6 +2,7 @@
 // log_buffer parameter against the redo buffer area the SGA holds.
 
 #include "host/datawindow/object_def.h"
+#include "tolmar/sql_run/d_mon_rego_log_buffer.sql.h"
 
 namespace orvex::tolmar {
 namespace {
@@ -11,15 +12,7 @@ using dw::Type;
 
 const dw::Registrar d_mon_rego_log_buffer{{
     .name = "d_mon_rego_log_buffer",
-    .sql = R"SQL(SELECT A.INST_ID,
-       TO_NUMBER(A.VALUE) / 1024 / 1024 AS LOG_BUFFER_PARM,
-       B.VALUE / 1024 / 1024 AS LOG_BUFFER_REAL,
-       B.VALUE / TO_NUMBER(A.VALUE) AS LOG_BUFFER_RT
-  FROM GV$SYSTEM_PARAMETER A
-  JOIN GV$SGA B
-    ON B.INST_ID = A.INST_ID
- WHERE A.NAME = 'log_buffer'
-   AND B.NAME = 'Redo Buffers')SQL",
+    .sql = d_mon_rego_log_buffer_sql,
     .columns = {{.name = "inst_id", .type = Type::Number, .header = "Inst Id", .format = "[general]",
                  .align = Align::Center},
                 {.name = "log_buffer_parm", .type = Type::Number, .header = "Log Buffer\n(Parmeter)",

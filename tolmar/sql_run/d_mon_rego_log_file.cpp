@@ -3,6 +3,7 @@
 // sequence, block size and times (GV$LOG).
 
 #include "host/datawindow/object_def.h"
+#include "tolmar/sql_run/d_mon_rego_log_file.sql.h"
 
 namespace orvex::tolmar {
 namespace {
@@ -12,20 +13,7 @@ using dw::Type;
 
 const dw::Registrar d_mon_rego_log_file{{
     .name = "d_mon_rego_log_file",
-    .sql = R"SQL(SELECT A.INST_ID,
-       A.GROUP# AS LOG_GROUP,
-       A.MEMBER AS LOG_FILE,
-       ROUND(B.BYTES / 1024 / 1024) AS FILE_SIZE,
-       B.STATUS,
-       B.SEQUENCE# AS SEQ,
-       B.ARCHIVED,
-       B.BLOCKSIZE,
-       B.FIRST_TIME,
-       B.NEXT_TIME
-  FROM GV$LOGFILE A
-  JOIN GV$LOG B
-    ON B.INST_ID = A.INST_ID
-   AND B.GROUP# = A.GROUP#)SQL",
+    .sql = d_mon_rego_log_file_sql,
     .columns = {{.name = "inst_id", .type = Type::Number, .header = "Inst Id", .format = "[general]",
                  .align = Align::Center},
                 {.name = "log_group", .type = Type::Number, .header = "Log Group", .format = "[general]",

@@ -3,6 +3,7 @@
 // its GV$LOG does not have.
 
 #include "host/datawindow/object_def.h"
+#include "tolmar/sql_run/d_mon_rego_log_file_10g.sql.h"
 
 namespace orvex::tolmar {
 namespace {
@@ -12,18 +13,7 @@ using dw::Type;
 
 const dw::Registrar d_mon_rego_log_file_10g{{
     .name = "d_mon_rego_log_file_10g",
-    .sql = R"SQL(SELECT A.INST_ID,
-       A.GROUP# AS LOG_GROUP,
-       A.MEMBER AS LOG_FILE,
-       ROUND(B.BYTES / 1024 / 1024) AS FILE_SIZE,
-       B.STATUS,
-       B.SEQUENCE# AS SEQ,
-       B.ARCHIVED,
-       B.FIRST_TIME
-  FROM GV$LOGFILE A
-  JOIN GV$LOG B
-    ON B.INST_ID = A.INST_ID
-   AND B.GROUP# = A.GROUP#)SQL",
+    .sql = d_mon_rego_log_file_10g_sql,
     .columns = {{.name = "inst_id", .type = Type::Number, .header = "Inst Id", .format = "[general]",
                  .align = Align::Center},
                 {.name = "log_group", .type = Type::Number, .header = "Log Group", .format = "[general]",

@@ -4,6 +4,7 @@
 // time in `time_rate`.
 
 #include "host/datawindow/object_def.h"
+#include "tolmar/sql_run/d_mon_sql_event.sql.h"
 
 namespace orvex::tolmar {
 namespace {
@@ -13,15 +14,7 @@ using dw::Type;
 
 const dw::Registrar d_mon_sql_event{{
     .name = "d_mon_sql_event",
-    .sql = R"SQL(SELECT E.EVENT AS EVENT_NAME,
-       E.WAIT_CLASS,
-       E.TIME_WAITED_MICRO / 1000000 AS WAITED_SEC, -- 마이크로초 -> 초
-       E.TOTAL_WAITS,
-       0 AS TIME_RATE
-  FROM GV$SESSION_EVENT E
- WHERE E.INST_ID = :an_inst_id
-   AND E.SID = :an_sid
-   AND E.WAIT_CLASS <> 'Idle')SQL",
+    .sql = d_mon_sql_event_sql,
     .args = {{"an_inst_id", Type::Number}, {"an_sid", Type::Number}},
     .columns = {{.name = "event_name", .header = "Event Name", .format = "[general]"},
                 {.name = "wait_class", .shown = false},

@@ -3,6 +3,7 @@
 // grid, the deltas with their share of DB time in `time_rate`.
 
 #include "host/datawindow/object_def.h"
+#include "tolmar/sql_run/d_mon_sql_time.sql.h"
 
 namespace orvex::tolmar {
 namespace {
@@ -12,13 +13,7 @@ using dw::Type;
 
 const dw::Registrar d_mon_sql_time{{
     .name = "d_mon_sql_time",
-    .sql = R"SQL(SELECT T.STAT_NAME,
-       T.STAT_ID,
-       T.VALUE / 1000000 AS TIME_SEC, -- 마이크로초 -> 초
-       0 AS TIME_RATE
-  FROM GV$SESS_TIME_MODEL T
- WHERE T.INST_ID = :an_inst_id
-   AND T.SID = :an_sid)SQL",
+    .sql = d_mon_sql_time_sql,
     .args = {{"an_inst_id", Type::Number}, {"an_sid", Type::Number}},
     .columns = {{.name = "stat_name", .header = "Stat Name", .format = "[general]"},
                 {.name = "stat_id", .type = Type::Number, .shown = false},

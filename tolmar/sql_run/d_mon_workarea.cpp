@@ -4,6 +4,7 @@
 // shared pool is listed with empty cursor columns.
 
 #include "host/datawindow/object_def.h"
+#include "tolmar/sql_run/d_mon_workarea.sql.h"
 
 namespace orvex::tolmar {
 namespace {
@@ -13,60 +14,7 @@ using dw::Type;
 
 const dw::Registrar d_mon_workarea{{
     .name = "d_mon_workarea",
-    .sql = R"SQL(SELECT A.INST_ID,
-       A.SQL_ID,
-       A.CHILD_NUMBER,
-       A.OPERATION_TYPE,
-       A.OPERATION_ID,
-       A.POLICY,
-       A.ESTIMATED_OPTIMAL_SIZE / 1024 / 1024 AS ESTIMATED_OPTIMAL_SIZE,
-       A.ESTIMATED_ONEPASS_SIZE / 1024 / 1024 AS ESTIMATED_ONEPASS_SIZE,
-       A.LAST_MEMORY_USED / 1024 / 1024 AS LAST_MEMORY_USED,
-       A.LAST_EXECUTION,
-       A.LAST_DEGREE,
-       A.TOTAL_EXECUTIONS,
-       A.OPTIMAL_EXECUTIONS,
-       A.ONEPASS_EXECUTIONS,
-       A.MULTIPASSES_EXECUTIONS,
-       A.ACTIVE_TIME / 1000000 AS ACTIVE_TIME,
-       A.MAX_TEMPSEG_SIZE / 1024 / 1024 AS MAX_TEMPSEG_SIZE,
-       A.LAST_TEMPSEG_SIZE / 1024 / 1024 AS LAST_TEMPSEG_SIZE,
-       B.EXECUTIONS,
-       B.ELAPSED_TIME / 1000000 AS ELAPSED_TIME,
-       TO_DATE(B.FIRST_LOAD_TIME, 'YYYY-MM-DD/HH24:MI:SS') AS FIRST_LOAD_TIME,
-       B.LAST_ACTIVE_TIME,
-       B.PARSING_SCHEMA_NAME,
-       B.MODULE,
-       B.ACTION,
-       B.SQL_TEXT
-  FROM (-- One-Pass / Multi-Pass 로 수행된 Workarea 만 먼저 추린다
-        SELECT /*+ NO_MERGE */
-               W.INST_ID,
-               W.SQL_ID,
-               W.CHILD_NUMBER,
-               W.OPERATION_TYPE,
-               W.OPERATION_ID,
-               W.POLICY,
-               W.ESTIMATED_OPTIMAL_SIZE,
-               W.ESTIMATED_ONEPASS_SIZE,
-               W.LAST_MEMORY_USED,
-               W.LAST_EXECUTION,
-               W.LAST_DEGREE,
-               W.TOTAL_EXECUTIONS,
-               W.OPTIMAL_EXECUTIONS,
-               W.ONEPASS_EXECUTIONS,
-               W.MULTIPASSES_EXECUTIONS,
-               W.ACTIVE_TIME,
-               W.MAX_TEMPSEG_SIZE,
-               W.LAST_TEMPSEG_SIZE
-          FROM GV$SQL_WORKAREA W
-         WHERE W.ONEPASS_EXECUTIONS > 0
-            OR W.MULTIPASSES_EXECUTIONS > 0) A
-  LEFT OUTER JOIN GV$SQL B
-    ON B.INST_ID = A.INST_ID
-   AND B.SQL_ID = A.SQL_ID
-   AND B.CHILD_NUMBER = A.CHILD_NUMBER
- ORDER BY A.INST_ID, A.SQL_ID, A.CHILD_NUMBER, A.OPERATION_TYPE, A.OPERATION_ID)SQL",
+    .sql = d_mon_workarea_sql,
     .columns = {{.name = "inst_id", .type = Type::Number, .header = "Inst Id", .format = "[general]",
                  .align = Align::Center},
                 {.name = "sql_id", .header = "SQL ID", .format = "[general]", .align = Align::Center},

@@ -4,6 +4,7 @@
 // work areas of one parallel query stand together under its coordinator.
 
 #include "host/datawindow/object_def.h"
+#include "tolmar/sql_run/d_mon_workarea_active.sql.h"
 
 namespace orvex::tolmar {
 namespace {
@@ -15,47 +16,7 @@ const char* const kRed = "RGB(255, 0, 0)";
 
 const dw::Registrar d_mon_workarea_active{{
     .name = "d_mon_workarea_active",
-    .sql = R"SQL(SELECT A.INST_ID,
-       A.SID,
-       A.SQL_ID,
-       B.USERNAME,
-       (SELECT C.NAME FROM AUDIT_ACTIONS C WHERE C.ACTION = B.COMMAND) AS COMMAND,
-       A.OPERATION_TYPE,
-       A.OPERATION_ID,
-       A.POLICY,
-       A.ACTIVE_TIME / 1000000 AS ACTIVE_TIME,
-       A.WORK_AREA_SIZE / 1024 / 1024 AS WORK_AREA_SIZE,
-       A.EXPECTED_SIZE / 1024 / 1024 AS EXPECTED_SIZE,
-       A.ACTUAL_MEM_USED / 1024 / 1024 AS ACTUAL_MEM_USED,
-       A.MAX_MEM_USED / 1024 / 1024 AS MAX_MEM_USED,
-       A.TEMPSEG_SIZE / 1024 / 1024 AS TEMPSEG_SIZE,
-       A.NUMBER_PASSES,
-       (SELECT O.OWNER || '.' || O.OBJECT_NAME
-          FROM DBA_OBJECTS O
-         WHERE O.OBJECT_ID = B.ROW_WAIT_OBJ#) AS ROW_WAIT_OBJECT_NAME,
-       A.QCINST_ID,
-       A.QCSID,
-       B.MACHINE,
-       B.TERMINAL,
-       B.EVENT,
-       B.PROGRAM,
-       B.MODULE,
-       B.ACTION,
-       B.LOGON_TIME
-  FROM GV$SQL_WORKAREA_ACTIVE A
-  JOIN GV$SESSION B
-    ON B.INST_ID = A.INST_ID
-   AND B.SID = A.SID
- -- 자기 세션(툴 접속)과 유휴 Job Queue 세션 제외
- WHERE (B.USERNAME, B.SCHEMANAME, B.TERMINAL, B.MACHINE, B.MODULE, B.OSUSER) NOT IN
-       ((SYS_CONTEXT('USERENV', 'CURRENT_USER'),
-         SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA'),
-         SYS_CONTEXT('USERENV', 'TERMINAL'),
-         SYS_CONTEXT('USERENV', 'HOST'),
-         SYS_CONTEXT('USERENV', 'MODULE'),
-         SYS_CONTEXT('USERENV', 'OS_USER')))
-   AND (B.SCHEMANAME, B.EVENT) NOT IN (('SYS', 'jobq slave wait'))
- ORDER BY A.QCINST_ID, A.QCSID, A.INST_ID, A.SID, A.SQL_ID, A.OPERATION_TYPE, A.OPERATION_ID)SQL",
+    .sql = d_mon_workarea_active_sql,
     .columns = {{.name = "inst_id", .type = Type::Number, .header = "Inst Id", .format = "[general]",
                  .align = Align::Center},
                 {.name = "sid", .type = Type::Number, .header = "SID", .format = "### ", .align = Align::Right},

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/datawindow/object_def.h"
+#include "tolmar/sql_run/d_mon_workarea_histogram.sql.h"
 
 namespace orvex::tolmar {
 namespace {
@@ -54,15 +55,7 @@ std::vector<dw::TotalLine> totals() {
 
 const dw::Registrar d_mon_workarea_histogram{{
     .name = "d_mon_workarea_histogram",
-    .sql = R"SQL(SELECT H.INST_ID,
-       H.LOW_OPTIMAL_SIZE,
-       H.HIGH_OPTIMAL_SIZE,
-       H.OPTIMAL_EXECUTIONS,
-       H.ONEPASS_EXECUTIONS,
-       H.MULTIPASSES_EXECUTIONS,
-       H.TOTAL_EXECUTIONS
-  FROM GV$SQL_WORKAREA_HISTOGRAM H
- ORDER BY H.INST_ID, H.LOW_OPTIMAL_SIZE, H.HIGH_OPTIMAL_SIZE)SQL",
+    .sql = d_mon_workarea_histogram_sql,
     .columns = {{.name = "inst_id", .type = Type::Number, .header = "Inst Id", .format = "[general]",
                  .align = Align::Center},
                 {.name = "low_optimal_size", .type = Type::Number, .header = "Low\rOptimal Size", .format = "#,### ",

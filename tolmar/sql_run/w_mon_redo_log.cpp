@@ -29,18 +29,10 @@ void w_mon_redo_log::create() {
   dw_hist.set_dataobject("d_mon_redo_log_switch");
 }
 
-void w_mon_redo_log::destroy() {
-  w_zr_basesheet::destroy();
-  if (menuid() != nullptr) set_menuid(nullptr);
-}
-
 void w_mon_redo_log::open() {
   w_zr_basesheet::open();
   // A 10g database's GV$LOG has no block size and no next time.
-  if (app::gi_db_version == 10) {
-    dw_file.set_dataobject("d_mon_rego_log_file_10g");
-    dw_file.settransobject(app::sqlnow);
-  }
+  if (app::gi_db_version == 10) dw_file.change_dataobject("d_mon_rego_log_file_10g");
 }
 
 void w_mon_redo_log::ue_select() {

@@ -21,7 +21,6 @@ class w_mon_redo_log : public app::w_zr_basesheet {
 
   // --- scripts ------------------------------------------------------------
   void create() override;
-  void destroy() override;
   void open() override;
   void ue_select() override;
 };

@@ -93,11 +93,6 @@ void w_mon_sql::create() {
   bind(cb_end, "clicked", &w_mon_sql::cb_end_clicked);
 }
 
-void w_mon_sql::destroy() {
-  w_zr_basesheet::destroy();
-  if (menuid() != nullptr) set_menuid(nullptr);
-}
-
 void w_mon_sql::open() {
   w_zr_basesheet::open();
 
@@ -132,10 +127,7 @@ void w_mon_sql::ue_select() {
 void w_mon_sql::wf_set_title() {
   rt::Menu& menu = rt::deref(menuid(), "the sheet's menu");
   is_org_window_title = menu.item("m_mon.m_mon_sql").text();
-  if (dw_base.rowcount() >= 1)
-    set_title(is_org_window_title + " - sid : " + rt::String(il_sid).to_string());
-  else
-    set_title(is_org_window_title);
+  set_keyed_title(dw_base.rowcount() >= 1 ? "sid : " + rt::String(il_sid).to_string() : "");
 }
 
 void w_mon_sql::resize(unsigned long sizetype, int newwidth, int newheight) {
@@ -236,6 +228,6 @@ void w_mon_sql::wf_match(const Block& block, double& ld_elap_sec, double& ld_buf
   block.result.sort();
 }
 
-ORVEX_WINDOW(w_mon_sql)
+ORVEX_WINDOW_HANDED_OVER(w_mon_sql, "a session (its instance and SID)", "w_mon_session (the row button b_sql_mon)")
 
 }  // namespace orvex::tolmar

@@ -57,7 +57,6 @@ class w_mon_sql : public app::w_zr_basesheet {
 
   // --- scripts ------------------------------------------------------------
   void create() override;
-  void destroy() override;
   void open() override;
   void ue_postopen() override;
   void ue_select() override;

@@ -3,9 +3,7 @@
 #include "host/app/functions.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
-#include "host/app/parameter.h"
 #include "host/runtime/functions.h"
-#include "host/runtime/runtime.h"
 
 namespace orvex::tolmar {
 
@@ -29,11 +27,6 @@ void w_mon_workarea::create() {
   bind(cbx_except_nonbiz_sql, "clicked", &w_mon_workarea::cbx_except_nonbiz_sql_clicked);
 }
 
-void w_mon_workarea::destroy() {
-  w_zr_basesheet::destroy();
-  if (menuid() != nullptr) set_menuid(nullptr);
-}
-
 void w_mon_workarea::ue_select() {
   dw_base.setredraw(false);
 
@@ -45,9 +38,7 @@ void w_mon_workarea::ue_select() {
   else if (rb_wa_histogram.checked())
     ls_dataobject = "d_mon_workarea_histogram";
 
-  if (!ls_dataobject.empty() && dw_base.dataobject() != ls_dataobject) {
-    dw_base.set_dataobject(ls_dataobject);
-    dw_base.settransobject(app::sqlnow);
+  if (!ls_dataobject.empty() && dw_base.change_dataobject(ls_dataobject)) {
     if (ls_dataobject == "d_mon_workarea") {
       cbx_except_nonbiz_sql.set_visible(true);
       // The filter in the box's present state, before any row is read.
@@ -76,26 +67,13 @@ void w_mon_workarea::dw_base_buttonclicked(long row, long actionreturncode, std:
     dw_base.trigger_event("ue_callmenu", {Value("SQLSTAT"), Value(row)});
 }
 
-void w_mon_workarea::dw_base_ue_callmenu(std::string as_calltype, long al_row) {
-  w_zr_basesheet::dw_base_ue_callmenu(as_calltype, al_row);
-  if (al_row < 1) return;
-  // The histogram has no SQL ID: its rows read as null and end here.
-  const Value ls_sql_id = dw_base.getitemstring(al_row, "sql_id");
-
-  if (as_calltype == "SQLTEXT") {
-    if (app::f_com_isnull(ls_sql_id)) return;
-    app::f_com_parm_init();
-    app::gst_parm.str.set(1, ls_sql_id.to_string());
-    rt::runtime().open_with_parm("w_com_showtext", "GV$SQL");
-  } else if (as_calltype == "SQLSTAT") {
-    if (app::f_com_isnull(ls_sql_id)) return;
-    // The day of the work area's last run in the one-pass/multi-pass view,
-    // else today by the database's clock; whole days in both cases.
-    const Value ld_day = dw_base.dataobject() == "d_mon_workarea" ? dw_base.getitemdatetime(al_row, "last_active_time")
-                                                                 : app::f_com_sysdate(0);
-    const Value ls_day = rt::String(ld_day, "yyyymmdd");
-    app::f_com_sql(ls_sql_id, "NOW", rt::Concat(ls_day, "0000"), rt::Concat(ls_day, "2359"));
-  }
+// The day of the work area's last run in the one-pass/multi-pass view, else
+// today by the database's clock; whole days in both cases.
+app::w_zr_basesheet::SqlHandover w_mon_workarea::sql_handover(const app::uo_datawindow& grid, long row) {
+  const Value ld_day =
+      grid.dataobject() == "d_mon_workarea" ? grid.getitemdatetime(row, "last_active_time") : app::f_com_sysdate(0);
+  const Value ls_day = rt::String(ld_day, "yyyymmdd");
+  return {.data_cls = "NOW", .fr_tm = rt::Concat(ls_day, "0000"), .to_tm = rt::Concat(ls_day, "2359")};
 }
 
 ORVEX_WINDOW(w_mon_workarea)

@@ -1,8 +1,13 @@
-// The README's main command, `orvex open w_mon_session` on the demo
-// instance, as a user runs it: a fresh process each time (loading the sheet
-// libraries, building the demo instance, opening the sheet, retrieving and
-// printing the list). Prints the fastest and the slowest of several runs;
-// the target is at most 0.5 s for the slowest ("well under a second").
+// The README's main command as a user runs it, in two figures:
+// - `orvex open w_mon_session` on the demo instance, a fresh process each
+//   time (loading the sheet libraries, building the demo instance, opening
+//   the sheet, retrieving and printing the list); target at most 0.15 s;
+// - what `scripts/orvex` adds to the program when nothing changed (its
+//   set-up and up-to-date checks): `scripts/orvex --version` less the same
+//   program run directly; target at most 50 ms.
+// Each figure is the median of several runs (fastest and slowest beside it)
+// and its ratio to the target. The first run of scripts/orvex builds its
+// own tree (build/orvex) when that is missing or out of date.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,26 +17,28 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 extern char** environ;
 
 namespace {
 
-constexpr int kRuns = 5;
-constexpr double kTarget = 0.5;
+constexpr int kRuns = 11;
+constexpr double kOpenTarget = 0.15;
+constexpr double kScriptTarget = 0.05;
 
 // One run with its output thrown away; negative when it failed.
-double run_once() {
+double run_once(std::vector<std::string> args) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  char exe[] = ORVEX_EXE;
-  char cmd[] = "open";
-  char window[] = "w_mon_session";
-  char* argv[] = {exe, cmd, window, nullptr};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, exe, &actions, nullptr, argv, environ);
+  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return -1;
   int status = 0;
@@ -39,20 +46,48 @@ double run_once() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+struct Figure {
+  double fastest = 0, median = 0, slowest = 0;
+};
+
+// Runs the command kRuns times; false when a run failed.
+bool measure(const std::vector<std::string>& args, Figure& f) {
+  std::vector<double> times;
+  for (int i = 0; i < kRuns; ++i) {
+    const double t = run_once(args);
+    if (t < 0) {
+      std::fprintf(stderr, "%s %s failed\n", args[0].c_str(), args.size() > 1 ? args[1].c_str() : "");
+      return false;
+    }
+    times.push_back(t);
+  }
+  std::sort(times.begin(), times.end());
+  f = {times.front(), times[times.size() / 2], times.back()};
+  return true;
+}
+
+void report(const char* what, const Figure& f, double target) {
+  std::printf("%s: median %.3f s (fastest %.3f, slowest %.3f), target <= %.3f s: ratio %.2f\n", what, f.median,
+              f.fastest, f.slowest, target, f.median / target);
+}
+
 }  // namespace
 
 int main() {
-  double best = 1e9, worst = 0;
-  for (int i = 0; i < kRuns; ++i) {
-    const double t = run_once();
-    if (t < 0) {
-      std::fprintf(stderr, "%s open w_mon_session failed\n", ORVEX_EXE);
-      return 1;
-    }
-    best = std::min(best, t);
-    worst = std::max(worst, t);
+  Figure open;
+  if (!measure({ORVEX_EXE, "open", "w_mon_session"}, open)) return 1;
+  report("orvex open w_mon_session", open, kOpenTarget);
+
+  const std::string script = ORVEX_SOURCE_DIR "/scripts/orvex";
+  const std::string script_exe = ORVEX_SOURCE_DIR "/build/orvex/apps/orvex/orvex";
+  if (run_once({script, "--version"}) < 0) {
+    std::fprintf(stderr, "%s --version failed\n", script.c_str());
+    return 1;
   }
-  std::printf("orvex open w_mon_session, %d runs: fastest %.3f s, slowest %.3f s\n", kRuns, best, worst);
-  std::printf("slowest %.3f s (target <= %.1f s): %s\n", worst, kTarget, worst <= kTarget ? "ok" : "ABOVE TARGET");
+  Figure through_script, direct;
+  if (!measure({script, "--version"}, through_script) || !measure({script_exe, "--version"}, direct)) return 1;
+  const Figure added{through_script.fastest - direct.fastest, through_script.median - direct.median,
+                     through_script.slowest - direct.slowest};
+  report("what scripts/orvex adds when nothing changed", added, kScriptTarget);
   return 0;
 }

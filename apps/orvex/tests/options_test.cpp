@@ -27,6 +27,8 @@ TEST(Options, DefaultsAndEverySpelling) {
   EXPECT_EQ(parse_options({"--db=sim:/tmp/a b.db", "run"}).db, "sim:/tmp/a b.db");
   EXPECT_TRUE(parse_options({"run"}).args.empty());
   EXPECT_TRUE(parse_options({"--help"}).help);
+  EXPECT_TRUE(parse_options({"--version"}).version);
+  EXPECT_EQ(parse_options({"controls", "w_mon_session"}).args, std::vector<std::string>{"w_mon_session"});
 }
 
 TEST(Options, UsageErrorsSayWhatIsWrong) {
@@ -47,6 +49,7 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
       {{"open"}, "usage: orvex open WINDOW"},
       {{"open", "a", "b"}, "usage: orvex open WINDOW"},
       {{"sheets", "x"}, "usage: orvex sheets"},
+      {{"controls"}, "usage: orvex controls WINDOW"},
       {{"run", "a", "b"}, "usage: orvex run [FILE]"},
   };
   for (const auto& c : cases) {

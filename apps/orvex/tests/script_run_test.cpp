@@ -29,21 +29,44 @@ const dw::Registrar d_orvex_test_rows{{
     .totals = {{{.under = "n", .expr = "sum(n)"}}},
 }};
 
-// A sheet with a grid, an edit, a check box and a button.
+const dw::Registrar d_orvex_test_broken{{
+    .name = "d_orvex_test_broken",
+    .sql = "SELECT N FROM NO_SUCH_TABLE",
+    .columns = {{.name = "n", .type = Type::Number, .header = "N"}},
+}};
+
+// A sheet with a grid, an edit, a check box, a button and a tab control
+// whose pages hold a list and another check box.
 class w_orvex_test : public app::w_zr_basesheet {
  public:
   rt::SingleLineEdit sle_name{"sle_name"};
   rt::CheckBox cbx_flag{"cbx_flag"};
   rt::CommandButton cb_copy{"cb_copy"};
+  rt::Tab tab_detail{"tab_detail"};
+  rt::TabPage tp_kind{"tp_kind"};
+  rt::DropDownListBox ddlb_kind{"ddlb_kind"};
+  rt::TabPage tp_more{"tp_more"};
+  rt::CheckBox cbx_deep{"cbx_deep"};
 
   void create() override {
     w_zr_basesheet::create();
     set_title("Test Sheet");
     add(sle_name);
     add(cbx_flag, {.text = "Flag"});
-    add(cb_copy, {.text = "Copy"});
+    add(cb_copy, {.text = "Copy", .enabled = false});
+    add(tab_detail);
+    tab_detail.add_page(tp_kind, {.text = "Kind"});
+    tp_kind.add(ddlb_kind);
+    ddlb_kind.set_items({"Table", "Index"});
+    tab_detail.add_page(tp_more, {.text = "More"});
+    tp_more.add(cbx_deep, {.text = "Deep\tsearch", .visible = false});
+    cbx_deep.set_checked(true);
     bind(cb_copy, "clicked", &w_orvex_test::cb_copy_clicked);
     dw_base.set_dataobject("d_orvex_test_rows");
+  }
+  void open() override {
+    w_zr_basesheet::open();
+    cb_copy.set_enabled(true);
   }
   void ue_select() override { dw_base.retrieve(); }
   // Copies the name; an empty name is a runtime error of the script.
@@ -61,11 +84,27 @@ class w_orvex_test : public app::w_zr_basesheet {
   }
 };
 
+// A sheet whose grid cannot be retrieved.
+class w_orvex_test_broken : public app::w_zr_basesheet {
+ public:
+  void create() override {
+    w_zr_basesheet::create();
+    dw_base.set_dataobject("d_orvex_test_broken");
+  }
+};
+
+// A sheet that shows what another one hands over.
+class w_orvex_test_detail : public app::w_zr_basesheet {};
+
 }  // namespace
 }  // namespace orvex::cli
 
 using orvex::cli::w_orvex_test;
+using orvex::cli::w_orvex_test_broken;
+using orvex::cli::w_orvex_test_detail;
 ORVEX_WINDOW(w_orvex_test)
+ORVEX_WINDOW(w_orvex_test_broken)
+ORVEX_WINDOW_HANDED_OVER(w_orvex_test_detail, "a row", "w_orvex_test (the row button b_go)")
 
 namespace orvex::cli {
 namespace {
@@ -138,6 +177,8 @@ TEST_F(ScriptRun, EveryKindOfOutputAndTheErrorLines) {
       "3\trow 3\t[b_go]\n"
       "total:\t6\t\t\n"
       "clipboard: hello world\n"
+      // The box as it pops up, then as `messages` lists it.
+      "message: 확인\tb_go in row 1\tInformation\tOK\tOK\n"
       "message: 확인\tb_go in row 1\tInformation\tOK\tOK\n"
       "messages: none\n"
       "error: button dw_base 2 b_go: b_go is not shown in row 2 of w_orvex_test.dw_base\n"
@@ -165,7 +206,9 @@ TEST_F(ScriptRun, EveryKindOfOutputAndTheErrorLines) {
   EXPECT_NE(rest.find("NOW\tQ\tE\n2026-12-27 10:00:01\t0.25\t\n"), std::string::npos) << rest;
   EXPECT_NE(rest.find("error: sql SELECT * FROM NO_SUCH_TABLE: ORA-00942"), std::string::npos) << rest;
   EXPECT_NE(rest.find("\nok\nfiles: none\nwindow: w_orvex_test\tTest Sheet\tactive\n"), std::string::npos) << rest;
-  EXPECT_NE(rest.find("error: open w_no_such_sheet: no window class named w_no_such_sheet\n"), std::string::npos)
+  EXPECT_NE(rest.find("error: open w_no_such_sheet: no window class named w_no_such_sheet (orvex sheets lists the "
+                      "windows)\n"),
+            std::string::npos)
       << rest;
   EXPECT_NE(rest.find("error: frobnicate: unknown command 'frobnicate'\n"), std::string::npos) << rest;
 }
@@ -197,7 +240,100 @@ TEST_F(ScriptRun, OpenPrintsTheSheetsGrid) {
   EXPECT_EQ(r.out, "N\tRow Label\tGo\n1\trow 1\t[b_go]\n2\trow 2\t\n3\trow 3\t[b_go]\ntotal:\t6\t\t\n");
   const Outcome none = run({"open", "w_no_such_sheet"});
   EXPECT_EQ(none.rc, 1);
-  EXPECT_NE(none.err.find("no window class named w_no_such_sheet"), std::string::npos);
+  EXPECT_EQ(none.err, "orvex: no window class named w_no_such_sheet (orvex sheets lists the windows)\n");
+}
+
+TEST_F(ScriptRun, AFailedRetrievalIsShownAndFailsOpen) {
+  const Outcome open = run({"open", "w_orvex_test_broken"});
+  EXPECT_EQ(open.rc, 1);
+  EXPECT_EQ(open.out, "N\n");
+  EXPECT_NE(open.err.find("message: DataWindow Error\tORA-00942: "), std::string::npos) << open.err;
+  EXPECT_NE(open.err.find("\tStopSign\tOK\tOK\n"), std::string::npos) << open.err;
+  EXPECT_NE(open.err.find("orvex: w_orvex_test_broken.dw_base: the retrieval failed\n"), std::string::npos) << open.err;
+  // In a script the box shows where it popped up, before the next line runs.
+  const Outcome r = run({"run"}, "open w_orvex_test_broken\nwindows\n");
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.out.rfind("message: DataWindow Error\tORA-00942: ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\tStopSign\tOK\tOK\nwindow: w_orvex_test_broken\t"), std::string::npos) << r.out;
+}
+
+TEST_F(ScriptRun, AHandedOverSheetSaysWhatItNeeds) {
+  const Outcome open = run({"open", "w_orvex_test_detail"});
+  EXPECT_EQ(open.rc, 1);
+  EXPECT_EQ(open.out, "");
+  EXPECT_EQ(open.err,
+            "orvex: w_orvex_test_detail opens from another sheet: it needs a row, from w_orvex_test (the row button "
+            "b_go); a scenario (orvex run) can open it there\n");
+  // A script opens it as the menu would; its controls are listed too.
+  EXPECT_EQ(run({"run"}, "open w_orvex_test_detail\n").rc, 0);
+  EXPECT_EQ(run({"controls", "w_orvex_test_detail"}).rc, 0);
+}
+
+TEST_F(ScriptRun, ControlsAsAScenarioNamesThem) {
+  const Outcome r = run({"controls", "w_orvex_test"});
+  EXPECT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "dw_base\tdatawindow\td_orvex_test_rows\tenabled visible\n"
+            "\tcolumn\tn\tN\n"
+            "\tcolumn\tlabel\tRow Label\n"
+            "\tbutton\tb_go\tGo\n"
+            "sle_name\tsinglelineedit\t\tenabled visible\n"
+            "cbx_flag\tcheckbox\tFlag\tunchecked enabled visible\n"
+            "cb_copy\tcommandbutton\tCopy\tenabled visible\n"  // as open leaves it
+            "tab_detail\ttab\t\tenabled visible\n"
+            "tab_detail.tp_kind\ttabpage\tKind\tselected enabled visible\n"
+            "tab_detail.tp_kind.ddlb_kind\tdropdownlistbox\t\tenabled visible\n"
+            "\titem\tTable\n"
+            "\titem\tIndex\n"
+            "tab_detail.tp_more\ttabpage\tMore\tenabled visible\n"
+            "tab_detail.tp_more.cbx_deep\tcheckbox\tDeep search\tchecked enabled hidden\n");
+  const Outcome none = run({"controls", "w_no_such_sheet"});
+  EXPECT_EQ(none.rc, 1);
+  EXPECT_NE(none.err.find("orvex sheets lists the windows"), std::string::npos);
+}
+
+TEST_F(ScriptRun, WhatNeedsNoDatabaseConnectsNone) {
+  // A database file in a folder that does not exist cannot be opened.
+  const std::string nowhere = "sim:" + (root_ / "no" / "such" / "dir" / "x.db").string();
+  std::istringstream in;
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--db", nowhere, "sheets"},
+                                              std::vector<std::string>{"--db", nowhere, "--help"},
+                                              std::vector<std::string>{"--db", nowhere, "--version"}}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(run_program(args, in, out, err), 0) << args.back() << ": " << err.str();
+    EXPECT_EQ(err.str(), "") << args.back();
+  }
+  std::ostringstream out, err;
+  EXPECT_EQ(run_program({"--db", nowhere, "sheets"}, in, out, err), 0);
+  EXPECT_NE(out.str().find("\twindow\tw_orvex_test\n"), std::string::npos) << out.str();
+  std::ostringstream version;
+  EXPECT_EQ(run_program({"--version"}, in, version, err), 0);
+  EXPECT_EQ(version.str().rfind("orvex ", 0), 0u);
+  EXPECT_EQ(version.str().back(), '\n');
+  // The command that needs one says why it has none.
+  std::ostringstream out2, err2;
+  EXPECT_EQ(run_program({"--db", nowhere, "open", "w_orvex_test"}, in, out2, err2), 1);
+  EXPECT_NE(err2.str().find("cannot connect"), std::string::npos) << err2.str();
+}
+
+TEST_F(ScriptRun, ScriptInputIsUtf8Text) {
+  const std::string long_text(300, 'x');
+  const Outcome r = run({"run"},
+                        "\xEF\xBB\xBFopen w_orvex_test\n"      // a byte-order mark before the first line
+                        "set sle_name caf\xE9 \xFF\n"           // Latin-1, not UTF-8
+                        "set sle_name \xED\xA0\x80\n"            // a surrogate
+                        "print sle_name\n"
+                        "frobnicate " + long_text + "\n");
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.out.find("error: open"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("error: set sle_name caf\\xE9 \\xFF: not UTF-8 text (a script is read as UTF-8)\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("error: set sle_name \\xED\\xA0\\x80: not UTF-8 text"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("text\t\n"), std::string::npos) << "the bad lines typed nothing: " << r.out;
+  // A long line is echoed cut, its reason whole.
+  const std::string echoed = "error: frobnicate " + long_text.substr(0, 100 - 11) + "...: unknown command 'frobnicate'\n";
+  EXPECT_NE(r.out.find(echoed), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -1,17 +1,28 @@
-// The base sheet's lifecycle, grid binding, resize flags and titles; the
+// The base sheet's lifecycle, grid binding, resize flags and titles; its
+// default drill-downs, auto refresh and change of a grid's object; the
 // frame's ue_new, active sheet and query command; the menu's titles.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app_fixture.h"
 #include "host/app/library.h"
+#include "host/app/tests/sheet_test.h"
+#include "host/app/w_ana_ash.h"
+#include "host/app/w_com_showtext.h"
+#include "host/app/w_com_table_info.h"
 #include "host/app/w_zr_basesheet.h"
 #include "host/app/w_zr_frame.h"
 #include "host/datawindow/object_def.h"
 
 namespace orvex::app::testing {
 namespace {
+
+// What the test windows' scripts did, in order.
+std::vector<std::string>& trace() {
+  static std::vector<std::string> t;
+  return t;
+}
+void note(std::string s) { trace().push_back(std::move(s)); }
 
 using ::testing::ElementsAre;
 
@@ -82,7 +93,13 @@ class w_test_basesel : public w_zr_basesheet {
 };
 ORVEX_WINDOW(w_test_basesel)
 
-using BaseSheet = AppTest;
+class BaseSheet : public SheetTest {
+ protected:
+  void SetUp() override {
+    SheetTest::SetUp();
+    trace().clear();
+  }
+};
 
 TEST_F(BaseSheet, OpensInOrderAndBindsGridsBeforeTheFirstSelect) {
   w_zr_basesheet* w = dynamic_cast<w_zr_basesheet*>(frame().ue_new("w_test_sheet"));
@@ -157,6 +174,215 @@ TEST_F(BaseSheet, MenuItemsOpenTheirSheets) {
   drv.open("w_test_basesel");
   drv.menu("m_mon.m_mon_session");  // no such class in this program
   EXPECT_THAT(message_texts(), ElementsAre("Orvex: There is no window class named \"w_mon_session\"."));
+}
+
+// --- drill-downs ---------------------------------------------------------------
+
+const dw::Registrar d_test_drill{{
+    .name = "d_test_drill",
+    .sql = "SELECT SQL_ID, INST_ID, SID, OBJECT_OWNER, OBJECT_NAME, OBJECT_TYPE FROM T_DRILL ORDER BY SID",
+    .columns = {{.name = "sql_id", .type = dw::Type::Text},
+                {.name = "inst_id", .type = dw::Type::Number},
+                {.name = "sid", .type = dw::Type::Number},
+                {.name = "object_owner", .type = dw::Type::Text},
+                {.name = "object_name", .type = dw::Type::Text},
+                {.name = "object_type", .type = dw::Type::Text}},
+}};
+
+// A list with every key column, on the base sheet's drill-downs.
+class w_test_drill : public w_zr_basesheet {
+ public:
+  void create() override {
+    w_zr_basesheet::create();
+    dw_base.set_dataobject("d_test_drill");
+  }
+};
+ORVEX_WINDOW(w_test_drill)
+
+// The same list, handing over a period of its own from the repository.
+class w_test_drill_hist : public w_test_drill {
+ public:
+  SqlHandover sql_handover(const uo_datawindow&, long) override {
+    return {.data_cls = "HIST", .fr_tm = "202603010000", .to_tm = "202603072359"};
+  }
+};
+ORVEX_WINDOW(w_test_drill_hist)
+
+// Stand-ins for the sheets of the libraries that f_com_sql and open_mon_sql
+// open, noting the record as they find it.
+std::string record_text() {
+  std::string t = "str";
+  for (long i = 1; i <= gst_parm.str.upperbound(); ++i) t += " " + gst_parm.str.value(i).to_string();
+  t += " num";
+  for (long i = 1; i <= gst_parm.num.upperbound(); ++i) t += " " + gst_parm.num.value(i).to_string();
+  return t;
+}
+class w_sql_analysis : public w_zr_basesheet {
+ public:
+  void open() override { note("w_sql_analysis " + record_text()); }
+};
+ORVEX_WINDOW(w_sql_analysis)
+class w_mon_sql : public w_zr_basesheet {
+ public:
+  void open() override { note("w_mon_sql " + record_text()); }
+};
+ORVEX_WINDOW(w_mon_sql)
+
+class DrillDown : public BaseSheet {
+ protected:
+  void SetUp() override {
+    BaseSheet::SetUp();
+    exec("CREATE TABLE T_DRILL (SQL_ID VARCHAR2(13), INST_ID NUMBER, SID NUMBER, OBJECT_OWNER VARCHAR2(30), "
+         "OBJECT_NAME VARCHAR2(128), OBJECT_TYPE VARCHAR2(30))");
+    // Row 1: a SID above 16 bits, an index partition; row 2: no SQL ID, a
+    // table subpartition; row 3: a LOB, which is neither.
+    exec("INSERT INTO T_DRILL VALUES ('sql_a', 1, 40123, 'SCOTT', 'EMP_PK', 'INDEX PARTITION'), "
+         "(NULL, 2, 40124, 'HR', 'SALES', 'TABLE SUBPARTITION'), "
+         "('sql_b', 1, 40125, 'APP', 'SYS_LOB0000007001C00002$$', 'LOB')");
+    exec("INSERT INTO DBA_INDEXES (OWNER, INDEX_NAME, TABLE_OWNER, TABLE_NAME) VALUES ('SCOTT', 'EMP_PK', 'SCOTT', 'EMP')");
+  }
+  void TearDown() override {
+    exec("DROP TABLE T_DRILL");
+    BaseSheet::TearDown();
+  }
+  static void menu(w_zr_basesheet& w, long row, const char* calltype) {
+    ASSERT_TRUE(w.dw_base.user_menu(row, calltype)) << calltype;
+  }
+};
+
+TEST_F(DrillDown, EachCallTypeHandsTheRowOverAsTheOpenedWindowReadsIt) {
+  auto& w = drv.open_as<w_test_drill>("w_test_drill");
+
+  menu(w, 1, "SQLTEXT");
+  auto& viewer = window<w_com_showtext>("w_com_showtext");
+  EXPECT_EQ(viewer.is_source, "GV$SQL");
+  EXPECT_EQ(viewer.is_arg1, "sql_a");
+  viewer.close();
+
+  // Today by the database clock, in whole days.
+  menu(w, 1, "SQLSTAT");
+  EXPECT_THAT(trace(), ElementsAre("w_sql_analysis str sql_a NOW 202603150000 202603152359 num"));
+
+  // An index partition opens its table.
+  menu(w, 1, "TABLE");
+  auto& table = window<w_com_table_info>("w_com_table_info");
+  EXPECT_EQ(table.sle_owner.text(), "SCOTT");
+  EXPECT_EQ(table.sle_table.text(), "EMP");
+  table.close();
+  menu(w, 2, "TABLE");
+  EXPECT_EQ(window<w_com_table_info>("w_com_table_info").sle_table.text(), "SALES");
+
+  // The last hour of the database clock on the row's session, its SID whole.
+  menu(w, 1, "ASH");
+  auto& ash = window<w_ana_ash>("w_ana_ash");
+  EXPECT_EQ(ash.sle_session_id.text(), "40123");
+  EXPECT_EQ(ash.em_fr_time.text(), "2026-03-15 09:30:00");
+  EXPECT_EQ(ash.em_to_time.text(), "2026-03-15 10:30:00");
+  EXPECT_TRUE(gst_parm.str.empty() && gst_parm.num.empty());
+}
+
+TEST_F(DrillDown, NothingOpensWithoutTheRowsKey) {
+  auto& w = drv.open_as<w_test_drill>("w_test_drill");
+  auto& plain = drv.open_as<w_test_basesel>("w_test_basesel");  // no key column at all
+  struct Case {
+    w_zr_basesheet* sheet;
+    const char* calltype;
+    long row;
+  };
+  const Case cases[] = {
+      {&w, "SQLTEXT", 2}, {&w, "SQLSTAT", 2},    // no SQL ID
+      {&w, "TABLE", 3},                           // a LOB
+      {&w, "SQLTEXT", 4}, {&w, "ASH", 4},        // past the last row
+      {&plain, "SQLTEXT", 1}, {&plain, "SQLSTAT", 1}, {&plain, "TABLE", 1}, {&plain, "ASH", 1},
+  };
+  for (const Case& c : cases) {
+    rt::runtime().user_action([&] { c.sheet->dw_base.trigger_event("ue_callmenu", {c.calltype, c.row}); });
+    EXPECT_EQ(opened_besides("w_test_drill"), std::vector<std::string>{"w_test_basesel"})
+        << c.calltype << " " << c.row;
+  }
+  EXPECT_THAT(trace(), ::testing::IsEmpty());
+  EXPECT_TRUE(rt::runtime().errors().empty());
+}
+
+TEST_F(DrillDown, ASheetsHandOverGivesThePeriodAndTheTextsSource) {
+  auto& w = drv.open_as<w_test_drill_hist>("w_test_drill_hist");
+  menu(w, 1, "SQLSTAT");
+  EXPECT_THAT(trace(), ElementsAre("w_sql_analysis str sql_a HIST 202603010000 202603072359 num"));
+  menu(w, 1, "SQLTEXT");
+  EXPECT_EQ(window<w_com_showtext>("w_com_showtext").is_source, "DBA_HIST_SQLTEXT");
+}
+
+TEST_F(DrillDown, TheAshSheetHandsOverItsDataClassAndPeriod) {
+  exec("INSERT INTO DBA_HIST_ACTIVE_SESS_HISTORY (SNAP_ID, DBID, INSTANCE_NUMBER, SAMPLE_ID, SAMPLE_TIME, "
+       "SESSION_ID, SESSION_SERIAL#, SQL_ID, SESSION_STATE) VALUES "
+       "(10, 1, 1, 100, TIMESTAMP '2026-03-14 12:00:00', 40123, 7, 'sql_h', 'ON CPU')");
+  rt::runtime().user_action([] {
+    open_ana_ash("HIST", Value(DateTime::from_civil(2026, 3, 14, 11)), Value(DateTime::from_civil(2026, 3, 14, 13)),
+                 1, 40123);
+  });
+  auto& ash = window<w_ana_ash>("w_ana_ash");
+  ASSERT_EQ(ash.dw_base.rowcount(), 1);
+  menu(ash, 1, "SQLSTAT");
+  EXPECT_THAT(trace(), ElementsAre("w_sql_analysis str sql_h HIST 202603141100 202603141300 num"));
+}
+
+TEST_F(DrillDown, TheMeasurementSheetGetsItsSessionWhole) {
+  rt::runtime().user_action([] { open_mon_sql(2, 40123); });
+  EXPECT_THAT(trace(), ElementsAre("w_mon_sql str num 2 40123"));
+}
+
+// --- auto refresh, keyed title, change of object ---------------------------
+
+class w_test_refresh : public w_zr_basesheet {
+ public:
+  rt::CheckBox cbx_auto{"cbx_auto"};
+  rt::EditMask em_sec{"em_sec"};
+  w_test_refresh() { is_org_window_title = "Refresh"; }
+  void create() override {
+    w_zr_basesheet::create();
+    add(cbx_auto, {.text = "Auto Refresh"});
+    add(em_sec, {.text = "20"});
+    auto_refresh(cbx_auto, em_sec, "1~999");
+    dw_base.set_dataobject("d_test_dual");
+  }
+  void ue_select() override { note("ue_select"); }
+};
+ORVEX_WINDOW(w_test_refresh)
+
+TEST_F(BaseSheet, AutoRefreshSelectsOnEachTickWhileTheBoxIsTicked) {
+  auto& w = drv.open_as<w_test_refresh>("w_test_refresh");
+  trace().clear();
+  drv.check("cbx_auto", true);
+  drv.set("em_sec", "5");  // read at the next ticking of the box only
+  drv.wait(40);
+  EXPECT_EQ(trace().size(), 2u);
+  drv.check("cbx_auto", false);
+  drv.wait(40);
+  EXPECT_EQ(trace().size(), 2u);
+  drv.check("cbx_auto", true);
+  EXPECT_EQ(w.timer_interval(), 5);
+  // The field is the seconds field, spinning within the range.
+  EXPECT_EQ(w.em_sec.mask(), "###");
+  drv.set("em_sec", "998");
+  ASSERT_TRUE(w.em_sec.user_spin(3));
+  EXPECT_EQ(w.em_sec.text(), "999");
+}
+
+TEST_F(BaseSheet, TheKeyedTitleFollowsTheBaseTitle) {
+  auto& w = drv.open_as<w_test_refresh>("w_test_refresh");
+  w.set_keyed_title("sid : 40123");
+  EXPECT_EQ(w.title(), "Refresh - sid : 40123");
+  w.set_keyed_title("");
+  EXPECT_EQ(w.title(), "Refresh");
+}
+
+TEST_F(DrillDown, ChangingTheObjectBindsTheGridOnlyWhenItChanges) {
+  auto& w = drv.open_as<w_test_basesel>("w_test_basesel");
+  EXPECT_TRUE(w.dw_base.change_dataobject("d_test_drill"));
+  EXPECT_EQ(w.dw_base.retrieve(), 3);
+  w.dw_base.deleterow(1);
+  EXPECT_FALSE(w.dw_base.change_dataobject("d_test_drill"));
+  EXPECT_EQ(w.dw_base.rowcount(), 2);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "host/app/tests/app_fixture.h"
+#include "host/app/tests/sheet_test.h"
 #include "host/app/w_com_showtext.h"
 #include "host/app/w_com_table_info.h"
 #include "host/app/w_zr_frame.h"
@@ -15,10 +15,10 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-class DemoViews : public AppTest {
+class DemoViews : public SheetTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
+    SheetTest::SetUp();
     std::string error;
     ASSERT_TRUE(connect_database("sim", DateTime::from_civil(2026, 3, 17, 14, 25, 9), &error)) << error;
   }

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "app_fixture.h"
 #include "host/app/library.h"
+#include "host/app/tests/sheet_test.h"
 #include "host/app/w_zr_frame.h"
 #include "host/runtime/errors.h"
 
@@ -24,7 +24,7 @@ const LibraryContents* library(const std::vector<LibraryContents>& c, const std:
   return it == c.end() ? nullptr : &*it;
 }
 
-using Library = AppTest;
+using Library = SheetTest;
 
 TEST_F(Library, HostWindowsAndObjectsAreListedUnderHost) {
   const std::vector<LibraryContents> c = catalog();

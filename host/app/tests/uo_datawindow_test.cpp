@@ -5,14 +5,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app_fixture.h"
 #include "host/app/library.h"
+#include "host/app/tests/sheet_test.h"
 #include "host/app/uo_datawindow.h"
 #include "host/app/w_zr_basesheet.h"
 #include "host/datawindow/object_def.h"
 
 namespace orvex::app::testing {
 namespace {
+
+// What the test windows' scripts did, in order.
+std::vector<std::string>& trace() {
+  static std::vector<std::string> t;
+  return t;
+}
+void note(std::string s) { trace().push_back(std::move(s)); }
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -52,16 +59,16 @@ class w_test_grid : public w_zr_basesheet {
 };
 ORVEX_WINDOW(w_test_grid)
 
-class GridTest : public AppTest {
+class GridTest : public SheetTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
-    sql("CREATE TABLE T_SQL (SQL_ID VARCHAR2(13), PARSING_SCHEMA_NAME VARCHAR2(30), MODULE VARCHAR2(64), "
-        "SQL_TEXT VARCHAR2(100))");
-    sql("INSERT INTO T_SQL VALUES ('a1', 'SCOTT', 'JDBC Thin Client', 'select 1'), "
-        "('a2', 'SYS', 'sqlplus', 'select 2'), ('a3', 'SCOTT', 'Orvex - Tarsel', 'select 3'), "
-        "('a4', 'APP', 'Orvex.exe', NULL), ('a5', NULL, NULL, 'select 5'), ('a6', 'APP', 'batch', 'select 6'), "
-        "('a7', 'MDSYS', 'x', 'select 7'), ('a8', 'APP', 'emagent_SQL_x', 'select 8')");
+    SheetTest::SetUp();
+    exec("CREATE TABLE T_SQL (SQL_ID VARCHAR2(13), PARSING_SCHEMA_NAME VARCHAR2(30), MODULE VARCHAR2(64), "
+         "SQL_TEXT VARCHAR2(100))");
+    exec("INSERT INTO T_SQL VALUES ('a1', 'SCOTT', 'JDBC Thin Client', 'select 1'), "
+         "('a2', 'SYS', 'sqlplus', 'select 2'), ('a3', 'SCOTT', 'Orvex - Tarsel', 'select 3'), "
+         "('a4', 'APP', 'Orvex.exe', NULL), ('a5', NULL, NULL, 'select 5'), ('a6', 'APP', 'batch', 'select 6'), "
+         "('a7', 'MDSYS', 'x', 'select 7'), ('a8', 'APP', 'emagent_SQL_x', 'select 8')");
     sheet = &drv.open_as<w_test_grid>("w_test_grid");
     trace().clear();
   }
@@ -77,7 +84,7 @@ TEST_F(GridTest, FailedRetrievalLeavesNoStaleRowsAndShowsOraclesError) {
   uo_datawindow& dw = sheet->dw_base;
   ASSERT_EQ(dw.retrieve(), 8);
   EXPECT_TRUE(rt::runtime().messages().empty());
-  sql("DROP TABLE T_SQL");
+  exec("DROP TABLE T_SQL");
   EXPECT_EQ(dw.retrieve(), -1);
   EXPECT_EQ(dw.rowcount(), 0);
   EXPECT_EQ(dw.filteredcount(), 0);

@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app_fixture.h"
 #include "host/app/library.h"
+#include "host/app/tests/sheet_test.h"
 #include "host/app/w_ana_ash.h"
 #include "host/app/w_com_graph_type.h"
 #include "host/app/w_com_showtext.h"
@@ -19,23 +19,21 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-using TextViewer = AppTest;
+using TextViewer = SheetTest;
 
-w_com_showtext& open_viewer(const std::string& source) {
-  rt::runtime().open_with_parm("w_com_showtext", Value(source));
-  rt::runtime().drain();
+// The viewer as a drill-down opens it, on a SQL or on a stored object.
+w_com_showtext& sql_viewer(const std::string& sql_id, const std::string& source) {
+  rt::runtime().user_action([&] { open_sql_text(sql_id, source); });
   auto* w = dynamic_cast<w_com_showtext*>(rt::runtime().find_window("w_com_showtext"));
   if (!w) throw std::runtime_error("the viewer did not open");
   return *w;
 }
 
 TEST_F(TextViewer, ShowsTheSqlTextOfTheSqlIdAndClearsTheRecord) {
-  sql("INSERT INTO GV$SQL (INST_ID, SQL_ID, CHILD_NUMBER, SQL_TEXT, SQL_FULLTEXT) VALUES "
-      "(1, 'g4pkmrqrgxg3b', 0, 'select *', 'select * from dept where deptno = :1')");
-  sql("INSERT INTO DBA_HIST_SQLTEXT (DBID, SQL_ID, SQL_TEXT) VALUES (1, 'aged0000000aa', 'select old from history')");
-  f_com_parm_init();
-  gst_parm.str.set(1, "g4pkmrqrgxg3b");
-  w_com_showtext& w = open_viewer("GV$SQL");
+  exec("INSERT INTO GV$SQL (INST_ID, SQL_ID, CHILD_NUMBER, SQL_TEXT, SQL_FULLTEXT) VALUES "
+       "(1, 'g4pkmrqrgxg3b', 0, 'select *', 'select * from dept where deptno = :1')");
+  exec("INSERT INTO DBA_HIST_SQLTEXT (DBID, SQL_ID, SQL_TEXT) VALUES (1, 'aged0000000aa', 'select old from history')");
+  w_com_showtext& w = sql_viewer("g4pkmrqrgxg3b", "GV$SQL");
   EXPECT_EQ(w.mle_text.text(), "select * from dept where deptno = :1");
   EXPECT_EQ(w.title(), "SQL Text - g4pkmrqrgxg3b");
   EXPECT_EQ(gst_parm.str.upperbound(), 0);
@@ -43,25 +41,21 @@ TEST_F(TextViewer, ShowsTheSqlTextOfTheSqlIdAndClearsTheRecord) {
   EXPECT_EQ(rt::runtime().clipboard(), "select * from dept where deptno = :1");
   drv.click("w_com_showtext.cb_close");
 
-  gst_parm.str.set(1, "aged0000000aa");
-  EXPECT_EQ(open_viewer("DBA_HIST_SQLTEXT").mle_text.text(), "select old from history");
+  EXPECT_EQ(sql_viewer("aged0000000aa", "DBA_HIST_SQLTEXT").mle_text.text(), "select old from history");
 }
 
 TEST_F(TextViewer, ShowsSourceAndDdlFromTheDictionary) {
-  sql("INSERT INTO DBA_SOURCE (OWNER, NAME, TYPE, LINE, TEXT) VALUES "
-      "('APP', 'PKG_ORDER', 'PACKAGE', 2, '  PROCEDURE place;\n'), ('APP', 'PKG_ORDER', 'PACKAGE', 1, "
-      "'PACKAGE pkg_order AS\n'), ('APP', 'PKG_ORDER', 'PACKAGE', 3, 'END;')");
-  sql("INSERT INTO DBA_TAB_COLUMNS (OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, "
-      "DATA_SCALE, NULLABLE, COLUMN_ID, CHAR_LENGTH) VALUES "
-      "('SCOTT', 'EMP', 'EMPNO', 'NUMBER', 22, 4, 0, 'N', 1, NULL), "
-      "('SCOTT', 'EMP', 'ENAME', 'VARCHAR2', 10, NULL, NULL, 'Y', 2, 10)");
+  exec("INSERT INTO DBA_SOURCE (OWNER, NAME, TYPE, LINE, TEXT) VALUES "
+       "('APP', 'PKG_ORDER', 'PACKAGE', 2, '  PROCEDURE place;\n'), ('APP', 'PKG_ORDER', 'PACKAGE', 1, "
+       "'PACKAGE pkg_order AS\n'), ('APP', 'PKG_ORDER', 'PACKAGE', 3, 'END;')");
+  exec("INSERT INTO DBA_TAB_COLUMNS (OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, "
+       "DATA_SCALE, NULLABLE, COLUMN_ID, CHAR_LENGTH) VALUES "
+       "('SCOTT', 'EMP', 'EMPNO', 'NUMBER', 22, 4, 0, 'N', 1, NULL), "
+       "('SCOTT', 'EMP', 'ENAME', 'VARCHAR2', 10, NULL, NULL, 'Y', 2, 10)");
   const auto show = [&](const std::string& source, const std::string& owner, const std::string& name,
                         const std::string& type) {
-    f_com_parm_init();
-    gst_parm.str.set(1, owner);
-    gst_parm.str.set(2, name);
-    gst_parm.str.set(3, type);
-    w_com_showtext& w = open_viewer(source);
+    rt::runtime().user_action([&] { open_object_text(source, owner, name, type); });
+    w_com_showtext& w = window<w_com_showtext>("w_com_showtext");
     const std::string text = w.mle_text.text();
     w.close();
     return text;
@@ -76,23 +70,23 @@ TEST_F(TextViewer, ShowsSourceAndDdlFromTheDictionary) {
   EXPECT_EQ(show("DBA_SOURCE", "APP' OR '1'='1", "PKG_ORDER", "PACKAGE"), "");
 }
 
-using TableInfo = AppTest;
+using TableInfo = SheetTest;
 
 TEST_F(TableInfo, TableFunctionOpensTheViewOnTheTable) {
-  sql("INSERT INTO DBA_TABLES (OWNER, TABLE_NAME, TABLESPACE_NAME, PARTITIONED, NUM_ROWS, BLOCKS, AVG_ROW_LEN, "
-      "LAST_ANALYZED) VALUES ('SCOTT', 'EMP', 'USERS', 'NO', 14, 5, 38, DATE '2026-03-01')");
-  sql("INSERT INTO DBA_TABLES (OWNER, TABLE_NAME, NUM_ROWS) VALUES ('HR', 'EMP', 999)");
-  sql("INSERT INTO DBA_TAB_COLUMNS (OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, "
-      "DATA_SCALE, NULLABLE, COLUMN_ID, NUM_DISTINCT, CHAR_LENGTH) VALUES "
-      "('SCOTT', 'EMP', 'ENAME', 'VARCHAR2', 10, NULL, NULL, 'Y', 2, 14, 10), "
-      "('SCOTT', 'EMP', 'EMPNO', 'NUMBER', 22, 4, 0, 'N', 1, 14, NULL), "
-      "('SCOTT', 'EMP', 'SAL', 'NUMBER', 22, 7, 2, 'Y', 3, 12, NULL)");
-  sql("INSERT INTO DBA_INDEXES (OWNER, INDEX_NAME, INDEX_TYPE, TABLE_OWNER, TABLE_NAME, UNIQUENESS, STATUS, BLEVEL) "
-      "VALUES ('SCOTT', 'PK_EMP', 'NORMAL', 'SCOTT', 'EMP', 'UNIQUE', 'VALID', 0), "
-      "('SCOTT', 'EMP_X1', 'NORMAL', 'SCOTT', 'EMP', 'NONUNIQUE', 'VALID', 1)");
-  sql("INSERT INTO DBA_IND_COLUMNS (INDEX_OWNER, INDEX_NAME, TABLE_OWNER, TABLE_NAME, COLUMN_NAME, COLUMN_POSITION) "
-      "VALUES ('SCOTT', 'PK_EMP', 'SCOTT', 'EMP', 'EMPNO', 1), ('SCOTT', 'EMP_X1', 'SCOTT', 'EMP', 'SAL', 2), "
-      "('SCOTT', 'EMP_X1', 'SCOTT', 'EMP', 'ENAME', 1)");
+  exec("INSERT INTO DBA_TABLES (OWNER, TABLE_NAME, TABLESPACE_NAME, PARTITIONED, NUM_ROWS, BLOCKS, AVG_ROW_LEN, "
+       "LAST_ANALYZED) VALUES ('SCOTT', 'EMP', 'USERS', 'NO', 14, 5, 38, DATE '2026-03-01')");
+  exec("INSERT INTO DBA_TABLES (OWNER, TABLE_NAME, NUM_ROWS) VALUES ('HR', 'EMP', 999)");
+  exec("INSERT INTO DBA_TAB_COLUMNS (OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, "
+       "DATA_SCALE, NULLABLE, COLUMN_ID, NUM_DISTINCT, CHAR_LENGTH) VALUES "
+       "('SCOTT', 'EMP', 'ENAME', 'VARCHAR2', 10, NULL, NULL, 'Y', 2, 14, 10), "
+       "('SCOTT', 'EMP', 'EMPNO', 'NUMBER', 22, 4, 0, 'N', 1, 14, NULL), "
+       "('SCOTT', 'EMP', 'SAL', 'NUMBER', 22, 7, 2, 'Y', 3, 12, NULL)");
+  exec("INSERT INTO DBA_INDEXES (OWNER, INDEX_NAME, INDEX_TYPE, TABLE_OWNER, TABLE_NAME, UNIQUENESS, STATUS, BLEVEL) "
+       "VALUES ('SCOTT', 'PK_EMP', 'NORMAL', 'SCOTT', 'EMP', 'UNIQUE', 'VALID', 0), "
+       "('SCOTT', 'EMP_X1', 'NORMAL', 'SCOTT', 'EMP', 'NONUNIQUE', 'VALID', 1)");
+  exec("INSERT INTO DBA_IND_COLUMNS (INDEX_OWNER, INDEX_NAME, TABLE_OWNER, TABLE_NAME, COLUMN_NAME, COLUMN_POSITION) "
+       "VALUES ('SCOTT', 'PK_EMP', 'SCOTT', 'EMP', 'EMPNO', 1), ('SCOTT', 'EMP_X1', 'SCOTT', 'EMP', 'SAL', 2), "
+       "('SCOTT', 'EMP_X1', 'SCOTT', 'EMP', 'ENAME', 1)");
   rt::runtime().user_action([] { f_com_table(Value("SCOTT"), Value("EMP")); });
   auto* w = dynamic_cast<w_com_table_info*>(frame().active_sheet());
   ASSERT_NE(w, nullptr);
@@ -117,26 +111,26 @@ TEST_F(TableInfo, TableFunctionOpensTheViewOnTheTable) {
   EXPECT_EQ(w->dw_columns.rowcount(), 0);
 }
 
-class AshSheet : public AppTest {
+class AshSheet : public SheetTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
-    sql("INSERT INTO GV$INSTANCE (INST_ID, INSTANCE_NUMBER, INSTANCE_NAME, STATUS) VALUES (2, 2, 'ORCL2', 'OPEN')");
-    sql("INSERT INTO DBA_USERS (USERNAME, USER_ID) VALUES ('SCOTT', 101), ('APP', 102)");
-    sql("INSERT INTO DBA_OBJECTS (OWNER, OBJECT_NAME, OBJECT_ID, OBJECT_TYPE) VALUES ('SCOTT', 'EMP', 5001, 'TABLE')");
+    SheetTest::SetUp();
+    exec("INSERT INTO GV$INSTANCE (INST_ID, INSTANCE_NUMBER, INSTANCE_NAME, STATUS) VALUES (2, 2, 'ORCL2', 'OPEN')");
+    exec("INSERT INTO DBA_USERS (USERNAME, USER_ID) VALUES ('SCOTT', 101), ('APP', 102)");
+    exec("INSERT INTO DBA_OBJECTS (OWNER, OBJECT_NAME, OBJECT_ID, OBJECT_TYPE) VALUES ('SCOTT', 'EMP', 5001, 'TABLE')");
     // Samples in memory: 10:00 to 10:29 on both instances; SID 40123 is
     // above what a 16-bit slot holds.
-    sql("INSERT INTO GV$ACTIVE_SESSION_HISTORY (INST_ID, SAMPLE_ID, SAMPLE_TIME, SESSION_ID, SESSION_SERIAL#, "
-        "USER_ID, SQL_ID, SESSION_STATE, EVENT, BLOCKING_SESSION, CURRENT_OBJ#, MODULE) VALUES "
-        "(1, 1, TIMESTAMP '2026-03-15 10:00:00', 40123, 7, 101, 'sql_a', 'WAITING', 'enq: TX - row lock contention', "
-        "55, 5001, 'app'), "
-        "(1, 2, TIMESTAMP '2026-03-15 10:10:00', 40123, 7, 101, 'sql_a', 'ON CPU', NULL, NULL, NULL, 'app'), "
-        "(2, 3, TIMESTAMP '2026-03-15 10:20:00', 77, 9, 102, 'sql_b', 'WAITING', 'db file sequential read', NULL, "
-        "NULL, 'batch'), "
-        "(1, 4, TIMESTAMP '2026-03-15 08:00:00', 40123, 7, 101, 'sql_a', 'ON CPU', NULL, NULL, NULL, 'app')");
-    sql("INSERT INTO DBA_HIST_ACTIVE_SESS_HISTORY (SNAP_ID, DBID, INSTANCE_NUMBER, SAMPLE_ID, SAMPLE_TIME, "
-        "SESSION_ID, SESSION_SERIAL#, USER_ID, SQL_ID, SESSION_STATE) VALUES "
-        "(10, 1, 1, 100, TIMESTAMP '2026-03-14 12:00:00', 40123, 7, 101, 'sql_h', 'ON CPU')");
+    exec("INSERT INTO GV$ACTIVE_SESSION_HISTORY (INST_ID, SAMPLE_ID, SAMPLE_TIME, SESSION_ID, SESSION_SERIAL#, "
+         "USER_ID, SQL_ID, SESSION_STATE, EVENT, BLOCKING_SESSION, CURRENT_OBJ#, MODULE) VALUES "
+         "(1, 1, TIMESTAMP '2026-03-15 10:00:00', 40123, 7, 101, 'sql_a', 'WAITING', 'enq: TX - row lock contention', "
+         "55, 5001, 'app'), "
+         "(1, 2, TIMESTAMP '2026-03-15 10:10:00', 40123, 7, 101, 'sql_a', 'ON CPU', NULL, NULL, NULL, 'app'), "
+         "(2, 3, TIMESTAMP '2026-03-15 10:20:00', 77, 9, 102, 'sql_b', 'WAITING', 'db file sequential read', NULL, "
+         "NULL, 'batch'), "
+         "(1, 4, TIMESTAMP '2026-03-15 08:00:00', 40123, 7, 101, 'sql_a', 'ON CPU', NULL, NULL, NULL, 'app')");
+    exec("INSERT INTO DBA_HIST_ACTIVE_SESS_HISTORY (SNAP_ID, DBID, INSTANCE_NUMBER, SAMPLE_ID, SAMPLE_TIME, "
+         "SESSION_ID, SESSION_SERIAL#, USER_ID, SQL_ID, SESSION_STATE) VALUES "
+         "(10, 1, 1, 100, TIMESTAMP '2026-03-14 12:00:00', 40123, 7, 101, 'sql_h', 'ON CPU')");
   }
   w_ana_ash& sheet() {
     auto* w = dynamic_cast<w_ana_ash*>(frame().active_sheet());
@@ -154,13 +148,9 @@ class AshSheet : public AppTest {
 };
 
 TEST_F(AshSheet, OpensOnTheHandedOverSessionAndPeriod) {
-  f_com_parm_init();
-  gst_parm.str.set(1, "NOW");
-  gst_parm.str.set(2, "20260315093000");
-  gst_parm.str.set(3, "20260315103000");
-  gst_parm.num.set(1, 1);
-  gst_parm.num.set(2, 40123);
-  rt::runtime().user_action([] { frame().ue_new("w_ana_ash"); });
+  rt::runtime().user_action([] {
+    open_ana_ash("NOW", Value(DateTime::from_civil(2026, 3, 15, 9, 30)), Value(kClock), 1, 40123);
+  });
   w_ana_ash& w = sheet();
   EXPECT_EQ(w.title(), "Active Session History");
   EXPECT_EQ(gst_parm.num.upperbound(), 0);
@@ -195,11 +185,10 @@ TEST_F(AshSheet, WithoutARecordShowsTheLastHourOfEveryInstance) {
 }
 
 TEST_F(AshSheet, HistoryReadsTheRepository) {
-  f_com_parm_init();
-  gst_parm.str.set(1, "HIST");
-  gst_parm.str.set(2, "20260314000000");
-  gst_parm.str.set(3, "20260314235959");
-  rt::runtime().user_action([] { frame().ue_new("w_ana_ash"); });
+  rt::runtime().user_action([] {
+    open_ana_ash("HIST", Value(DateTime::from_civil(2026, 3, 14)),
+                 Value(DateTime::from_civil(2026, 3, 14, 23, 59, 59)), 1, 40123);
+  });
   EXPECT_TRUE(sheet().rb_hist.checked());
   EXPECT_THAT(samples(), ElementsAre("2026-03-14 12:00:00 1 40123 SCOTT"));
   EXPECT_EQ(sheet().dw_base.getitem(1, "sql_id"), Value("sql_h"));
@@ -233,7 +222,7 @@ class w_test_popup : public w_zr_basesheet {
 };
 ORVEX_WINDOW(w_test_popup)
 
-using GraphType = AppTest;
+using GraphType = SheetTest;
 
 TEST_F(GraphType, SetsTheGraphTypeUnlessCancelled) {
   uo_datawindow dw("dw_graph");
@@ -259,7 +248,7 @@ TEST_F(GraphType, SetsTheGraphTypeUnlessCancelled) {
 }
 
 TEST_F(AshSheet, AshFromThePopupMenuOpensTheRowsSessionForTheLastHour) {
-  sql("INSERT INTO GV$SESSION (INST_ID, SID, \"SERIAL#\", USERNAME, TYPE) VALUES (1, 40123, 7, 'SCOTT', 'USER')");
+  exec("INSERT INTO GV$SESSION (INST_ID, SID, \"SERIAL#\", USERNAME, TYPE) VALUES (1, 40123, 7, 'SCOTT', 'USER')");
   auto& w = drv.open_as<w_test_popup>("w_test_popup");
   const long row = w.dw_base.find("sid = 40123", 1, w.dw_base.rowcount());
   ASSERT_GT(row, 0);
@@ -271,13 +260,13 @@ TEST_F(AshSheet, AshFromThePopupMenuOpensTheRowsSessionForTheLastHour) {
   EXPECT_THAT(samples(), ElementsAre("2026-03-15 10:10:00 1 40123 SCOTT", "2026-03-15 10:00:00 1 40123 SCOTT"));
 }
 
-using Connect = AppTest;
+using Connect = SheetTest;
 
 TEST_F(Connect, GlobalsComeFromTheDatabase) {
   EXPECT_EQ(gi_db_version, 19);
   EXPECT_EQ(gs_node_count, "1");
   EXPECT_FALSE(gs_db_section.empty());
-  sql("UPDATE SIM$SETTING SET VALUE = '10' WHERE NAME = 'db_version'");
+  exec("UPDATE SIM$SETTING SET VALUE = '10' WHERE NAME = 'db_version'");
   ASSERT_TRUE(connect_database("sim:empty"));
   EXPECT_EQ(gi_db_version, 19);  // a new empty database
   std::string error;

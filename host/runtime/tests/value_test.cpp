@@ -62,5 +62,18 @@ TEST(Value, TypesAndIdentity) {
   EXPECT_EQ(Value(3).as_text(), "");
 }
 
+// A script's whole-number variable of a given width: truncated toward zero,
+// 0 outside the width and for null, a text or a number that is not finite.
+TEST(Value, IntegerOfAWidth) {
+  EXPECT_EQ(integer_of<std::int16_t>(Value(-12.9)), -12);
+  EXPECT_EQ(integer_of<std::int16_t>(Value(32767)), 32767);
+  EXPECT_EQ(integer_of<std::int16_t>(Value(32768)), 0);
+  EXPECT_EQ(integer_of<std::int32_t>(Value(40123)), 40123);
+  EXPECT_EQ(integer_of<std::int64_t>(Value(5e9)), 5000000000LL);
+  EXPECT_EQ(integer_of<std::int32_t>(Value()), 0);
+  EXPECT_EQ(integer_of<std::int32_t>(Value("12")), 0);
+  EXPECT_EQ(integer_of<std::int64_t>(std::nan("")), 0);
+}
+
 }  // namespace
 }  // namespace orvex

@@ -6,13 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "host/app/functions.h"
-#include "host/app/globals.h"
 #include "host/app/m_zr_frame.h"
-#include "host/app/parameter.h"
-#include "host/app/w_zr_frame.h"
-#include "host/runtime/driver.h"
-#include "host/runtime/runtime.h"
+#include "host/app/tests/sheet_test.h"
 #include "sennic/sql_analysis/w_sql_analysis.h"
 
 namespace orvex::sennic {
@@ -20,16 +15,12 @@ namespace {
 
 using ::testing::ElementsAre;
 
-const DateTime kNow = DateTime::from_civil(2026, 3, 15, 10, 30, 0);
 const char* kSqlId = "a1b2c3d4e5f6g";
 
-class SqlAnalysis : public ::testing::Test {
+class SqlAnalysis : public app::testing::SheetTest {
  protected:
   void SetUp() override {
-    rt::runtime().reset();
-    app::f_com_parm_init();
-    std::string error;
-    ASSERT_TRUE(app::connect_database("sim:empty", kNow, &error)) << error;
+    SheetTest::SetUp();
     // Two cursors of the SQL ID on two instances.
     exec("INSERT INTO GV$SQL (INST_ID, SQL_ID, CHILD_NUMBER, EXECUTIONS, ELAPSED_TIME, CPU_TIME, BUFFER_GETS, "
          "ROWS_PROCESSED, FIRST_LOAD_TIME, LAST_ACTIVE_TIME, PLAN_HASH_VALUE, PARSING_SCHEMA_NAME, ADDRESS, "
@@ -40,20 +31,7 @@ class SqlAnalysis : public ::testing::Test {
          "TO_DATE('2026-03-15 10:00:00', 'YYYY-MM-DD HH24:MI:SS'), 1234567, 'SCOTT', '00000000B2', 99)");
   }
 
-  void TearDown() override {
-    rt::runtime().reset();
-    app::f_com_parm_init();
-  }
-
-  static void exec(const std::string& sql) {
-    ASSERT_TRUE(app::sqlnow.execute(sql)) << sql << ": " << app::sqlnow.last_error().text;
-  }
-
-  static w_sql_analysis& sheet() {
-    auto* w = dynamic_cast<w_sql_analysis*>(rt::runtime().find_window("w_sql_analysis"));
-    if (w == nullptr) throw std::runtime_error("w_sql_analysis is not open");
-    return *w;
-  }
+  static w_sql_analysis& sheet() { return window<w_sql_analysis>("w_sql_analysis"); }
 
   // f_com_sql as a sheet's drill-down calls it.
   static w_sql_analysis& open_with(const char* sql_id, const char* data_cls, const char* fr, const char* to) {
@@ -153,19 +131,14 @@ TEST_F(SqlAnalysis, HistoryListsTheSnapshotIntervalsBeginningWithinThePeriod) {
   // first and last minute and a minute after it; one of another database.
   const char* begins[] = {"08:59:30", "09:00:40", "09:30:00", "10:00:59", "10:01:00"};
   for (int i = 0; i < 5; ++i) {
-    std::vector<db::Var> vars{{"snap", Value(100 + i)},
-                              {"dbid", dbid},
-                              {"fr", Value(std::string("2026-03-15 ") + begins[i])}};
-    ASSERT_TRUE(app::sqlnow.execute(
-        "INSERT INTO DBA_HIST_SNAPSHOT (SNAP_ID, DBID, INSTANCE_NUMBER, BEGIN_INTERVAL_TIME, END_INTERVAL_TIME) "
-        "VALUES (:snap, :dbid, 1, TO_DATE(:fr, 'YYYY-MM-DD HH24:MI:SS'), "
-        "TO_DATE(:fr, 'YYYY-MM-DD HH24:MI:SS') + 1 / 48)", vars)) << app::sqlnow.last_error().text;
-    vars = {{"snap", Value(100 + i)}, {"dbid", dbid}};
-    ASSERT_TRUE(app::sqlnow.execute(
-        "INSERT INTO DBA_HIST_SQLSTAT (SNAP_ID, DBID, INSTANCE_NUMBER, SQL_ID, PLAN_HASH_VALUE, "
-        "PARSING_SCHEMA_NAME, EXECUTIONS_DELTA, ELAPSED_TIME_DELTA, CPU_TIME_DELTA, BUFFER_GETS_DELTA) "
-        "VALUES (:snap, :dbid, 1, 'a1b2c3d4e5f6g', 1234567, 'SCOTT', 2, 3000000, 1000000, 50)", vars))
-        << app::sqlnow.last_error().text;
+    exec("INSERT INTO DBA_HIST_SNAPSHOT (SNAP_ID, DBID, INSTANCE_NUMBER, BEGIN_INTERVAL_TIME, END_INTERVAL_TIME) "
+         "VALUES (:snap, :dbid, 1, TO_DATE(:fr, 'YYYY-MM-DD HH24:MI:SS'), "
+         "TO_DATE(:fr, 'YYYY-MM-DD HH24:MI:SS') + 1 / 48)",
+         {{"snap", Value(100 + i)}, {"dbid", dbid}, {"fr", Value(std::string("2026-03-15 ") + begins[i])}});
+    exec("INSERT INTO DBA_HIST_SQLSTAT (SNAP_ID, DBID, INSTANCE_NUMBER, SQL_ID, PLAN_HASH_VALUE, "
+         "PARSING_SCHEMA_NAME, EXECUTIONS_DELTA, ELAPSED_TIME_DELTA, CPU_TIME_DELTA, BUFFER_GETS_DELTA) "
+         "VALUES (:snap, :dbid, 1, 'a1b2c3d4e5f6g', 1234567, 'SCOTT', 2, 3000000, 1000000, 50)",
+         {{"snap", Value(100 + i)}, {"dbid", dbid}});
   }
   exec("INSERT INTO DBA_HIST_SNAPSHOT (SNAP_ID, DBID, INSTANCE_NUMBER, BEGIN_INTERVAL_TIME, END_INTERVAL_TIME) "
        "VALUES (102, 42, 1, TO_DATE('2026-03-15 09:30', 'YYYY-MM-DD HH24:MI'), "
@@ -187,7 +160,6 @@ TEST_F(SqlAnalysis, HistoryListsTheSnapshotIntervalsBeginningWithinThePeriod) {
 TEST_F(SqlAnalysis, DataClassRadiosSwitchTheListWithoutRetrieving) {
   rt::runtime().user_action([] { app::frame().ue_new("w_sql_analysis"); });
   w_sql_analysis& w = sheet();
-  rt::Driver drv;
   drv.set("sle_sql_id", kSqlId);
   drv.click("rb_now");
   EXPECT_EQ(w.is_data_cls, Value("NOW"));
@@ -196,7 +168,7 @@ TEST_F(SqlAnalysis, DataClassRadiosSwitchTheListWithoutRetrieving) {
   EXPECT_EQ(w.dw_base.rowcount(), 0);
   EXPECT_EQ(w.title(), base_title());
 
-  rt::runtime().user_action([] { app::frame().select(); });
+  query();
   EXPECT_EQ(w.dw_base.rowcount(), 2);
   EXPECT_EQ(w.title(), base_title() + " - " + kSqlId);
 

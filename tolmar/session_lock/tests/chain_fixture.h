@@ -1,5 +1,6 @@
 #pragma once
-// Blocking chains of two instances, as "instance:SID":
+// The blocking-chain sheet's test data: chains of two instances in the test
+// base's empty database, as "instance:SID":
 //   1:100  SCOTT, idle in its open transaction (no current SQL, a previous
 //          one); the head of a chain: it blocks 1:200 and 2:50
 //   1:200  waits on a row of SCOTT.EMP, blocked by 1:100; blocks 1:300
@@ -15,12 +16,17 @@
 //   1:500       neither blocked nor blocking
 // and the querying session 1:1187 of the empty database.
 
-#include "tolmar/session_lock/tests/lock_fixture.h"
+#include "host/app/tests/sheet_test.h"
 
 namespace orvex::tolmar::testing {
 
-class BlockChains : public SheetTest {
+using app::testing::Fields;
+using app::testing::kClock;
+
+class BlockChains : public app::testing::SheetTest {
  protected:
+  static void SetUpTestSuite() { load_sheet_library("sennic"); }
+
   void SetUp() override {
     SheetTest::SetUp();
     seed_chains();

@@ -1,5 +1,6 @@
 #pragma once
-// Locks, locked objects and transactions of a few sessions, as
+// The lock and transaction sheets' test data: locks, locked objects and
+// transactions of a few sessions in the test base's empty database, as
 // "instance:SID":
 //   1:20  SCOTT, holds a TX (Exclusive, blocking) and a TM on SCOTT.EMP,
 //         transaction 7.33.1234 with its enqueue; SQL upd0sql000020
@@ -22,12 +23,26 @@
 // A TX lock's ID1 is the undo segment number times 65536 plus the slot; the
 // object with that number as its id (458785) must not show on the TX row.
 
-#include "tolmar/session_lock/tests/lock_fixture.h"
+#include "host/app/tests/sheet_test.h"
 
 namespace orvex::tolmar::testing {
 
-class LockData : public SheetTest {
+using app::testing::Fields;
+using app::testing::kClock;
+
+// The querying session's six values (the simulator's settings: SYSTEM /
+// SYSTEM on terminal DBA-PC01, machine CORP\DBA-PC01, module
+// "Orvex - Tarsel", OS user dba), as a session row that the lock and
+// transaction lists leave out.
+inline Fields own_session_values() {
+  return {{"USERNAME", "SYSTEM"},         {"SCHEMANAME", "SYSTEM"},      {"TERMINAL", "DBA-PC01"},
+          {"MACHINE", "CORP\\DBA-PC01"}, {"MODULE", "Orvex - Tarsel"}, {"OSUSER", "dba"}};
+}
+
+class LockData : public app::testing::SheetTest {
  protected:
+  static void SetUpTestSuite() { load_sheet_library("sennic"); }
+
   void SetUp() override {
     SheetTest::SetUp();
     seed_locks();

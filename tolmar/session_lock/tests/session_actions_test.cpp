@@ -8,8 +8,8 @@
 
 #include "host/app/w_com_showtext.h"
 #include "host/app/w_com_table_info.h"
-#include "tolmar/sql_run/w_mon_sql.h"
 #include "tolmar/session_lock/tests/session_fixture.h"
+#include "tolmar/sql_run/w_mon_sql.h"
 
 namespace orvex::tolmar::testing {
 namespace {
@@ -19,20 +19,11 @@ using ::testing::IsEmpty;
 
 class SessionActions : public SessionMonitor {
  protected:
-  void SetUp() override {
-    SessionMonitor::SetUp();
-  }
-
-  std::vector<std::string> opened() const {
-    std::vector<std::string> out;
-    for (const rt::OpenedWindow& o : rt::runtime().windows_opened())
-      if (o.class_name != "w_mon_session") out.push_back(o.class_name);
-    return out;
-  }
+  static std::vector<std::string> opened() { return opened_besides("w_mon_session"); }
 };
 
 TEST_F(SessionActions, JumpsToTheBlockerByInstanceAndSid) {
-  w_mon_session& w = open_sheet();
+  w_mon_session& w = open();
   auto& dw = w.dw_base;
 
   // 1:13 is blocked by 1:12 on its own instance.
@@ -53,7 +44,7 @@ TEST_F(SessionActions, JumpsToTheBlockerByInstanceAndSid) {
 }
 
 TEST_F(SessionActions, ABlockerNotShownChangesNothing) {
-  w_mon_session& w = open_sheet();
+  w_mon_session& w = open();
   auto& dw = w.dw_base;
   ASSERT_TRUE(dw.user_select_row(row_of(dw, 1, 60)));
   // 2:77 is blocked by 1:55, which is inactive and so not listed.
@@ -65,7 +56,7 @@ TEST_F(SessionActions, ABlockerNotShownChangesNothing) {
 }
 
 TEST_F(SessionActions, ARowNumberBelowOneDoesNothing) {
-  w_mon_session& w = open_sheet();
+  w_mon_session& w = open();
   rt::runtime().set_clipboard("before");
   rt::runtime().user_action([&] { w.dw_base.trigger_event("buttonclicked", {0, 0, "b_copy"}); });
   rt::runtime().user_action([&] { w.dw_base.trigger_event("ue_callmenu", {"SQLTEXT", 0}); });
@@ -75,7 +66,7 @@ TEST_F(SessionActions, ARowNumberBelowOneDoesNothing) {
 }
 
 TEST_F(SessionActions, CopiesTheKillStatementAndExecutesNothing) {
-  w_mon_session& w = open_sheet();
+  w_mon_session& w = open();
   ASSERT_TRUE(w.dw_base.user_click_button(row_of(w.dw_base, 1, 12), "b_copy"));
   EXPECT_EQ(rt::runtime().clipboard(), "ALTER SYSTEM KILL SESSION '12, 345';");
   query();
@@ -84,7 +75,7 @@ TEST_F(SessionActions, CopiesTheKillStatementAndExecutesNothing) {
 }
 
 TEST_F(SessionActions, OpensTheSqlTextOfTheRowsSqlId) {
-  w_mon_session& w = open_sheet();
+  w_mon_session& w = open();
   ASSERT_TRUE(w.dw_base.user_click_button(row_of(w.dw_base, 1, 12), "b_text"));
   ASSERT_EQ(rt::runtime().windows_opened().size(), 2u);
   const rt::OpenedWindow& o = rt::runtime().windows_opened().back();
@@ -97,7 +88,7 @@ TEST_F(SessionActions, OpensTheSqlTextOfTheRowsSqlId) {
 }
 
 TEST_F(SessionActions, HandsTheSqlIdAndWholeDaysOfThePeriodToSqlAnalysis) {
-  w_mon_session& w = open_sheet();
+  w_mon_session& w = open();
   // The period handed over follows the edits as they are now.
   drv.set("em_fr_time", "2026-03-10 13:45:10");
   ASSERT_TRUE(w.dw_base.user_click_button(row_of(w.dw_base, 1, 12), "b_sql"));
@@ -113,7 +104,7 @@ TEST_F(SessionActions, HandsTheSqlIdAndWholeDaysOfThePeriodToSqlAnalysis) {
 }
 
 TEST_F(SessionActions, SqlDrillDownsNeedASqlId) {
-  w_mon_session& w = open_sheet();
+  w_mon_session& w = open();
   const long r = row_of(w.dw_base, 1, 60);  // neither a SQL ID nor a previous one
   EXPECT_FALSE(w.dw_base.user_click_button(r, "b_text"));
   ASSERT_TRUE(w.dw_base.user_menu(r, "SQLTEXT"));
@@ -138,7 +129,7 @@ TEST_F(SessionActions, OpensTheTableOfTheWaitedOnObject) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.inst) + ":" + std::to_string(c.sid));
     rt::runtime().reset();
-    w_mon_session& w = open_sheet();
+    w_mon_session& w = open();
     ASSERT_TRUE(w.dw_base.user_menu(row_of(w.dw_base, c.inst, c.sid), "TABLE"));
     if (c.owner == nullptr) {
       EXPECT_THAT(opened(), IsEmpty());
@@ -153,13 +144,13 @@ TEST_F(SessionActions, OpensTheTableOfTheWaitedOnObject) {
 
   // The button raises the same drill-down.
   rt::runtime().reset();
-  w_mon_session& w = open_sheet();
+  w_mon_session& w = open();
   ASSERT_TRUE(w.dw_base.user_click_button(row_of(w.dw_base, 1, 12), "b_table"));
   EXPECT_THAT(opened(), ElementsAre("w_com_table_info"));
 }
 
 TEST_F(SessionActions, OpensTheMeasurementSheetForTheClickedRowsSession) {
-  w_mon_session& w = open_sheet();
+  w_mon_session& w = open();
   ASSERT_TRUE(w.dw_base.user_select_row(row_of(w.dw_base, 1, 12)));
   // Not the current row's session: the clicked row's, SID above 32767 intact.
   ASSERT_TRUE(w.dw_base.user_click_button(row_of(w.dw_base, 2, 33000), "b_sql_mon"));

@@ -1,7 +1,6 @@
 #pragma once
-// A small picture of two instances in an empty simulated database, with the
-// clock fixed at 2026-03-15 10:30:00, and the session monitor opened on it
-// as a user opens it.
+// The session monitor's test data: a small picture of two instances in the
+// test base's empty database, and the sheet opened on it as a user opens it.
 //
 // The sessions, as "instance:SID" (all of the default period, 2026-03-08
 // 00:00:00 to 2026-03-15 23:59:59, unless said):
@@ -20,60 +19,28 @@
 // slave), 1:93 (the system's own module), 3:5 (instance 3, which does not
 // exist here) and the querying session itself (1:1187).
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "host/app/functions.h"
-#include "host/app/globals.h"
-#include "host/app/tests/seed_rows.h"
-#include "host/app/library.h"
-#include "host/app/parameter.h"
-#include "host/app/w_zr_frame.h"
-#include "host/runtime/driver.h"
-#include "host/runtime/runtime.h"
+#include "host/app/tests/sheet_test.h"
 #include "tolmar/session_lock/w_mon_session.h"
 
 namespace orvex::tolmar::testing {
 
-inline const DateTime kNow = DateTime::from_civil(2026, 3, 15, 10, 30, 0);
-
 using app::testing::Fields;
+using app::testing::kClock;
 
-class SessionMonitor : public ::testing::Test {
+class SessionMonitor : public app::testing::SheetTest {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    ASSERT_TRUE(app::load_library("sennic", &error)) << error;
-  }
+  static void SetUpTestSuite() { load_sheet_library("sennic"); }
 
   void SetUp() override {
-    rt::runtime().reset();
-    app::f_com_parm_init();
-    std::string error;
-    ASSERT_TRUE(app::connect_database("sim:empty", kNow, &error)) << error;
+    SheetTest::SetUp();
     // The querying session runs another tool here, so that only its own
     // instance and SID leave it out.
     exec("UPDATE SIM$SETTING SET VALUE = 'SQL*Plus' WHERE NAME = 'module'");
     seed();
-  }
-
-  void TearDown() override {
-    rt::runtime().reset();
-    app::f_com_parm_init();
-  }
-
-  static void exec(const std::string& sql) { ASSERT_TRUE(app::testing::exec_sql(sql)); }
-
-  // Inserts a session row; TYPE is USER and STATUS ACTIVE unless given.
-  static void session(Fields f) {
-    f.try_emplace("TYPE", "USER");
-    f.try_emplace("STATUS", "ACTIVE");
-    f.try_emplace("LOGON_TIME", Value(kNow.add_days(-1)));
-    ASSERT_TRUE(app::testing::insert_row("GV$SESSION", f));
   }
 
   static void seed() {
@@ -98,7 +65,7 @@ class SessionMonitor : public ::testing::Test {
          "'UPDATE EMP SET SAL = SAL * 1.1', 'UPDATE EMP SET SAL = SAL * 1.1', 4, '2026-03-14/08:00:00', "
          "TO_DATE('2026-03-15 10:29:00', 'YYYY-MM-DD HH24:MI:SS'), 'SCOTT')");
 
-    const Value day1(kNow.add_days(-1)), day2(kNow.add_days(-2)), day3(kNow.add_days(-3)), day4(kNow.add_days(-4));
+    const Value day1(kClock.add_days(-1)), day2(kClock.add_days(-2)), day3(kClock.add_days(-3)), day4(kClock.add_days(-4));
     const char* row_lock = "enq: TX - row lock contention";
     session({{"INST_ID", 1}, {"SID", 12}, {"SERIAL#", 345}, {"USERNAME", "SCOTT"}, {"SCHEMANAME", "SCOTT"},
              {"COMMAND", 6}, {"OSUSER", "scott"}, {"MACHINE", "APPSRV01"}, {"TERMINAL", "pts/1"},
@@ -152,47 +119,12 @@ class SessionMonitor : public ::testing::Test {
     session({{"INST_ID", 3}, {"SID", 5}, {"USERNAME", "APP"}, {"SCHEMANAME", "APP"}});
   }
 
-  // Opens the sheet as the menu does and lets it retrieve.
-  w_mon_session& open_sheet() {
-    app::frame().ue_new("w_mon_session");
-    drv.drain();
-    auto* w = dynamic_cast<w_mon_session*>(rt::runtime().find_window("w_mon_session"));
-    if (w == nullptr) throw std::runtime_error("w_mon_session did not open");
-    return *w;
-  }
+  w_mon_session& open() { return open_sheet<w_mon_session>("w_mon_session"); }
 
-  // The frame's query command, as the user gives it.
-  void query() {
-    rt::runtime().user_action([] { app::frame().select(); });
-  }
-
-  // "instance:SID" of each row the list shows, in its order.
-  static std::vector<std::string> shown(const app::uo_datawindow& dw) {
-    std::vector<std::string> out;
-    for (long r = 1; r <= dw.rowcount(); ++r)
-      out.push_back(dw.getitemnumber(r, "inst_id").to_string() + ":" + dw.getitemnumber(r, "sid").to_string());
-    return out;
-  }
   static std::vector<std::string> sorted(std::vector<std::string> v) {
     std::sort(v.begin(), v.end());
     return v;
   }
-
-  // The row of a session, 0 when the list does not show it.
-  static long row_of(const app::uo_datawindow& dw, int inst, int sid) {
-    const long r =
-        dw.find("inst_id = " + std::to_string(inst) + " and sid = " + std::to_string(sid), 1, dw.rowcount());
-    return r > 0 ? r : 0;
-  }
-
-  static std::vector<long> selected_rows(const app::uo_datawindow& dw) {
-    std::vector<long> out;
-    for (long r = 1; r <= dw.rowcount(); ++r)
-      if (dw.isselected(r)) out.push_back(r);
-    return out;
-  }
-
-  rt::Driver drv;
 };
 
 }  // namespace orvex::tolmar::testing

@@ -6,13 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "host/app/m_zr_frame.h"
-#include "tolmar/session_lock/tests/lock_fixture.h"
+#include "host/app/tests/sheet_test.h"
 #include "tolmar/session_lock/w_mon_ash.h"
 
 namespace orvex::tolmar::testing {
 namespace {
 
-using AshSheet = SheetTest;
+using app::testing::kClock;
+using AshSheet = app::testing::SheetTest;
 
 TEST_F(AshSheet, OpensWithTheAncestorsFormOnTheLastHour) {
   w_mon_ash& w = open_sheet<w_mon_ash>("w_mon_ash");

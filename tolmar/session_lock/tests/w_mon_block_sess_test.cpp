@@ -22,18 +22,7 @@ constexpr long kNavy = 8388608;      // RGB(0,0,128)
 class BlockSessSheet : public BlockChains {
  protected:
   w_mon_block_sess& open() { return open_sheet<w_mon_block_sess>("w_mon_block_sess"); }
-
-  // "instance:SID" of each row, in the grid's order.
-  static std::vector<std::string> shown(const app::uo_datawindow& dw) {
-    std::vector<std::string> out;
-    for (long r = 1; r <= dw.rowcount(); ++r)
-      out.push_back(dw.getitemnumber(r, "inst_id").to_string() + ":" + dw.getitemnumber(r, "sid").to_string());
-    return out;
-  }
-  static long row_of(const app::uo_datawindow& dw, int inst, int sid) {
-    return dw.find("inst_id = " + std::to_string(inst) + " and sid = " + std::to_string(sid), 1, dw.rowcount());
-  }
-  std::vector<std::string> opened() const { return opened_besides("w_mon_block_sess"); }
+  static std::vector<std::string> opened() { return opened_besides("w_mon_block_sess"); }
 };
 
 TEST_F(BlockSessSheet, OpensOnTheTreeInLevelOrderWithMarksAndSuppressedHeads) {
@@ -61,7 +50,7 @@ TEST_F(BlockSessSheet, OpensOnTheTreeInLevelOrderWithMarksAndSuppressedHeads) {
                           "State", "OS User", "Machine", "Terminal", "Program", "Module", "Action", "Child Number",
                           "Logon Time", "Wait Time"));
   // Level before depth within a chain: 1:300 after 2:50.
-  EXPECT_THAT(shown(dw), ElementsAre("1:100", "1:200", "2:50", "1:300", "2:10", "1:600"));
+  EXPECT_THAT(sessions(dw), ElementsAre("1:100", "1:200", "2:50", "1:300", "2:10", "1:600"));
 
   const auto cells = [&](const char* name) {
     std::vector<std::string> out;

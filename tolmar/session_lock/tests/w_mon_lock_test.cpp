@@ -23,21 +23,7 @@ using ::testing::UnorderedElementsAre;
 class LockSheet : public LockData {
  protected:
   w_mon_lock& open() { return open_sheet<w_mon_lock>("w_mon_lock"); }
-  std::vector<std::string> opened() const { return opened_besides("w_mon_lock"); }
-
-  // The named columns of each row, as the grid holds them, joined by "|".
-  static std::vector<std::string> rows(const app::uo_datawindow& dw, const std::vector<const char*>& cols) {
-    std::vector<std::string> out;
-    for (long r = 1; r <= dw.rowcount(); ++r) {
-      std::string line;
-      for (std::size_t i = 0; i < cols.size(); ++i) line += (i ? "|" : "") + dw.getitem(r, cols[i]).to_string();
-      out.push_back(line);
-    }
-    return out;
-  }
-  static long row_of(const app::uo_datawindow& dw, const std::string& expression) {
-    return dw.find(expression, 1, dw.rowcount());
-  }
+  static std::vector<std::string> opened() { return opened_besides("w_mon_lock"); }
 };
 
 TEST_F(LockSheet, PerLockViewListsTxAndTmLocksOfUserSessionsButTheOwn) {
@@ -54,10 +40,10 @@ TEST_F(LockSheet, PerLockViewListsTxAndTmLocksOfUserSessionsButTheOwn) {
   // session 1:2, the querying session 1:1187, and 1:40 and 1:42, whose six
   // values are the querying session's where both sides have one. 1:41 runs
   // another module and stays.
-  EXPECT_THAT(rows(dw, {"inst_id", "session_id", "lock_type"}),
+  EXPECT_THAT(values(dw, {"inst_id", "session_id", "lock_type"}),
               ElementsAre("1|20|TM", "1|20|TX", "1|21|TM", "1|21|TX", "1|41|TX", "2|30|TM", "2|31|TM", "2|31|TM",
                           "2|31|TM"));
-  EXPECT_THAT(rows(dw, {"inst_id", "session_id", "lock_type", "mode_held", "mode_requested", "blocking_others"}),
+  EXPECT_THAT(values(dw, {"inst_id", "session_id", "lock_type", "mode_held", "mode_requested", "blocking_others"}),
               UnorderedElementsAre("1|20|TM|Row-X (SX)|None|Not Blocking", "1|20|TX|Exclusive|None|Blocking",
                                    "1|21|TM|Row-X (SX)|None|Not Blocking", "1|21|TX|None|Exclusive|Not Blocking",
                                    "1|41|TX|Exclusive|None|Not Blocking", "2|30|TM|Row-X (SX)|None|Global",
@@ -66,15 +52,15 @@ TEST_F(LockSheet, PerLockViewListsTxAndTmLocksOfUserSessionsButTheOwn) {
 
   // A TX lock: the transaction id from ID1 and ID2, no object (though an
   // object has ID1 as its id). A TM lock: its object, no transaction id.
-  const long tx = row_of(dw, "session_id = 20 and lock_type = 'TX'");
-  EXPECT_EQ(rows(dw, {"xidusn", "xidslot", "xidsqn", "object_owner", "object_name", "object_type"})[tx - 1],
+  const long tx = row_of(dw, {{"session_id", 20}, {"lock_type", "TX"}});
+  EXPECT_EQ(values(dw, {"xidusn", "xidslot", "xidsqn", "object_owner", "object_name", "object_type"})[tx - 1],
             "7|33|1234|||");
-  const long tm = row_of(dw, "session_id = 20 and lock_type = 'TM'");
-  EXPECT_EQ(rows(dw, {"xidusn", "xidslot", "xidsqn", "object_owner", "object_name", "object_type"})[tm - 1],
+  const long tm = row_of(dw, {{"session_id", 20}, {"lock_type", "TM"}});
+  EXPECT_EQ(values(dw, {"xidusn", "xidslot", "xidsqn", "object_owner", "object_name", "object_type"})[tm - 1],
             "|||SCOTT|EMP|TABLE");
   EXPECT_EQ(dw.getitemnumber(tx, "last_convert"), Value(300));
   EXPECT_EQ(dw.getitemstring(tx, "sql_id"), Value("upd0sql000020"));
-  const long waiter = row_of(dw, "session_id = 21 and lock_type = 'TX'");
+  const long waiter = row_of(dw, {{"session_id", 21}, {"lock_type", "TX"}});
   EXPECT_EQ(dw.display_text(waiter, "blocking_instance"), "1");
   EXPECT_EQ(dw.display_text(waiter, "blocking_session"), "20 ");
   EXPECT_EQ(dw.display_text(waiter, "event"), "enq: TX - row lock contention");
@@ -143,7 +129,7 @@ TEST_F(LockSheet, PerObjectViewFoldsPartitionsAndLeavesOutTheSameSessions) {
 
   // By owner, name, type, instance and session. HR.SALES: two partitions
   // held by 2:30 in one mode are one row, its type cut to five characters.
-  EXPECT_THAT(rows(dw, {"object_owner", "object_name", "object_type", "locked_mode", "inst_id", "session_id",
+  EXPECT_THAT(values(dw, {"object_owner", "object_name", "object_type", "locked_mode", "inst_id", "session_id",
                         "process"}),
               ElementsAre("APP|ORD_CLU|CLUST|S/Row-X (SSX)|2|31|4242", "HR|SALES|TABLE|Row-X (SX)|2|30|4242",
                           "SCOTT|EMP|TABLE|Row-X (SX)|1|20|9001", "SCOTT|EMP|TABLE|Row-X (SX)|1|21|9002",
@@ -151,7 +137,7 @@ TEST_F(LockSheet, PerObjectViewFoldsPartitionsAndLeavesOutTheSameSessions) {
   EXPECT_EQ(dw.getitemnumber(3, "serial"), Value(120));
   EXPECT_EQ(dw.getitemstring(3, "command"), Value("UPDATE"));
   EXPECT_EQ(dw.getitemstring(3, "sql_id"), Value("upd0sql000020"));
-  EXPECT_EQ(rows(dw, {"xidusn", "xidslot", "xidsqn"})[0], "9|2|77");
+  EXPECT_EQ(values(dw, {"xidusn", "xidslot", "xidsqn"})[0], "9|2|77");
   EXPECT_EQ(dw.getitemstring(4, "blocking_session_status"), Value("VALID"));
   EXPECT_EQ(dw.display_text(4, "object_owner"), "");
   EXPECT_EQ(dw.display_text(4, "object_name"), "");
@@ -175,7 +161,7 @@ TEST_F(LockSheet, SqlTextAndSqlAnalysisOfTheSessionsSql) {
   set_clock(DateTime::from_civil(2026, 3, 15, 0, 30, 0));
   w_mon_lock& w = open();
   auto& dw = w.dw_base;
-  const long tx = row_of(dw, "session_id = 20 and lock_type = 'TX'");
+  const long tx = row_of(dw, {{"session_id", 20}, {"lock_type", "TX"}});
   ASSERT_TRUE(dw.user_menu(tx, "SQLTEXT"));
   ASSERT_THAT(opened(), ElementsAre("w_com_showtext"));
   EXPECT_EQ(rt::runtime().windows_opened().back().parm, Value("GV$SQL"));
@@ -192,7 +178,7 @@ TEST_F(LockSheet, SqlTextAndSqlAnalysisOfTheSessionsSql) {
   EXPECT_EQ(drv.get("w_sql_analysis.em_to_tm", "text"), Value("2026-03-15 23:59"));
 
   // 2:30 has no SQL ID.
-  const long hr = row_of(dw, "session_id = 30");
+  const long hr = row_of(dw, {{"session_id", 30}});
   ASSERT_TRUE(dw.user_menu(hr, "SQLTEXT"));
   ASSERT_TRUE(dw.user_menu(hr, "SQLSTAT"));
   EXPECT_EQ(opened().size(), 2u);
@@ -201,21 +187,21 @@ TEST_F(LockSheet, SqlTextAndSqlAnalysisOfTheSessionsSql) {
 TEST_F(LockSheet, TableOpensTheLockedTableOrTheTableOfALockedIndex) {
   struct Case {
     bool per_object;
-    const char* row;      // find expression
+    Fields row;           // the row's key
     const char* owner;    // null: nothing opens
     const char* table;
   };
   const std::vector<Case> cases = {
-      {false, "session_id = 20 and lock_type = 'TM'", "SCOTT", "EMP"},
-      {false, "session_id = 20 and lock_type = 'TX'", nullptr, nullptr},   // no object
-      {false, "object_name = 'ORD_IX'", "APP", "ORDERS"},                  // an index: its table
-      {false, "object_name = 'GONE_IX'", nullptr, nullptr},                // not in DBA_INDEXES
-      {false, "object_name = 'ORD_CLU'", nullptr, nullptr},                // a cluster
-      {true, "object_name = 'SALES'", "HR", "SALES"},                      // partitions: the table
-      {true, "object_name = 'ORD_CLU'", nullptr, nullptr},
+      {false, {{"session_id", 20}, {"lock_type", "TM"}}, "SCOTT", "EMP"},
+      {false, {{"session_id", 20}, {"lock_type", "TX"}}, nullptr, nullptr},  // no object
+      {false, {{"object_name", "ORD_IX"}}, "APP", "ORDERS"},                  // an index: its table
+      {false, {{"object_name", "GONE_IX"}}, nullptr, nullptr},                // not in DBA_INDEXES
+      {false, {{"object_name", "ORD_CLU"}}, nullptr, nullptr},                // a cluster
+      {true, {{"object_name", "SALES"}}, "HR", "SALES"},                      // partitions: the table
+      {true, {{"object_name", "ORD_CLU"}}, nullptr, nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.row);
+    SCOPED_TRACE(c.row.begin()->second.to_string());
     rt::runtime().reset();
     w_mon_lock& w = open();
     if (c.per_object) {

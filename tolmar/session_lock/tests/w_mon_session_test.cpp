@@ -26,7 +26,7 @@ std::vector<std::string> with(std::vector<std::string> v, const std::string& ext
 }
 
 TEST_F(SessionMonitor, OpensOnTheLastSevenDaysOfActiveSessionsOfTheInstancesPresent) {
-  w_mon_session& w = open_sheet();
+  w_mon_session& w = open();
 
   EXPECT_EQ(w.title(), "Active Session History");
   EXPECT_EQ(w.em_fr_time.text(), "2026-03-08 00:00:00");
@@ -46,7 +46,7 @@ TEST_F(SessionMonitor, OpensOnTheLastSevenDaysOfActiveSessionsOfTheInstancesPres
   // not the inactive one, the one before the period, GoldenGate, the
   // background process, the idle job-queue slave, the system's own module,
   // instance 3 nor the querying session.
-  EXPECT_THAT(sorted(shown(w.dw_base)), ElementsAreArray(kDefault));
+  EXPECT_THAT(sorted(sessions(w.dw_base)), ElementsAreArray(kDefault));
   // Nothing was current before the first retrieval: the sheet leaves the
   // row the retrieval made current.
   EXPECT_EQ(w.dw_base.getrow(), 1);
@@ -101,16 +101,16 @@ TEST_F(SessionMonitor, EachFilterReachesTheDatabaseAtTheNextRetrieval) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     rt::runtime().reset();
-    w_mon_session& w = open_sheet();
+    w_mon_session& w = open();
     c.set(drv);
-    EXPECT_THAT(sorted(shown(w.dw_base)), ElementsAreArray(kDefault)) << "changed before the retrieval";
+    EXPECT_THAT(sorted(sessions(w.dw_base)), ElementsAreArray(kDefault)) << "changed before the retrieval";
     query();
-    EXPECT_THAT(sorted(shown(w.dw_base)), ElementsAreArray(c.rows));
+    EXPECT_THAT(sorted(sessions(w.dw_base)), ElementsAreArray(c.rows));
   }
 }
 
 TEST_F(SessionMonitor, ShowsPlsqlObjectNamesOnlyWhenAsked) {
-  w_mon_session& w = open_sheet();
+  w_mon_session& w = open();
   const long r = row_of(w.dw_base, 1, 12);
   ASSERT_GT(r, 0);
   EXPECT_TRUE(w.dw_base.getitemstring(r, "plsql_entry_object_name").is_null());
@@ -145,17 +145,17 @@ TEST_F(SessionMonitor, ClientFilterOnTheWaitedOnObjectTakesQuotesAsCharacters) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.owner) + "|" + c.name);
     rt::runtime().reset();
-    w_mon_session& w = open_sheet();
+    w_mon_session& w = open();
     drv.set("sle_object_owner", c.owner);
     drv.set("sle_object_name", c.name);
     query();
-    EXPECT_THAT(sorted(shown(w.dw_base)), ElementsAreArray(c.rows));
+    EXPECT_THAT(sorted(sessions(w.dw_base)), ElementsAreArray(c.rows));
     EXPECT_TRUE(rt::runtime().messages().empty());
   }
 }
 
 TEST_F(SessionMonitor, FilterTextOfTheClientFilter) {
-  w_mon_session& w = open_sheet();
+  w_mon_session& w = open();
   EXPECT_EQ(w.dw_base.sheet_filter(), "1 = 1 AND (module <> 'GoldenGate' or IsNull(module)) ");
   drv.check("cbx_except_ogg", false);
   drv.set("sle_object_owner", "o'brien");
@@ -165,7 +165,7 @@ TEST_F(SessionMonitor, FilterTextOfTheClientFilter) {
 }
 
 TEST_F(SessionMonitor, RefreshFindsTheCurrentSessionAgainWhereverItMoved) {
-  w_mon_session& w = open_sheet();
+  w_mon_session& w = open();
   const long before = row_of(w.dw_base, 2, 33000);
   ASSERT_TRUE(w.dw_base.user_select_row(before));
 
@@ -186,7 +186,7 @@ TEST_F(SessionMonitor, RefreshDoesNotFollowASessionWhoseSerialChangedOrThatEnded
     SCOPED_TRACE(change);
     rt::runtime().reset();
     SetUp();
-    w_mon_session& w = open_sheet();
+    w_mon_session& w = open();
     ASSERT_TRUE(w.dw_base.user_select_row(row_of(w.dw_base, 2, 33000)));
     exec(change);
     query();
@@ -200,7 +200,7 @@ TEST_F(SessionMonitor, RefreshDoesNotFollowASessionWhoseSerialChangedOrThatEnded
 }
 
 TEST_F(SessionMonitor, AutoRefreshRetrievesOnTheClockWithTheIntervalReadWhenTicked) {
-  w_mon_session& w = open_sheet();
+  w_mon_session& w = open();
   ASSERT_TRUE(w.dw_base.user_select_row(row_of(w.dw_base, 1, 60)));
   drv.check("cbx_auto", true);
   EXPECT_EQ(w.timer_interval(), 20);
@@ -235,7 +235,7 @@ TEST_F(SessionMonitor, AutoRefreshRetrievesOnTheClockWithTheIntervalReadWhenTick
 }
 
 TEST_F(SessionMonitor, TotalsPerNodeAndWaitClassFollowTheRowsShown) {
-  w_mon_session& w = open_sheet();
+  w_mon_session& w = open();
   const std::vector<std::string> names = w.dw_base.shown_names();
   const auto col = [&](const char* name) {
     return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
@@ -279,7 +279,7 @@ TEST_F(SessionMonitor, TotalsPerNodeAndWaitClassFollowTheRowsShown) {
 }
 
 TEST_F(SessionMonitor, ListReadsAsGroupsWithButtonsWhereTheirKeysAre) {
-  w_mon_session& w = open_sheet();
+  w_mon_session& w = open();
   EXPECT_THAT(w.dw_base.shown_headers(),
               ElementsAre("Inst", "Status", "Event", "User Name", "Row Wait Object", "Table", "Command", "SQL ID",
                           "Text", "SQL", "SQL Mon", "C/N", "SID", "Serial", "SPID", "Blk Inst", "Blk SID", "Session",
@@ -288,7 +288,7 @@ TEST_F(SessionMonitor, ListReadsAsGroupsWithButtonsWhereTheirKeysAre) {
                           "PGA Alloc", "PGA Used", "PGA Freeable", "PGA Max", "PL/SQL Entry Object Name",
                           "PL/SQL Object Name", "Copy Kill Script"));
   // Sorted by instance, status, event (code point order), user, ...
-  EXPECT_THAT(shown(w.dw_base), ElementsAre("1:95", "1:33000", "1:60", "1:12", "1:13", "2:33000", "2:77"));
+  EXPECT_THAT(sessions(w.dw_base), ElementsAre("1:95", "1:33000", "1:60", "1:12", "1:13", "2:33000", "2:77"));
 
   const auto cell = [&](long row, const char* name) { return w.dw_base.display_text(row, name); };
   // 1:12, then 1:13 with the same instance, status, event, user, object,

@@ -19,22 +19,16 @@ using ::testing::UnorderedElementsAre;
 class TransactionSheet : public LockData {
  protected:
   w_mon_transaction& open() { return open_sheet<w_mon_transaction>("w_mon_transaction"); }
-  std::vector<std::string> opened() const { return opened_besides("w_mon_transaction"); }
-  static long row_of(const app::uo_datawindow& dw, int inst, int sid) {
-    return dw.find("inst_id = " + std::to_string(inst) + " and sid = " + std::to_string(sid), 1, dw.rowcount());
-  }
+  static std::vector<std::string> opened() { return opened_besides("w_mon_transaction"); }
 };
 
 TEST_F(TransactionSheet, ListsTheTransactionsOfUserSessionsButTheOwn) {
   w_mon_transaction& w = open();
   auto& dw = w.dw_base;
   EXPECT_EQ(dw.dataobject(), "d_mon_transaction_list");
-  std::vector<std::string> sessions;
-  for (long r = 1; r <= dw.rowcount(); ++r)
-    sessions.push_back(dw.getitem(r, "inst_id").to_string() + ":" + dw.getitem(r, "sid").to_string());
   // Left out: the background session 1:2, and 1:40 and 1:42, whose six
   // values are the querying session's where both sides have one.
-  EXPECT_THAT(sessions, UnorderedElementsAre("1:20", "2:30", "2:31", "1:41"));
+  EXPECT_THAT(sessions(dw), UnorderedElementsAre("1:20", "2:30", "2:31", "1:41"));
 
   const long r = row_of(dw, 1, 20);
   const auto cell = [&](const char* name) { return dw.display_text(r, name); };

@@ -7,18 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "tolmar/sql_run/tests/sql_run_fixture.h"
+#include "host/app/tests/sheet_test.h"
 #include "tolmar/sql_run/w_mon_redo_log.h"
 
 namespace orvex::tolmar::testing {
 namespace {
 
+using app::testing::Fields;
+using app::testing::kClock;
+
 using ::testing::ElementsAre;
 
-class RedoLogTest : public SqlRunTest {
+class RedoLogTest : public app::testing::SheetTest {
  protected:
   void SetUp() override {
-    SqlRunTest::SetUp();
+    SheetTest::SetUp();
+    exec("INSERT INTO GV$INSTANCE (INST_ID, INSTANCE_NUMBER, INSTANCE_NAME, STATUS) VALUES (2, 2, 'ORVX2', 'OPEN')");
+    exec("INSERT INTO AUDIT_ACTIONS (ACTION, NAME) VALUES (0, 'UNKNOWN'), (3, 'SELECT'), (6, 'UPDATE')");
     version_ = app::gi_db_version;
     for (int inst : {1, 2}) {
       insert("GV$SYSTEM_PARAMETER", {{"INST_ID", inst}, {"NAME", "log_buffer"}, {"VALUE", "16777216"}});
@@ -42,7 +47,7 @@ class RedoLogTest : public SqlRunTest {
   }
   void TearDown() override {
     app::gi_db_version = version_;
-    SqlRunTest::TearDown();
+    SheetTest::TearDown();
   }
 
   // A log switch of instance 1, thread 1 unless given.
@@ -119,7 +124,7 @@ TEST_F(RedoLogTest, SwitchesByHourForYesterdayAndTodayAndByDayBefore) {
 }
 
 TEST_F(RedoLogTest, OnTheMonthsFirstDayOnlyItsOwnHoursShow) {
-  set_now("2026-04-01 00:30:00");
+  set_clock(DateTime::from_civil(2026, 4, 1, 0, 30, 0));
   for (const char* at : {"2026-04-01 00:00:00", "2026-04-01 00:10:00", "2026-03-31 23:50:00", "2026-03-31 12:00:00"})
     log_switch(at);
   auto& w = open_sheet<w_mon_redo_log>("w_mon_redo_log");

@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "host/app/m_zr_frame.h"
+#include "host/app/tests/sheet_test.h"
 #include "tolmar/session_lock/w_mon_session.h"
-#include "tolmar/sql_run/tests/sql_run_fixture.h"
 #include "tolmar/sql_run/w_mon_sql.h"
 
 namespace orvex::tolmar::testing {
 namespace {
+
+using app::testing::Fields;
+using app::testing::kClock;
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -95,10 +98,12 @@ Counters after_run() {
                     {"redo size", 100}}};
 }
 
-class MeasurementTest : public SqlRunTest {
+class MeasurementTest : public app::testing::SheetTest {
  protected:
   void SetUp() override {
-    SqlRunTest::SetUp();
+    SheetTest::SetUp();
+    exec("INSERT INTO GV$INSTANCE (INST_ID, INSTANCE_NUMBER, INSTANCE_NAME, STATUS) VALUES (2, 2, 'ORVX2', 'OPEN')");
+    exec("INSERT INTO AUDIT_ACTIONS (ACTION, NAME) VALUES (0, 'UNKNOWN'), (3, 'SELECT'), (6, 'UPDATE')");
     for (const auto& [name, number] : kStatNames)
       insert("GV$STATNAME", {{"INST_ID", 1}, {"STATISTIC#", number}, {"NAME", name}});
     session({{"INST_ID", 1}, {"SID", 123}, {"SERIAL#", 4711}, {"USERNAME", "SCOTT"}, {"SCHEMANAME", "SCOTT"},

@@ -8,20 +8,28 @@
 #include <string>
 #include <vector>
 
+#include "host/app/tests/sheet_test.h"
 #include "host/app/w_com_showtext.h"
-#include "tolmar/sql_run/tests/sql_run_fixture.h"
 #include "tolmar/sql_run/w_mon_workarea.h"
 
 namespace orvex::tolmar::testing {
 namespace {
+
+using app::testing::Fields;
+using app::testing::kClock;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr double kMb = 1024 * 1024;
 
-class WorkareaTest : public SqlRunTest {
+class WorkareaTest : public app::testing::SheetTest {
  protected:
+  void SetUp() override {
+    SheetTest::SetUp();
+    exec("INSERT INTO AUDIT_ACTIONS (ACTION, NAME) VALUES (0, 'UNKNOWN'), (3, 'SELECT'), (6, 'UPDATE')");
+  }
+
   // A work area active now: its session, SQL, policy, sizes in MB, passes.
   static void active(int inst, int sid, const char* sql_id, const char* policy, double size_mb, double tempseg_mb,
                      int passes, Value qcsid = Value()) {

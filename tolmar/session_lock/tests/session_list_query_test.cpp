@@ -1,68 +1,64 @@
-// The session list query of d_mon_session, run as the DataWindow object
-// will run it (tolmar/session_lock/d_mon_session.sql), on a small seeded
-// fixture in an empty simulated database.
+// The session list query of d_mon_session, run as its grid runs it: on a
+// small fixture in the test base's empty database, and on the demo
+// instance.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
-#include <sstream>
+#include "host/app/query.h"
+#include "host/app/tests/sheet_test.h"
+#include "host/datawindow/object_def.h"
 
-#include "host/db/transaction.h"
-
-namespace orvex::db {
+namespace orvex::tolmar::testing {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::UnorderedElementsAre;
-
-const DateTime kNow = DateTime::from_civil(2026, 3, 15, 10, 30, 0);
-
-std::string statement_text() {
-  std::ifstream in(std::string(ORVEX_SOURCE_DIR) + "/tolmar/session_lock/d_mon_session.sql");
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class Rows : public RowSink {
- public:
-  void columns(const std::vector<Column>& c) override { cols = c; }
-  void row(std::vector<Value>&& v) override { rows.push_back(std::move(v)); }
-  std::vector<Column> cols;
-  std::vector<std::vector<Value>> rows;
-};
-
-using Fields = std::map<std::string, Value>;
+using app::testing::kClock;
+using db::ArgType;
 
 // The sheet's sixteen arguments, at the values that restrict nothing.
 struct Filter {
-  DateTime from = kNow.add_days(-7);
-  DateTime to = kNow;
+  DateTime from = kClock.add_days(-7);
+  DateTime to = kClock;
   double node1 = 1, node2 = 2, node3 = 3;
   std::string status = "%", username = "%", sql_id = "%", blocked = "%", waiting = "%", event = "%",
               machine = "%", program = "%", module = "%";
   Value session_id;
   double plsql = 0;
 
-  std::vector<Arg> args() const {
-    auto n = [](const char* name, Value v) { return Arg{name, ArgType::Number, std::move(v), {}}; };
-    auto t = [](const char* name, const std::string& v) { return Arg{name, ArgType::Text, Value(v), {}}; };
-    return {Arg{"adt_fr_tm", ArgType::DateTime, Value(from), {}},
-            Arg{"adt_to_tm", ArgType::DateTime, Value(to), {}},
-            n("an_inst_id1", Value(node1)), n("an_inst_id2", Value(node2)), n("an_inst_id3", Value(node3)),
-            t("as_status", status), t("as_username", username), n("an_session_id", session_id),
-            t("as_sql_id", sql_id), t("as_blocked", blocked), t("as_waiting", waiting),
-            t("as_event_name", event), t("as_machine", machine), t("as_program", program),
-            t("as_module", module), n("an_plsql", Value(plsql))};
+  std::vector<db::Arg> args() const {
+    using app::bind_arg;
+    return {bind_arg("adt_fr_tm", ArgType::DateTime, Value(from)),
+            bind_arg("adt_to_tm", ArgType::DateTime, Value(to)),
+            bind_arg("an_inst_id1", ArgType::Number, node1),
+            bind_arg("an_inst_id2", ArgType::Number, node2),
+            bind_arg("an_inst_id3", ArgType::Number, node3),
+            bind_arg("as_status", ArgType::Text, status),
+            bind_arg("as_username", ArgType::Text, username),
+            bind_arg("an_session_id", ArgType::Number, session_id),
+            bind_arg("as_sql_id", ArgType::Text, sql_id),
+            bind_arg("as_blocked", ArgType::Text, blocked),
+            bind_arg("as_waiting", ArgType::Text, waiting),
+            bind_arg("as_event_name", ArgType::Text, event),
+            bind_arg("as_machine", ArgType::Text, machine),
+            bind_arg("as_program", ArgType::Text, program),
+            bind_arg("as_module", ArgType::Text, module),
+            bind_arg("an_plsql", ArgType::Number, plsql)};
   }
 };
 
-class SessionList : public ::testing::Test {
+// The rows of the object's statement for the filter, on sqlnow.
+app::QueryRows run(const Filter& f) {
+  app::QueryRows rows;
+  EXPECT_TRUE(app::query_rows(dw::find_object("d_mon_session").sql, f.args(), rows))
+      << app::sqlnow.last_error().text;
+  return rows;
+}
+
+class SessionList : public app::testing::SheetTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(tx.connect("sim:empty", kNow)) << tx.last_error().text;
+    SheetTest::SetUp();
     // The querying session runs another tool here, so that only its own
     // identity leaves it out.
     exec("UPDATE SIM$SETTING SET VALUE = 'SQL*Plus' WHERE NAME = 'module'");
@@ -75,7 +71,7 @@ class SessionList : public ::testing::Test {
          "('SYS', 'DBMS_LOCK', 'SLEEP', 77, 1, 'PACKAGE')");
     exec("INSERT INTO GV$PROCESS (INST_ID, ADDR, PID, SPID, PGA_USED_MEM, PGA_ALLOC_MEM, PGA_FREEABLE_MEM, PGA_MAX_MEM) "
          "VALUES (1, 'P101', 31, '4101', 1048576, 3145728, 0, 5242880)");
-    const Value ago1(kNow.add_days(-1)), ago10(kNow.add_days(-10));
+    const Value ago1(kClock.add_days(-1)), ago10(kClock.add_days(-10));
     session({{"INST_ID", 1}, {"SID", 101}, {"SERIAL#", 11}, {"USERNAME", "APP"}, {"SCHEMANAME", "APP"},
              {"STATUS", "ACTIVE"}, {"MACHINE", "APPSRV01"}, {"TERMINAL", "unknown"}, {"PROGRAM", "JDBC Thin Client"},
              {"MODULE", "OrderService"}, {"COMMAND", 6}, {"SQL_ID", "a1b2c3d4e5f60"}, {"SQL_CHILD_NUMBER", 0},
@@ -108,37 +104,12 @@ class SessionList : public ::testing::Test {
              {"LOGON_TIME", ago1}});
   }
 
-  void exec(const std::string& sql) { ASSERT_TRUE(tx.execute(sql)) << sql << ": " << tx.last_error().text; }
-
-  void session(Fields f) {
-    if (!f.count("TYPE")) f["TYPE"] = Value("USER");
-    std::string cols, vals;
-    std::vector<Var> vars;
-    for (const auto& [name, value] : f) {
-      cols += (cols.empty() ? "" : ", ") + name;
-      std::string bind = name;
-      if (bind.back() == '#') bind.pop_back();
-      vals += (vals.empty() ? ":" : ", :") + bind;
-      vars.push_back({bind, value});
-    }
-    ASSERT_TRUE(tx.execute("INSERT INTO GV$SESSION (" + cols + ") VALUES (" + vals + ")", vars))
-        << tx.last_error().text;
-  }
-
-  Rows run(const Filter& f) {
-    Rows rows;
-    EXPECT_TRUE(tx.retrieve(statement_text(), f.args(), rows)) << tx.last_error().text;
-    return rows;
-  }
-
   // "inst:sid" of each row.
-  std::vector<std::string> sessions(const Filter& f) {
+  static std::vector<std::string> sessions(const Filter& f) {
     std::vector<std::string> out;
     for (const auto& r : run(f).rows) out.push_back(r[0].to_string() + ":" + r[1].to_string());
     return out;
   }
-
-  Transaction tx;
 };
 
 TEST_F(SessionList, LeavesOutTheSystemsOwnWork) {
@@ -149,7 +120,7 @@ TEST_F(SessionList, LeavesOutTheSystemsOwnWork) {
 }
 
 TEST_F(SessionList, RowsCarryTheLookedUpColumns) {
-  Rows rows = run(Filter{});
+  app::QueryRows rows = run(Filter{});
   ASSERT_EQ(rows.cols.size(), 36u);
   EXPECT_EQ(rows.cols[2].name, "SERIAL");
   EXPECT_EQ(rows.cols[28].name, "GV$PROCESS_PID");
@@ -169,7 +140,7 @@ TEST_F(SessionList, RowsCarryTheLookedUpColumns) {
   EXPECT_EQ(col("GV$PROCESS_SPID"), Value("4101"));
   EXPECT_EQ(col("PGA_ALLOC_MEM"), Value(3));
   EXPECT_EQ(col("PGA_USED_MEM"), Value(1));
-  EXPECT_EQ(col("LOGON_TIME"), Value(kNow.add_days(-1)));
+  EXPECT_EQ(col("LOGON_TIME"), Value(kClock.add_days(-1)));
   EXPECT_TRUE(col("PLSQL_ENTRY_OBJECT_NAME").is_null());
   const auto& s102 = rows.rows[2];
   EXPECT_EQ(s102[14], Value("prevsql000002"));  // previous SQL when there is no current one
@@ -205,7 +176,7 @@ TEST_F(SessionList, FiltersFollowTheirConditions) {
       {"program", with([](Filter& f) { f.program = "OGG"; }), {"3:100"}},
       {"module", with([](Filter& f) { f.module = "Order"; }), {"1:101"}},
       {"an unticked node matches nothing", with([](Filter& f) { f.node2 = 0; }), {"1:100", "1:101", "1:102", "3:100"}},
-      {"the period", with([](Filter& f) { f.from = kNow.add_days(-30); }),
+      {"the period", with([](Filter& f) { f.from = kClock.add_days(-30); }),
        {"1:100", "1:101", "1:102", "2:201", "2:202", "3:100"}},
   };
   for (const Case& c : cases) {
@@ -217,7 +188,7 @@ TEST_F(SessionList, FiltersFollowTheirConditions) {
 TEST_F(SessionList, PlsqlNamesOnlyWhenAsked) {
   Filter f;
   f.plsql = 1;
-  Rows rows = run(f);
+  app::QueryRows rows = run(f);
   ASSERT_EQ(rows.rows.size(), 5u);
   EXPECT_EQ(rows.rows[1][34], Value("APP.PKG_ORDER.SUBMIT(PACKAGE)"));
   EXPECT_TRUE(rows.rows[1][35].is_null());  // SYS's code is left out
@@ -232,33 +203,22 @@ TEST_F(SessionList, TheQueryingSessionIsKnownByItsInstanceAndSid) {
   EXPECT_THAT(sessions(Filter{}), ElementsAre("1:100", "1:101", "1:102", "1:1187", "2:201", "3:100"));
 }
 
-class SessionListOnTheDemo : public ::testing::Test {
+class SessionListOnTheDemo : public app::testing::SheetTest {
  protected:
-  static void SetUpTestSuite() {
-    tx = new Transaction();
-    ASSERT_TRUE(tx->connect("sim", kNow)) << tx->last_error().text;
-  }
-  static void TearDownTestSuite() {
-    delete tx;
-    tx = nullptr;
-  }
-  static Rows run(const Filter& f) {
-    Rows rows;
-    EXPECT_TRUE(tx->retrieve(statement_text(), f.args(), rows)) << tx->last_error().text;
-    return rows;
+  void SetUp() override {
+    SheetTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(app::connect_database("sim", kClock, &error)) << error;
   }
   static double count(const std::string& sql) {
     Value n;
-    EXPECT_TRUE(tx->select_into(sql, {}, {&n})) << sql << ": " << tx->last_error().text;
+    EXPECT_TRUE(app::sqlnow.select_into(sql, {}, {&n})) << sql << ": " << app::sqlnow.last_error().text;
     return n.as_number();
   }
-  static Transaction* tx;
 };
 
-Transaction* SessionListOnTheDemo::tx = nullptr;
-
 TEST_F(SessionListOnTheDemo, ListsTheClustersUserSessionsButTheSystemsOwn) {
-  const Rows rows = run(Filter{});
+  const app::QueryRows rows = run(Filter{});
   ASSERT_GT(rows.rows.size(), 100u);
   // The same sessions as the conditions read directly, three-valued logic included.
   const double expected = count(
@@ -285,7 +245,7 @@ TEST_F(SessionListOnTheDemo, FiltersOnTheDemo) {
   // LIKE keeps the letter case: "APP" finds PAY-APP01/02, not was-app01.
   Filter machine;
   machine.machine = "APP";
-  const Rows upper = run(machine);
+  const app::QueryRows upper = run(machine);
   ASSERT_FALSE(upper.rows.empty());
   for (const auto& r : upper.rows)
     EXPECT_TRUE(r[9].as_text().find("APP") != std::string::npos || r[10].as_text().find("APP") != std::string::npos);
@@ -304,4 +264,4 @@ TEST_F(SessionListOnTheDemo, FiltersOnTheDemo) {
 }
 
 }  // namespace
-}  // namespace orvex::db
+}  // namespace orvex::tolmar::testing

@@ -1,0 +1,9 @@
+SELECT E.EVENT AS EVENT_NAME,
+       E.WAIT_CLASS,
+       E.TIME_WAITED_MICRO / 1000000 AS WAITED_SEC, -- 마이크로초 -> 초
+       E.TOTAL_WAITS,
+       0 AS TIME_RATE
+  FROM GV$SESSION_EVENT E
+ WHERE E.INST_ID = :an_inst_id
+   AND E.SID = :an_sid
+   AND E.WAIT_CLASS <> 'Idle'
