@@ -66,7 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.now = cli::parse_time("2026-12-27 10:00:00");
   options.command = "run";
   std::error_code ec;
-  std::filesystem::remove_all(scratch_root(), ec);
   std::filesystem::create_directories(scratch_root(), ec);
   std::ostringstream out, warnings;
   {
@@ -74,15 +73,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int steps = 0;
     auto* sim = dynamic_cast<db::SimBackend*>(app::sqlnow.backend());
     if (sim) sqlite3_progress_handler(sim->database().handle(), kStepUnit, count_steps, &steps);
-    cli::Script script(host, out);
+    std::string script_text;
     double waited = 0;
     for (const std::string& line : lines) {
       waited += wait_of(line);
-      if (waited > kMaxWait) continue;
-      script.run_line(line);
+      if (waited <= kMaxWait) script_text += line + '\n';
     }
+    std::istringstream in(script_text);
+    cli::Script script(host, out);
+    script.run(in);
     if (sim) sqlite3_progress_handler(sim->database().handle(), 0, nullptr, nullptr);
   }
-  std::filesystem::remove_all(scratch_root(), ec);
+  // What the sheets wrote, if anything, goes before the next input.
+  for (const auto& entry : std::filesystem::directory_iterator(scratch_root(), ec))
+    std::filesystem::remove_all(entry.path(), ec);
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -175,18 +176,73 @@ bool in_order(const std::vector<std::string>& part, const std::vector<std::strin
   return true;
 }
 
+// The rewrite is SQLite's text, read here as SQLite reads it ("" inside a
+// quoted name is a quote, ?N a parameter), into the keys of key_of.
+std::vector<std::string> sqlite_keys(std::string_view s) {
+  std::vector<std::string> out;
+  const auto word_char = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#' ||
+           static_cast<unsigned char>(c) >= 0x80;
+  };
+  for (std::size_t i = 0; i < s.size();) {
+    const char c = s[i];
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      ++i;
+    } else if (c == '\'' || c == '"') {
+      std::string text;
+      std::size_t j = i + 1;
+      for (; j < s.size(); ++j) {
+        if (s[j] == c) {
+          if (j + 1 < s.size() && s[j + 1] == c) {
+            text += c;
+            ++j;
+            continue;
+          }
+          break;
+        }
+        text += s[j];
+      }
+      out.push_back((c == '"' ? "N" : "S") + text);
+      i = j + 1;
+    } else if (c == '?') {
+      std::size_t j = i + 1;
+      while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+      out.push_back("?");
+      i = j;
+    } else if (std::isdigit(static_cast<unsigned char>(c)) || (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+      std::size_t j = i;
+      while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '.' ||
+                              ((s[j] == '+' || s[j] == '-') && (s[j - 1] == 'e' || s[j - 1] == 'E'))))
+        ++j;
+      out.push_back("#" + std::string(s.substr(i, j - i)));
+      i = j;
+    } else if (word_char(c)) {
+      std::size_t j = i;
+      while (j < s.size() && word_char(s[j])) ++j;
+      std::string w(s.substr(i, j - i));
+      for (char& ch : w) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      out.push_back("N" + w);
+      i = j;
+    } else {
+      static const char* const kTwo[] = {"<>", "<=", ">=", "||", "!=", "=="};
+      std::string op(1, c);
+      for (const char* two : kTwo)
+        if (s.substr(i, 2) == two) op = two;
+      out.push_back(op == "!=" ? "O<>" : "O" + op);
+      i += op.size();
+    }
+  }
+  return out;
+}
+
 void check_rewrite(const std::string& sql, const Rewritten& rw) {
-  std::vector<Token> in, out;
+  std::vector<Token> in;
   try {
     in = tokenize(sql);
   } catch (const OraError&) {
     broken("the front rewrote a text it cannot read", sql);
   }
-  try {
-    out = tokenize(rw.sql);
-  } catch (const OraError& e) {
-    broken(std::string("the rewrite is no text the front can read: ") + e.what() + "\n  out: " + rw.sql, sql);
-  }
+  const std::vector<std::string> out = sqlite_keys(rw.sql);
   // Literals and quoted names come through byte for byte, as many times as
   // the statement holds them (a literal that is a date or an interval is a
   // value of its own and may change form).
@@ -197,8 +253,8 @@ void check_rewrite(const std::string& sql, const Rewritten& rw) {
                        (in[i - 1].text == "DATE" || in[i - 1].text == "TIMESTAMP" || in[i - 1].text == "INTERVAL");
     if ((t.kind == Tok::String && !t.text.empty() && !dated) || t.kind == Tok::QIdent) ++held[key_of(t)];
   }
-  for (const Token& t : out)
-    if (auto it = held.find(key_of(t)); it != held.end()) --it->second;
+  for (const std::string& k : out)
+    if (auto it = held.find(k); it != held.end()) --it->second;
   for (const auto& [k, n] : held)
     if (n > 0) broken("the rewrite lost or changed the literal or quoted name " + k.substr(1) + "\n  out: " + rw.sql, sql);
   // A statement that needs no rewrite keeps its tokens in their order.
@@ -217,9 +273,8 @@ void check_rewrite(const std::string& sql, const Rewritten& rw) {
         continue;
       a.push_back(key_of(t));
     }
-    for (const Token& t : out)
-      if (t.kind != Tok::End && !(t.kind == Tok::Op && (t.text == "(" || t.text == ")")))
-        b.push_back(key_of(t));
+    for (const std::string& k : out)
+      if (k != "O(" && k != "O)") b.push_back(k);
     if (!in_order(a, b)) broken("a statement without rewrites came out changed\n  out: " + rw.sql, sql);
   }
 }
