@@ -1,6 +1,9 @@
-// Seeding the demo instance into a fresh simulated database: the best of a
-// few runs, and the rows it writes per table. The target: under half a
-// second, so `orvex open` on the demo starts at once.
+// Seeding the demo instance against a bare SQLite bulk insert of the same
+// rows: the rows the seeding wrote are read back, then inserted into a fresh
+// schema in one transaction through one prepared statement per table, typed
+// binds and no copies. The seeding's ratio to that is its cost of making the
+// rows; the target: at most 1.5. Each figure is the best of a few runs; the
+// time to open the demo as the host does is shown beside them.
 
 #include <sqlite3.h>
 
@@ -17,45 +20,143 @@ using namespace orvex;
 
 namespace {
 
-constexpr int kRuns = 5;
-constexpr double kTargetSeconds = 0.5;
+constexpr int kRuns = 7;
+constexpr double kTargetRatio = 1.5;
 
-std::vector<std::pair<std::string, long long>> table_rows(sqlite3* db) {
-  std::vector<std::string> tables;
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+struct Cell {
+  int type = SQLITE_NULL;
+  sqlite3_int64 integer = 0;
+  double real = 0;
+  std::string text;
+};
+
+struct Table {
+  std::string name;
+  std::string insert;
+  int columns = 0;
+  std::vector<Cell> cells;  // row after row
+  std::size_t rows() const { return columns ? cells.size() / static_cast<std::size_t>(columns) : 0; }
+};
+
+sqlite3_stmt* prepare(sqlite3* db, const std::string& sql) {
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &st, nullptr);
-  while (sqlite3_step(st) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
+    std::exit(1);
+  }
+  return st;
+}
+
+std::vector<std::string> table_names(sqlite3* db) {
+  std::vector<std::string> out;
+  sqlite3_stmt* st = prepare(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+  while (sqlite3_step(st) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
   sqlite3_finalize(st);
-  std::vector<std::pair<std::string, long long>> out;
-  for (const std::string& t : tables) {
-    const std::string sql = "SELECT COUNT(*) FROM \"" + t + "\"";
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-    if (sqlite3_step(st) == SQLITE_ROW) out.emplace_back(t, sqlite3_column_int64(st, 0));
+  return out;
+}
+
+// Every row of every table, as stored.
+std::vector<Table> read_tables(sqlite3* db) {
+  std::vector<Table> out;
+  for (const std::string& name : table_names(db)) {
+    Table t;
+    t.name = name;
+    sqlite3_stmt* st = prepare(db, "SELECT * FROM \"" + name + "\"");
+    t.columns = sqlite3_column_count(st);
+    std::string cols, params;
+    for (int i = 0; i < t.columns; ++i) {
+      cols += (i ? ", \"" : "\"") + std::string(sqlite3_column_name(st, i)) + "\"";
+      params += i ? ", ?" : "?";
+    }
+    t.insert = "INSERT INTO \"" + name + "\" (" + cols + ") VALUES (" + params + ")";
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      for (int i = 0; i < t.columns; ++i) {
+        Cell c;
+        c.type = sqlite3_column_type(st, i);
+        if (c.type == SQLITE_INTEGER) c.integer = sqlite3_column_int64(st, i);
+        if (c.type == SQLITE_FLOAT) c.real = sqlite3_column_double(st, i);
+        if (c.type == SQLITE_TEXT || c.type == SQLITE_BLOB)
+          c.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                        static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+        t.cells.push_back(std::move(c));
+      }
+    }
     sqlite3_finalize(st);
+    if (t.rows() > 0) out.push_back(std::move(t));
   }
   return out;
+}
+
+// The bare insert: into the same schema on a connection opened as the
+// simulator opens its own, emptied of the rows an empty database starts with.
+double bare_insert(const std::vector<Table>& tables, DateTime now) {
+  auto db = simdb::Database::open("", now);
+  sqlite3* h = db->handle();
+  for (const Table& t : tables) sqlite3_exec(h, ("DELETE FROM \"" + t.name + "\"").c_str(), nullptr, nullptr, nullptr);
+  const auto t0 = std::chrono::steady_clock::now();
+  sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+  for (const Table& t : tables) {
+    sqlite3_stmt* st = prepare(h, t.insert);
+    for (std::size_t r = 0; r < t.rows(); ++r) {
+      for (int i = 0; i < t.columns; ++i) {
+        const Cell& c = t.cells[r * static_cast<std::size_t>(t.columns) + static_cast<std::size_t>(i)];
+        switch (c.type) {
+          case SQLITE_INTEGER: sqlite3_bind_int64(st, i + 1, c.integer); break;
+          case SQLITE_FLOAT: sqlite3_bind_double(st, i + 1, c.real); break;
+          case SQLITE_NULL: sqlite3_bind_null(st, i + 1); break;
+          default: sqlite3_bind_text(st, i + 1, c.text.data(), static_cast<int>(c.text.size()), SQLITE_STATIC);
+        }
+      }
+      if (sqlite3_step(st) != SQLITE_DONE) {
+        std::fprintf(stderr, "%s: %s\n", t.name.c_str(), sqlite3_errmsg(h));
+        std::exit(1);
+      }
+      sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+  return seconds_since(t0);
 }
 
 }  // namespace
 
 int main() {
   const DateTime now = DateTime::from_civil(2026, 3, 17, 14, 25, 9);
-  double best = 1e9;
-  std::vector<std::pair<std::string, long long>> rows;
+  double seed = 1e9, bare = 1e9;
+  std::vector<Table> tables;
+  // The two alternate, so that a busy machine slows both alike.
   for (int i = 0; i < kRuns; ++i) {
     auto db = simdb::Database::open("", now);
     const auto t0 = std::chrono::steady_clock::now();
     simdb::seed_demo(db->handle(), now);
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-    if (i == 0) rows = table_rows(db->handle());
+    seed = std::min(seed, seconds_since(t0));
+    if (i == 0) tables = read_tables(db->handle());
+    bare = std::min(bare, bare_insert(tables, now));
   }
-  long long total = 0;
-  for (const auto& [table, n] : rows) {
-    if (n > 0) std::printf("%-32s %8lld\n", table.c_str(), n);
-    total += n;
+
+  // As the host opens it: the history waits for its first reader.
+  double opened = 1e9;
+  for (int i = 0; i < kRuns; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    auto db = simdb::open_demo(now);
+    opened = std::min(opened, seconds_since(t0));
   }
-  std::printf("demo seed, %lld rows: %.1f ms\n", total, best * 1e3);
-  std::printf("ratio %.2f (target <= 1): %s\n", best / kTargetSeconds, best <= kTargetSeconds ? "ok" : "ABOVE TARGET");
+
+  std::size_t rows = 0, cells = 0;
+  for (const Table& t : tables) {
+    std::printf("%-32s %8zu\n", t.name.c_str(), t.rows());
+    rows += t.rows();
+    cells += t.cells.size();
+  }
+  std::printf("demo seed, %zu rows, %zu values: %.1f ms\n", rows, cells, seed * 1e3);
+  std::printf("bare SQLite bulk insert, same rows:  %.1f ms\n", bare * 1e3);
+  std::printf("the demo opened with its history deferred: %.1f ms\n", opened * 1e3);
+  const double ratio = seed / bare;
+  std::printf("ratio %.2f (target <= %.1f): %s\n", ratio, kTargetRatio, ratio <= kTargetRatio ? "ok" : "ABOVE TARGET");
   return 0;
 }

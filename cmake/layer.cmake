@@ -1,6 +1,7 @@
 # orvex_layer(TARGET DEPS deps...)
 # A layer is a shared library of the directory's *.cpp files, with one test
-# executable of its tests/*.cpp files.
+# executable of its tests/*.cpp files. A statement kept in a .sql file of the
+# directory is compiled in as a header beside it (orvex_embed).
 function(orvex_layer target)
   cmake_parse_arguments(L "" "" "DEPS;SOURCES;TEST_LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -11,6 +12,8 @@ function(orvex_layer target)
   add_library(${target} SHARED ${srcs})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${L_DEPS})
+  file(GLOB sql_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.sql)
+  orvex_embed(TARGET ${target} FILES ${sql_files})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(tests)
     orvex_test(${target}_tests SOURCES ${tests} LIBS ${target} ${L_TEST_LIBS})
@@ -40,21 +43,10 @@ function(orvex_sheet_library name)
   endif()
   add_library(${name} SHARED ${srcs})
   # A statement kept in a .sql file of a subsystem directory is compiled in
-  # as a header beside it in the build tree: tolmar/session_lock/d_mon_session.sql
-  # gives "tolmar/session_lock/d_mon_session.sql.h" with
-  # `inline constexpr char d_mon_session_sql[]`. Editing the file regenerates it.
+  # as a header beside it: tolmar/session_lock/d_mon_session.sql gives
+  # "tolmar/session_lock/d_mon_session.sql.h" with `d_mon_session_sql`.
   file(GLOB sql_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/*.sql)
-  set(sql_headers ${CMAKE_CURRENT_BINARY_DIR}/embedded)
-  foreach(f ${sql_files})
-    file(READ ${f} sql_text)
-    get_filename_component(sql_name ${f} NAME_WE)
-    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${f})
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${f})
-    file(CONFIGURE OUTPUT ${sql_headers}/${rel}.h
-         CONTENT "// Generated from @rel@; do not edit.\n#pragma once\n\ninline constexpr char @sql_name@_sql[] = R\"ORVEX_SQL(@sql_text@)ORVEX_SQL\";\n"
-         @ONLY)
-  endforeach()
-  target_include_directories(${name} PRIVATE ${sql_headers})
+  orvex_embed(TARGET ${name} FILES ${sql_files})
   # The host loads it by name at run time, not through the linker.
   set_target_properties(${name} PROPERTIES PREFIX "lib" OUTPUT_NAME ${name}
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)

@@ -7,9 +7,10 @@
 #include <cctype>
 #include <cstring>
 #include <ctime>
+#include <stdexcept>
 
 #include "simdb/oracle_format.h"
-#include "simdb/schema.h"
+#include "simdb/schema_files.h"
 #include "simdb/sql_functions.h"
 #include "simdb/sql_parser.h"
 
@@ -257,22 +258,41 @@ struct InUse {
 
 constexpr std::size_t kCacheSize = 256;
 
+// The mark of the files this program makes, in the file's header ("ORVX").
+constexpr int kApplicationId = 0x4F525658;
+// How long opening a file waits for the lock another process holds on it.
+constexpr int kLockWaitSeconds = 3;
+
+// Process-wide: SQLite's allocation statistics take a lock on every
+// allocation, and nothing here reads them. Must precede SQLite's start.
+void configure_sqlite() {
+  static const bool done = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);  // too late is no fault: a little slower
+    return true;
+  }();
+  (void)done;
+}
+
 }  // namespace
 
 // --- opening ------------------------------------------------------------
 
 std::unique_ptr<Database> Database::open(const std::string& path, std::optional<DateTime> now) {
+  configure_sqlite();
   std::unique_ptr<Database> db(new Database());
   const bool memory = path.empty() || path == ":memory:";
   struct stat sb{};
-  const bool fresh = memory || stat(path.c_str(), &sb) != 0;
+  // A file that is missing, or empty as a new temporary file is, is new.
+  const bool fresh = memory || stat(path.c_str(), &sb) != 0 || sb.st_size == 0;
   db->path_ = memory ? "" : path;
+  // One thread uses a database: its connection needs no lock of its own.
   const int rc = sqlite3_open_v2(memory ? ":memory:" : path.c_str(), &db->db_,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const std::string msg = db->db_ ? sqlite3_errmsg(db->db_) : "cannot open";
     throw ora_error_from_sqlite(rc, msg + " (" + path + ")");
   }
+  if (!memory) db->hold_file(fresh);
   // A double-quoted name is always a name, never a string.
   sqlite3_db_config(db->db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(db->db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -297,7 +317,7 @@ std::unique_ptr<Database> Database::open(const std::string& path, std::optional<
       sqlite3_finalize(st);
     }
     for (const auto& [owner, file] : owners) db->attach(owner, file);
-    if (now) db->set_setting("now", oracle::date_to_char(*now, "YYYY-MM-DD HH24:MI:SS"));
+    if (now) db->set_clock(*now);
   }
   db->read_settings(db->applied_);
   db->begin_statement();
@@ -314,10 +334,40 @@ Database::~Database() {
   sqlite3_close_v2(db_);
 }
 
+// A file serves one process at a time, as its settings (the clock, the
+// current session) are the file's: the connection takes the file's lock and
+// keeps it until it closes. A lock another process holds is waited for a
+// few seconds. A file that exists must be one this program made.
+void Database::hold_file(bool fresh) {
+  sqlite3_busy_timeout(db_, kLockWaitSeconds * 1000);
+  exec(db_, "PRAGMA locking_mode = EXCLUSIVE");
+  const auto not_ours = [&] {
+    raise(1122, "database file failed verification check: " + path_ + " is not a simulated database made by orvex");
+  };
+  int rc = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_BUSY)
+    raise(54, "resource busy: another process holds the lock on " + path_ + " (waited " +
+                  std::to_string(kLockWaitSeconds) + " seconds)");
+  if (rc == SQLITE_NOTADB) not_ours();
+  if (rc != SQLITE_OK) throw ora_error_from_sqlite(rc, sqlite3_errmsg(db_));
+  int id = 0;
+  sqlite3_stmt* st = nullptr;
+  rc = sqlite3_prepare_v2(db_, "PRAGMA application_id", -1, &st, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) id = sqlite3_column_int(st, 0);
+  const std::string message = sqlite3_errmsg(db_);
+  sqlite3_finalize(st);
+  // Raising leaves the transaction to the connection's closing.
+  if (rc == SQLITE_NOTADB || (rc == SQLITE_ROW && !fresh && id != kApplicationId)) not_ours();
+  if (rc != SQLITE_ROW) throw ora_error_from_sqlite(rc, message);
+  exec(db_, "COMMIT");
+}
+
 void Database::init_schema(std::optional<DateTime> now) {
   exec(db_, "BEGIN");
   try {
-    for (std::size_t i = 0; i < kSchemaFileCount; ++i) exec(db_, sqlite_ddl(kSchemaFiles[i].sql).c_str());
+    exec(db_, ("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
+    for (const auto& [name, sql] : schema_files) exec(db_, sqlite_ddl(sql).c_str());
     for (const auto& [name, value] : kDefaultSettings) {
       std::string v = value;
       if (std::strcmp(name, "now") == 0 && now) v = oracle::date_to_char(*now, "YYYY-MM-DD HH24:MI:SS");
@@ -393,6 +443,8 @@ DateTime clock_of(const std::string& v) {
 }
 
 }  // namespace
+
+void Database::set_clock(DateTime t) { set_setting("now", oracle::date_to_char(t, "YYYY-MM-DD HH24:MI:SS")); }
 
 DateTime Database::now() {
   std::map<std::string, std::string> s;
@@ -495,6 +547,42 @@ void Database::attach(const std::string& owner, const std::string& path) {
 
 bool Database::is_attached(const std::string& owner) const { return attached_.count(upper(owner)) > 0; }
 
+// --- rows written when first needed -------------------------------------
+
+void Database::defer_rows(std::vector<std::string> tables, std::function<void(sqlite3*)> write) {
+  if (deferred_) throw std::logic_error("simulated database: rows are deferred already");
+  deferred_ = std::make_unique<DeferredRows>();
+  for (const std::string& t : tables) deferred_->tables.insert(upper(t));
+  deferred_->write = std::move(write);
+  // SQLite names every table a statement reads or writes, through views
+  // and triggers too, to the authorizer while it prepares the statement.
+  sqlite3_set_authorizer(db_, &Database::note_access, this);
+}
+
+int Database::note_access(void* self, int action, const char* table, const char*, const char* schema, const char*) {
+  DeferredRows* d = static_cast<Database*>(self)->deferred_.get();
+  const bool access = action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_UPDATE ||
+                      action == SQLITE_DELETE;
+  if (d && access && table && (!schema || std::strcmp(schema, "main") == 0) && d->tables.count(upper(table)))
+    d->needed = true;
+  return SQLITE_OK;
+}
+
+// Called after a statement is prepared and before it runs: the rows it
+// needs are written first, once.
+void Database::write_deferred_rows() {
+  if (!deferred_ || !deferred_->needed) return;
+  sqlite3_set_authorizer(db_, nullptr, nullptr);
+  const std::unique_ptr<DeferredRows> d = std::move(deferred_);
+  try {
+    d->write(db_);
+  } catch (const OraError&) {
+    throw;
+  } catch (const std::exception& e) {
+    raise(600, std::string("internal error code, arguments: [") + e.what() + "]");
+  }
+}
+
 // --- statements ---------------------------------------------------------
 
 Database::Prepared& Database::prepare(std::string_view sql, const std::vector<Bind>& binds,
@@ -531,18 +619,20 @@ Database::Prepared& Database::prepare(std::string_view sql, const std::vector<Bi
     if (sqlite3_prepare_v3(db_, p->rw.sql.c_str(), static_cast<int>(p->rw.sql.size()), SQLITE_PREPARE_PERSISTENT,
                            &p->stmt, nullptr) != SQLITE_OK)
       throw ora_error_from_sqlite(sqlite3_errcode(db_), sqlite3_errmsg(db_));
+    write_deferred_rows();
     const int n = sqlite3_column_count(p->stmt);
     const bool inferred = p->rw.columns.size() == static_cast<std::size_t>(n);
     for (int i = 0; i < n; ++i) {
       const char* decl = sqlite3_column_decltype(p->stmt, i);
       const SqlType declared = decl ? sql_type_of_declared(decl) : SqlType::Unknown;
       SqlType t = inferred ? p->rw.columns[static_cast<std::size_t>(i)].type : SqlType::Unknown;
-      if (declared == SqlType::Date || t == SqlType::Unknown) t = declared == SqlType::Unknown ? t : declared;
+      if (host_type(declared) == ValueType::DateTime || t == SqlType::Unknown)
+        t = declared == SqlType::Unknown ? t : declared;
       ResultColumn col;
       col.name = inferred ? p->rw.columns[static_cast<std::size_t>(i)].name : upper(sqlite3_column_name(p->stmt, i));
-      col.type = t == SqlType::Date ? ValueType::DateTime : t == SqlType::Number ? ValueType::Number : ValueType::Text;
+      col.type = host_type(t);
+      p->date.push_back(col.type == ValueType::DateTime);
       p->cols.push_back(std::move(col));
-      p->date.push_back(t == SqlType::Date);
     }
   }
   if (found != cache_.end()) {
@@ -640,7 +730,7 @@ void Database::run(Prepared& p, ResultSink* sink) {
         case SQLITE_FLOAT: {
           const double d = sqlite3_column_double(st, i);
           if (p.date[static_cast<std::size_t>(i)]) row.emplace_back(DateTime::from_days(d));
-          else row.emplace_back(d);
+          else row.emplace_back(oracle::clean_number(d));
           break;
         }
         default: {
@@ -693,11 +783,10 @@ Result Database::run_rewritten(const Rewritten& rw, const std::vector<Bind>& bin
   p.rw = rw;
   if (sqlite3_prepare_v2(db_, rw.sql.c_str(), static_cast<int>(rw.sql.size()), &p.stmt, nullptr) != SQLITE_OK)
     throw ora_error_from_sqlite(sqlite3_errcode(db_), sqlite3_errmsg(db_));
+  write_deferred_rows();
   for (const ColumnType& c : rw.columns) {
-    p.cols.push_back({c.name, c.type == SqlType::Date     ? ValueType::DateTime
-                              : c.type == SqlType::Number ? ValueType::Number
-                                                          : ValueType::Text});
-    p.date.push_back(c.type == SqlType::Date);
+    p.cols.push_back({c.name, host_type(c.type)});
+    p.date.push_back(host_type(c.type) == ValueType::DateTime);
   }
   InUse use(p.stmt, p.busy);
   bind_slots(p, binds);

@@ -10,10 +10,12 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -66,10 +68,13 @@ struct Result {
 class Database {
  public:
   // Opens in memory (path empty or ":memory:") or on a file. A database in
-  // memory, or a file that does not exist yet, gets the schema and the
-  // empty instance (settings, DUAL, V$DATABASE, instance 1, the current
-  // session's row); an existing file is opened as it is. `now`, when given,
-  // fixes the clock behind SYSDATE. Throws OraError.
+  // memory, or a file that does not exist yet (or is empty), gets the schema
+  // and the empty instance (settings, DUAL, V$DATABASE, instance 1, the
+  // current session's row); an existing file is opened as it is, and must
+  // be one made here (ORA-01122 otherwise). A file is this process's while
+  // the database is open: a lock another process holds is waited for a few
+  // seconds, then ORA-00054 names it. `now`, when given, fixes the clock
+  // behind SYSDATE. Throws OraError.
   static std::unique_ptr<Database> open(const std::string& path = "", std::optional<DateTime> now = {});
   ~Database();
   Database(const Database&) = delete;
@@ -91,10 +96,18 @@ class Database {
   void attach(const std::string& owner, const std::string& path = "");
   bool is_attached(const std::string& owner) const;
 
+  // Rows written when first needed: `write` runs once, on this database's
+  // connection, just before the first statement that reads or writes one of
+  // `tables` (directly or through a view) runs. Throws std::logic_error
+  // when rows are deferred already.
+  void defer_rows(std::vector<std::string> tables, std::function<void(sqlite3*)> write);
+
   std::string setting(const std::string& name);
   void set_setting(const std::string& name, const std::string& value);
   // The clock behind SYSDATE: the setting "now", else the wall clock.
   DateTime now();
+  // Fixes that clock at `t` (the setting "now", to the second).
+  void set_clock(DateTime t);
 
   // Settings as read at the start of the running statement (for SYS_CONTEXT).
   const std::map<std::string, std::string>& current_settings() const { return settings_; }
@@ -107,6 +120,7 @@ class Database {
   struct Prepared;
   class Catalog;
 
+  void hold_file(bool fresh);
   void init_schema(std::optional<DateTime> now);
   void begin_statement();
   void read_settings(std::map<std::string, std::string>& out);
@@ -118,6 +132,9 @@ class Database {
   // Runs an already rewritten statement (the values a PL/SQL block needs).
   Result run_rewritten(const Rewritten& rw, const std::vector<Bind>& binds);
   simdb::Catalog& catalog();
+  static int note_access(void* self, int action, const char* table, const char* column, const char* schema,
+                         const char* view);
+  void write_deferred_rows();
   void clear_caches();
   [[noreturn]] void fail(int rc);
 
@@ -138,6 +155,12 @@ class Database {
   std::list<std::pair<std::string, std::unique_ptr<Prepared>>> lru_;
   std::unordered_map<std::string, decltype(lru_)::iterator> cache_;
   std::map<std::string, std::string> attached_;
+  struct DeferredRows {
+    std::set<std::string> tables;  // upper case
+    std::function<void(sqlite3*)> write;
+    bool needed = false;
+  };
+  std::unique_ptr<DeferredRows> deferred_;
 };
 
 // Turns an SQLite failure into Oracle's number and text (no such table ->

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
+#include <string>
 
+#include "simdb/database.h"
 #include "simdb/demo_build.h"
 
 namespace orvex::simdb {
@@ -78,33 +81,50 @@ sqlite3_stmt* Writer::prepare(const std::string& sql) {
   return stmt;
 }
 
-void Writer::bind(sqlite3_stmt* stmt, int i, const Value& value) {
-  switch (value.type()) {
+Cell::Cell(const Value& v) {
+  switch (v.type()) {
     case ValueType::Null:
-      sqlite3_bind_null(stmt, i);
       break;
     case ValueType::Boolean:
-      sqlite3_bind_int(stmt, i, value.as_bool() ? 1 : 0);
+      kind_ = Kind::Number;
+      number_ = v.as_bool() ? 1 : 0;
       break;
     case ValueType::Number:
-      sqlite3_bind_double(stmt, i, value.as_number());
+      kind_ = Kind::Number;
+      number_ = v.as_number();
       break;
     case ValueType::Text:
-      // The value outlives the statement's step.
-      sqlite3_bind_text(stmt, i, value.as_text().c_str(), static_cast<int>(value.as_text().size()), SQLITE_STATIC);
+      kind_ = Kind::Text;
+      text_ = v.as_text();
       break;
     case ValueType::Date:
     case ValueType::Time:
     case ValueType::DateTime:
-      sqlite3_bind_double(stmt, i, value.as_datetime().days());
+      kind_ = Kind::Number;
+      number_ = v.as_datetime().days();
+      break;
+  }
+}
+
+void Writer::bind(sqlite3_stmt* stmt, int i, const Cell& value) {
+  switch (value.kind()) {
+    case Cell::Kind::Null:
+      sqlite3_bind_null(stmt, i);
+      break;
+    case Cell::Kind::Number:
+      sqlite3_bind_double(stmt, i, value.number());
+      break;
+    case Cell::Kind::Text:
+      // The text outlives the statement's step.
+      sqlite3_bind_text(stmt, i, value.text().data(), static_cast<int>(value.text().size()), SQLITE_STATIC);
       break;
   }
 }
 
 void Writer::step(sqlite3_stmt* stmt, const std::string& sql) {
+  // Every parameter is bound again for the next row, so none is cleared.
   const int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);
-  sqlite3_clear_bindings(stmt);
   if (rc != SQLITE_DONE) {
     throw std::runtime_error("demo instance: " + sql + ": " + sqlite3_errmsg(db_));
   }
@@ -167,10 +187,10 @@ Writer::Batch::Batch(Writer& out, const std::string& table, const std::vector<st
   stmt_ = out_.prepare(sql_);
 }
 
-void Writer::Batch::add(const std::vector<Value>& values) {
+void Writer::Batch::add(const std::vector<Cell>& values) {
   if (values.size() != columns_) throw std::logic_error("demo instance: " + sql_ + ": wrong number of values");
   int i = 1;
-  for (const Value& v : values) out_.bind(stmt_, i++, v);
+  for (const Cell& v : values) out_.bind(stmt_, i++, v);
   out_.step(stmt_, sql_);
 }
 
@@ -300,35 +320,80 @@ void exec(sqlite3* db, const char* sql) {
 }
 
 }  // namespace
+
+// The picture of the cluster the present is written from, which the history
+// is drawn from too. Sessions point into the dictionary and the statements,
+// so it stays where it was built.
+struct Picture {
+  Cluster cluster;
+  Dictionary dict;
+  SqlCatalog sql;
+  std::vector<Session> sessions;
+  CursorFacts cursors;
+};
+
+namespace {
+
+// Runs `write` in a savepoint: all of it is written, or none.
+template <typename F>
+void all_or_nothing(sqlite3* db, const char* name, F&& write) {
+  exec(db, (std::string("SAVEPOINT ") + name).c_str());
+  try {
+    write();
+  } catch (...) {
+    const std::string undo = std::string("ROLLBACK TO ") + name + "; RELEASE " + name;
+    sqlite3_exec(db, undo.c_str(), nullptr, nullptr, nullptr);
+    throw;
+  }
+  exec(db, (std::string("RELEASE ") + name).c_str());
+}
+
+// Everything but the active-session history.
+std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
+  auto p = std::make_unique<Picture>();
+  Writer out(db);
+  p->cluster = make_cluster(now);
+  write_instances(out, p->cluster);
+  p->cluster.dbid = database_id(db);
+  p->dict = build_dictionary(out, p->cluster.now);
+  p->sql = build_sql_catalog();
+  p->sessions = build_sessions(p->cluster, p->dict, p->sql, occupied(db));
+  write_sql(out, p->cluster, p->dict, p->sql, p->sessions);
+  write_sessions(out, p->cluster, p->sessions);
+  write_locks(out, p->cluster, p->dict, p->sql, p->sessions);
+  write_measurement(out, p->cluster, p->sessions);
+  write_workareas(out, p->cluster, p->sql, p->sessions);
+  write_redo(out, p->cluster);
+  write_parameters(out, p->cluster);
+  write_snapshots(out, p->cluster);
+  write_awr_sqlstat(out, p->cluster);
+  write_table_info(out, p->cluster, p->dict, p->sql);
+  write_plan_statistics(out);
+  p->cursors = cursor_facts(db);
+  return p;
+}
+
+void write_history(sqlite3* db, const Picture& p) {
+  Writer out(db);
+  write_ash(out, p.cluster, p.dict, p.sql, p.sessions, p.cursors);
+}
+
+}  // namespace
 }  // namespace demo
 
 void seed_demo(sqlite3* db, DateTime now) {
-  using namespace demo;
-  exec(db, "SAVEPOINT seed_demo");
-  try {
-    Writer out(db);
-    Cluster cluster = make_cluster(now);
-    write_instances(out, cluster);
-    cluster.dbid = database_id(db);
-    const Dictionary dict = build_dictionary(out, cluster.now);
-    const SqlCatalog sql = build_sql_catalog();
-    const std::vector<Session> sessions = build_sessions(cluster, dict, sql, occupied(db));
-    write_sql(out, cluster, dict, sql, sessions);
-    write_sessions(out, cluster, sessions);
-    write_locks(out, cluster, dict, sql, sessions);
-    write_measurement(out, cluster, sessions);
-    write_workareas(out, cluster, sql, sessions);
-    write_redo(out, cluster);
-    write_parameters(out, cluster);
-    write_ash(out, cluster, dict, sql, sessions);
-    write_awr_sqlstat(out, cluster);
-    write_table_info(out, cluster, dict, sql);
-    write_plan_statistics(out);
-  } catch (...) {
-    sqlite3_exec(db, "ROLLBACK TO seed_demo; RELEASE seed_demo", nullptr, nullptr, nullptr);
-    throw;
-  }
-  exec(db, "RELEASE seed_demo");
+  demo::all_or_nothing(db, "seed_demo", [&] { demo::write_history(db, *demo::write_present(db, now)); });
+}
+
+std::unique_ptr<Database> open_demo(std::optional<DateTime> now) {
+  auto db = Database::open("", now);
+  sqlite3* h = db->handle();
+  std::shared_ptr<const demo::Picture> picture;
+  demo::all_or_nothing(h, "seed_demo", [&] { picture = demo::write_present(h, now ? *now : db->now()); });
+  db->defer_rows({"GV$ACTIVE_SESSION_HISTORY", "DBA_HIST_ACTIVE_SESS_HISTORY"}, [picture](sqlite3* d) {
+    demo::all_or_nothing(d, "seed_history", [&] { demo::write_history(d, *picture); });
+  });
+  return db;
 }
 
 }  // namespace orvex::simdb

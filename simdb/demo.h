@@ -67,11 +67,23 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+#include <optional>
+
 #include "host/runtime/value.h"
+#include "simdb/database.h"
 
 namespace orvex::simdb {
 
-// Throws std::runtime_error when a write fails; nothing is left written then.
+// Writes the whole demo instance. Throws std::runtime_error when a write
+// fails; nothing is left written then.
 void seed_demo(sqlite3* db, DateTime now);
+
+// A database in memory holding the demo instance laid out around `now` (the
+// database's clock when none). Its active-session history, which takes
+// longer to write than all the rest, is written when a statement first reads
+// or writes it; the rows are the same as seed_demo's. Throws OraError or
+// std::runtime_error.
+std::unique_ptr<Database> open_demo(std::optional<DateTime> now);
 
 }  // namespace orvex::simdb

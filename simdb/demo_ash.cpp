@@ -20,6 +20,7 @@
 #include <string_view>
 #include <stdexcept>
 #include <tuple>
+#include <vector>
 
 #include "simdb/demo_build.h"
 
@@ -66,12 +67,10 @@ bool object_wait(const std::string& wait_class) {
   return wait_class == "User I/O" || wait_class == "Cluster" || wait_class == "Concurrency";
 }
 
-struct CursorFacts {
-  double plan_hash = 0, force_signature = 0;
-};
+}  // namespace
 
-std::map<std::tuple<std::string, int, int>, CursorFacts> cursor_facts(sqlite3* db) {
-  std::map<std::tuple<std::string, int, int>, CursorFacts> out;
+CursorFacts cursor_facts(sqlite3* db) {
+  CursorFacts out;
   sqlite3_stmt* stmt = nullptr;
   const char* sql = "SELECT SQL_ID, INST_ID, CHILD_NUMBER, PLAN_HASH_VALUE, FORCE_MATCHING_SIGNATURE FROM \"GV$SQL\"";
   if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
@@ -84,6 +83,23 @@ std::map<std::tuple<std::string, int, int>, CursorFacts> cursor_facts(sqlite3* d
   }
   sqlite3_finalize(stmt);
   return out;
+}
+
+namespace {
+
+// The end of the newest snapshot: the snapshot of an hour is taken a few
+// seconds after it, and one just taken is not yet complete.
+DateTime last_snapshot_end(const Cluster& cluster) {
+  const DateTime hour =
+      DateTime::from_civil(cluster.now.year(), cluster.now.month(), cluster.now.day(), cluster.now.hour());
+  DateTime end = hour.add_seconds(4);
+  if (cluster.now < end.add_seconds(30)) end = end.add_seconds(-3600);
+  return end;
+}
+
+// Snapshots are numbered by the hour since the database was created.
+double snap_id(const Cluster& cluster, DateTime end) {
+  return std::floor((end.micros() - cluster.created.micros()) / 3600e6);
 }
 
 // One sample of one session.
@@ -106,36 +122,33 @@ struct Sample {
 class AshWriter {
  public:
   AshWriter(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
-            const std::vector<Session>& sessions)
-      : out_(out),
-        cluster_(cluster),
+            const std::vector<Session>& sessions, const CursorFacts& facts)
+      : cluster_(cluster),
         dict_(dict),
         sql_(sql),
         sessions_(sessions),
-        facts_(cursor_facts(out.db())),
+        facts_(facts),
+        last_snap_end_(last_snapshot_end(cluster)),
         current_(out, "GV$ACTIVE_SESSION_HISTORY", columns_of({"INST_ID"}, {"IS_AWR_SAMPLE"})),
         history_(out, "DBA_HIST_ACTIVE_SESS_HISTORY", columns_of({"SNAP_ID", "DBID", "INSTANCE_NUMBER"}, {"CON_DBID"})) {
     for (const Session& s : sessions_) by_sid_[{s.inst, s.sid}] = &s;
-    const DateTime hour = DateTime::from_civil(cluster.now.year(), cluster.now.month(), cluster.now.day(),
-                                               cluster.now.hour());
-    // The snapshot of the hour is taken a few seconds after it.
-    last_snap_end_ = hour.add_seconds(4);
-    if (cluster.now < last_snap_end_.add_seconds(30)) last_snap_end_ = last_snap_end_.add_seconds(-3600);
   }
 
   void write() {
-    snapshots();
     const std::int64_t now = seconds_of(cluster_.now);
     const std::int64_t awr_end = seconds_of(last_snap_end_);
     const std::int64_t awr_from = awr_end - kHistorySampleDays * 86400;
+    std::vector<std::int64_t> seconds;
     for (const Session& s : sessions_) {
       if (!sampled(s)) continue;
       const Plan p = plan_of(s);
       // The repository's samples before the last hour, then the last hour.
-      for (std::int64_t t = first_awr_second(s.inst, awr_from); t <= std::min(awr_end, now - 3600); t += kAwrEvery) {
+      active_seconds(p, first_awr_second(s.inst, awr_from), std::min(awr_end, now - 3600), kAwrEvery, seconds);
+      for (const std::int64_t t : seconds) {
         if (Sample x; sample(p, t, x)) emit(s, x, true);
       }
-      for (std::int64_t t = now - 3600 + 1; t <= now; ++t) {
+      active_seconds(p, now - 3600 + 1, now, 1, seconds);
+      for (const std::int64_t t : seconds) {
         Sample x;
         if (!sample(p, t, x)) continue;
         const bool kept = sample_id(s.inst, t) % kAwrEvery == 0;
@@ -210,16 +223,35 @@ class AshWriter {
     return p;
   }
 
-  // Fills `x` for the planned session at second `t` when it was active then.
+  // The seconds from `from` to `to`, `step` apart, at which the planned
+  // session was active: logged on, and in its current call, at its last
+  // call, or drawn by the hour's chance. Most seconds are not, so this is
+  // the loop that runs over every second and stays lean.
+  void active_seconds(const Plan& p, std::int64_t from, std::int64_t to, std::int64_t step,
+                      std::vector<std::int64_t>& out) const {
+    out.clear();
+    to = std::min(to, seconds_of(cluster_.now));
+    if (from < p.logon) from += (p.logon - from + step - 1) / step * step;
+    const std::int64_t call_from = p.in_call ? p.call_start : to + 1;
+    const std::uint64_t key = p.seed ^ 0xA5A5;
+    std::int64_t t = from;
+    while (t <= to && t < call_from) {
+      // A stretch of seconds in one hour of the day, before the current call.
+      const std::int64_t in_hour = ((t % 3600) + 3600) % 3600;
+      const std::int64_t end = std::min({to + 1, t - in_hour + 3600, call_from});
+      const double chance = p.chance[((t % 86400) + 86400) % 86400 / 3600];
+      for (; t < end; t += step) {
+        if (unit_of(mix(key, static_cast<std::uint64_t>(t))) < chance || t == p.last_call) out.push_back(t);
+      }
+    }
+    for (; t <= to; t += step) out.push_back(t);
+  }
+
+  // Fills `x` for the planned session at a second it was active
+  // (active_seconds); false when it ran nothing to sample.
   bool sample(const Plan& p, std::int64_t t, Sample& x) {
     const Session& s = *p.s;
-    if (t < p.logon || t > seconds_of(cluster_.now)) return false;
-    const int hour = static_cast<int>(((t % 86400) + 86400) % 86400 / 3600);
     const bool in_current_call = p.in_call && t >= p.call_start;
-    if (!in_current_call && t != p.last_call &&
-        unit_of(mix(p.seed ^ 0xA5A5, static_cast<std::uint64_t>(t))) >= p.chance[hour]) {
-      return false;
-    }
     Rng rng(mix(p.seed, static_cast<std::uint64_t>(t)));
     x.second = t;
     if (p.background) {
@@ -389,9 +421,9 @@ class AshWriter {
   void emit(const Session& s, const Sample& x, bool history, bool awr_sample = false) {
     const double fraction = 0.118 + 0.093 * (s.inst - 1);  // each instance samples at its own offset
     const DateTime time = at_second(x.second - 1).add_seconds(fraction);
-    CursorFacts facts;
+    CursorFact facts;
     if (x.st) {
-      const auto it = facts_.find({x.st->sql_id, s.inst, x.child});
+      const auto it = facts_.find(std::tuple<std::string_view, int, int>(x.st->sql_id, s.inst, x.child));
       if (it != facts_.end()) facts = it->second;
     }
     const std::vector<PlanLine>* plan = x.st ? (x.child == 1 ? &x.st->plan_alt : &x.st->plan) : nullptr;
@@ -407,16 +439,19 @@ class AshWriter {
     const std::string& module =
         x.st && s.prev.statement && s.module == s.prev.statement->module ? x.st->module : s.module;
     const std::string& action = x.st && module == x.st->module ? x.st->action : s.action;
-    auto opt = [](const std::string& t) { return t.empty() ? Value() : Value(t); };
-    auto when = [](bool b, Value v) { return b ? v : Value(); };
-    std::vector<Value>& v = values_;
+    auto opt = [](const std::string& t) { return t.empty() ? Cell() : Cell(t); };
+    auto opt_text = [](const char* t) { return *t ? Cell(t) : Cell(); };
+    auto when = [](bool b, Cell v) { return b ? v : Cell(); };
+    // Texts made here, alive until the row is written.
+    const std::string xid = x.in_transaction ? xid_raw(s.xid) : std::string();
+    std::vector<Cell>& v = values_;
     v.clear();
     if (history) {
       v.emplace_back(snap_id_of(time));
       v.emplace_back(cluster_.dbid);
       v.emplace_back(s.inst);
     } else {
-      v.push_back(s.inst);
+      v.emplace_back(s.inst);
     }
     v.emplace_back(static_cast<double>(sample_id(s.inst, x.second)));
     v.emplace_back(time);
@@ -425,64 +460,64 @@ class AshWriter {
     v.emplace_back(background ? "BACKGROUND" : "FOREGROUND");
     v.emplace_back(0);
     v.emplace_back(s.user_id);
-    v.emplace_back(x.st ? Value(x.st->sql_id) : Value());
+    v.push_back(x.st ? Cell(x.st->sql_id) : Cell());
     v.emplace_back(x.st ? "Y" : "N");
-    v.emplace_back(when(x.st != nullptr, x.child));
+    v.push_back(when(x.st != nullptr, x.child));
     v.emplace_back(x.st ? x.st->command_type : 0);
-    v.emplace_back(x.st ? opt(opname(x.st->command_type)) : Value());
-    v.emplace_back(when(x.st != nullptr, facts.force_signature));
-    v.emplace_back(top ? Value(top->sql_id) : Value());
+    v.push_back(x.st ? opt_text(opname(x.st->command_type)) : Cell());
+    v.push_back(when(x.st != nullptr, facts.force_signature));
+    v.push_back(top ? Cell(top->sql_id) : Cell());
     v.emplace_back(top ? top->command_type : 0);
     v.emplace_back(x.st ? facts.plan_hash : 0);
-    v.emplace_back(line ? Value(x.plan_line) : Value());
-    v.emplace_back(line ? Value(line->operation) : Value());
-    v.emplace_back(line ? opt(line->options) : Value());
-    v.emplace_back(when(x.st != nullptr, x.exec_id));
-    v.emplace_back(when(x.st != nullptr, x.exec_start));
-    v.emplace_back(entry ? Value(entry->object_id) : Value());
-    v.emplace_back(entry ? Value(entry->subprogram_id) : Value());
-    v.emplace_back(ev ? Value(ev->name) : Value());
-    v.emplace_back(ev ? Value(event_id(*ev)) : Value());
+    v.push_back(line ? Cell(x.plan_line) : Cell());
+    v.push_back(line ? Cell(line->operation) : Cell());
+    v.push_back(line ? opt(line->options) : Cell());
+    v.push_back(when(x.st != nullptr, x.exec_id));
+    v.push_back(when(x.st != nullptr, x.exec_start));
+    v.push_back(entry ? Cell(entry->object_id) : Cell());
+    v.push_back(entry ? Cell(entry->subprogram_id) : Cell());
+    v.push_back(ev ? Cell(ev->name) : Cell());
+    v.push_back(ev ? Cell(event_id(*ev)) : Cell());
     v.emplace_back(static_cast<double>(mix(static_cast<std::uint64_t>(s.sid), static_cast<std::uint64_t>(x.second)) % 65535));
-    v.emplace_back(ev ? opt(ev->p1text) : Value());
+    v.push_back(ev ? opt_text(ev->p1text) : Cell());
     v.emplace_back(x.p1);
-    v.emplace_back(ev ? opt(ev->p2text) : Value());
+    v.push_back(ev ? opt_text(ev->p2text) : Cell());
     v.emplace_back(x.p2);
-    v.emplace_back(ev ? opt(ev->p3text) : Value());
+    v.push_back(ev ? opt_text(ev->p3text) : Cell());
     v.emplace_back(x.p3);
-    v.emplace_back(wc ? Value(wc->name) : Value());
-    v.emplace_back(wc ? Value(wc->id) : Value());
+    v.push_back(wc ? Cell(wc->name) : Cell());
+    v.push_back(wc ? Cell(wc->id) : Cell());
     v.emplace_back(x.on_cpu ? 1500 : 0);
     v.emplace_back(x.on_cpu ? "ON CPU" : "WAITING");
     v.emplace_back(x.time_waited);
     v.emplace_back(blocking_status);
-    v.emplace_back(x.blocker ? Value(x.blocker->sid) : Value());
-    v.emplace_back(x.blocker ? Value(x.blocker->serial) : Value());
-    v.emplace_back(x.blocker ? Value(x.blocker->inst) : Value());
+    v.push_back(x.blocker ? Cell(x.blocker->sid) : Cell());
+    v.push_back(x.blocker ? Cell(x.blocker->serial) : Cell());
+    v.push_back(x.blocker ? Cell(x.blocker->inst) : Cell());
     v.emplace_back(x.obj);
     v.emplace_back(x.file);
     v.emplace_back(x.block);
     v.emplace_back(x.row);
     v.emplace_back(background ? 0 : 94);
-    v.emplace_back(x.in_transaction ? Value(xid_raw(s.xid)) : Value());
+    v.push_back(x.in_transaction ? Cell(xid) : Cell());
     v.emplace_back("N");
     v.emplace_back("N");
     v.emplace_back(x.st ? "Y" : "N");
     v.emplace_back(entry && x.on_cpu ? "Y" : "N");
     v.emplace_back(static_cast<double>(hash64(s.service) >> 32));
     v.emplace_back(s.program);
-    v.emplace_back(opt(module));
-    v.emplace_back(opt(action));
-    v.emplace_back(opt(s.client_identifier));
+    v.push_back(opt(module));
+    v.push_back(opt(action));
+    v.push_back(opt(s.client_identifier));
     v.emplace_back(s.machine);
     v.emplace_back(s.port);
     v.emplace_back(s.pga_alloc);
     v.emplace_back(0);
     if (history) {
-      v.push_back(cluster_.dbid);
+      v.emplace_back(cluster_.dbid);
       history_.add(v);
     } else {
-      v.push_back(awr_sample ? "Y" : "N");
+      v.emplace_back(awr_sample ? "Y" : "N");
       current_.add(v);
     }
   }
@@ -505,62 +540,58 @@ class AshWriter {
     return entries_[st] = found;
   }
 
-  // Snapshots are numbered by the hour since the database was created.
-  double snap_id(DateTime end) const {
-    return std::floor((end.micros() - cluster_.created.micros()) / 3600e6);
-  }
   // The snapshot whose interval holds a time: the first ending after it.
   double snap_id_of(DateTime t) const {
     const double hours_back = std::floor((last_snap_end_.micros() - t.micros()) / 3600e6);
-    return snap_id(last_snap_end_.add_seconds(-3600 * hours_back));
+    return snap_id(cluster_, last_snap_end_.add_seconds(-3600 * hours_back));
   }
 
-  void snapshots() {
-    for (int k = kSnapshotDays * 24; k >= 0; --k) {
-      const DateTime end = last_snap_end_.add_seconds(-3600.0 * k);
-      for (const Instance& inst : cluster_.instances) {
-        if (end < inst.startup) continue;
-        const DateTime begin = std::max(end.add_seconds(-3600), inst.startup);
-        Rng rng(hash64("snap/" + std::to_string(inst.id) + "/" + std::to_string(k)));
-        char flush[40];
-        std::snprintf(flush, sizeof flush, "+00000 00:00:%02d.%03d", rng.between(1, 4), rng.between(0, 999));
-        out_.insert("DBA_HIST_SNAPSHOT", {{"SNAP_ID", snap_id(end)},
-                                          {"DBID", cluster_.dbid},
-                                          {"INSTANCE_NUMBER", inst.id},
-                                          {"STARTUP_TIME", inst.startup},
-                                          {"BEGIN_INTERVAL_TIME", begin},
-                                          {"END_INTERVAL_TIME", end.add_seconds(0.001 * rng.between(100, 900))},
-                                          {"FLUSH_ELAPSED", flush},
-                                          {"SNAP_LEVEL", 1},
-                                          {"ERROR_COUNT", 0},
-                                          {"SNAP_FLAG", 0},
-                                          {"SNAP_TIMEZONE", "+00000 00:00:00.0"},
-                                          {"CON_ID", 0}});
-      }
-    }
-  }
-
-  Writer& out_;
   const Cluster& cluster_;
   const Dictionary& dict_;
   const SqlCatalog& sql_;
   const std::vector<Session>& sessions_;
-  std::map<std::tuple<std::string, int, int>, CursorFacts> facts_;
+  const CursorFacts& facts_;
   std::map<std::pair<int, int>, const Session*> by_sid_;
   std::map<const Statement*, std::pair<const Procedure*, const Statement*>> entries_;
   std::map<std::pair<const Statement*, int>, Shape> shapes_;
   const EventSpec* lgwr_event_ = &event_spec("log file parallel write");
   const EventSpec* dbwr_event_ = &event_spec("db file parallel write");
-  DateTime last_snap_end_;
+  const DateTime last_snap_end_;
   Writer::Batch current_, history_;
-  std::vector<Value> values_;
+  std::vector<Cell> values_;
 };
 
 }  // namespace
 
+void write_snapshots(Writer& out, const Cluster& cluster) {
+  const DateTime last_end = last_snapshot_end(cluster);
+  for (int k = kSnapshotDays * 24; k >= 0; --k) {
+    const DateTime end = last_end.add_seconds(-3600.0 * k);
+    for (const Instance& inst : cluster.instances) {
+      if (end < inst.startup) continue;
+      const DateTime begin = std::max(end.add_seconds(-3600), inst.startup);
+      Rng rng(hash64("snap/" + std::to_string(inst.id) + "/" + std::to_string(k)));
+      char flush[40];
+      std::snprintf(flush, sizeof flush, "+00000 00:00:%02d.%03d", rng.between(1, 4), rng.between(0, 999));
+      out.insert("DBA_HIST_SNAPSHOT", {{"SNAP_ID", snap_id(cluster, end)},
+                                       {"DBID", cluster.dbid},
+                                       {"INSTANCE_NUMBER", inst.id},
+                                       {"STARTUP_TIME", inst.startup},
+                                       {"BEGIN_INTERVAL_TIME", begin},
+                                       {"END_INTERVAL_TIME", end.add_seconds(0.001 * rng.between(100, 900))},
+                                       {"FLUSH_ELAPSED", flush},
+                                       {"SNAP_LEVEL", 1},
+                                       {"ERROR_COUNT", 0},
+                                       {"SNAP_FLAG", 0},
+                                       {"SNAP_TIMEZONE", "+00000 00:00:00.0"},
+                                       {"CON_ID", 0}});
+    }
+  }
+}
+
 void write_ash(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
-               const std::vector<Session>& sessions) {
-  AshWriter(out, cluster, dict, sql, sessions).write();
+               const std::vector<Session>& sessions, const CursorFacts& facts) {
+  AshWriter(out, cluster, dict, sql, sessions, facts).write();
 }
 
 }  // namespace orvex::simdb::demo

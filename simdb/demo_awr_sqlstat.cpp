@@ -272,7 +272,7 @@ void write_awr_sqlstat(Writer& out, const Cluster& cluster) {
   std::vector<std::pair<Counters, CursorStat*>> kept;
   // The statements and plans kept, each with its first cursor (instance, child).
   std::map<std::pair<std::string, double>, std::pair<int, double>> plans;
-  std::vector<Value> values;
+  std::vector<Cell> values;
   for (const Snapshot& s : snapshots) {
     const auto it = by_instance.find(s.inst);
     if (it == by_instance.end()) continue;

@@ -7,9 +7,12 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -54,7 +57,36 @@ std::string stamp_text(DateTime t, char sep);
 // they hold '#') with their values; a DateTime is stored as days.
 using Row = std::vector<std::pair<std::string, Value>>;
 
-// Inserts rows through prepared statements kept by table and column list.
+// A value as a batch writes it, without copying: null, a number, a date
+// (stored as days) or a text it points at, which must stay alive until the
+// row is written. A Value's text is pointed at too.
+class Cell {
+ public:
+  enum class Kind { Null, Number, Text };
+  Cell() = default;
+  Cell(double v) : kind_(Kind::Number), number_(v) {}
+  Cell(int v) : kind_(Kind::Number), number_(v) {}
+  Cell(DateTime t) : kind_(Kind::Number), number_(t.days()) {}
+  Cell(const char* t) : kind_(Kind::Text), text_(t) {}
+  Cell(const std::string& t) : kind_(Kind::Text), text_(t) {}
+  Cell(const Value& v);
+  // Would point at a temporary.
+  Cell(std::string&&) = delete;
+  Cell(Value&&) = delete;
+  // A flag is written as the text or number its column holds.
+  Cell(bool) = delete;
+  Kind kind() const { return kind_; }
+  double number() const { return number_; }
+  std::string_view text() const { return text_; }
+
+ private:
+  Kind kind_ = Kind::Null;
+  double number_ = 0;
+  std::string_view text_;
+};
+
+// Writes rows through prepared statements, each prepared once: named rows
+// for the small tables, batches for the large ones.
 class Writer {
  public:
   explicit Writer(sqlite3* db) : db_(db) {}
@@ -74,7 +106,7 @@ class Writer {
   class Batch {
    public:
     Batch(Writer& out, const std::string& table, const std::vector<std::string>& columns);
-    void add(const std::vector<Value>& values);
+    void add(const std::vector<Cell>& values);
 
    private:
     Writer& out_;
@@ -85,7 +117,7 @@ class Writer {
 
  private:
   sqlite3_stmt* prepare(const std::string& sql);
-  void bind(sqlite3_stmt* stmt, int i, const Value& value);
+  void bind(sqlite3_stmt* stmt, int i, const Cell& value);
   void step(sqlite3_stmt* stmt, const std::string& sql);
   sqlite3* db_;
   std::map<std::string, sqlite3_stmt*> cache_;
@@ -140,9 +172,10 @@ struct EventSpec {
 };
 
 // Throw std::logic_error for a name the tables do not hold.
-const WaitClass& wait_class(const std::string& name);
-const EventSpec& event_spec(const std::string& name);
-bool idle_event(const std::string& event);
+const WaitClass& wait_class(std::string_view name);
+const EventSpec& event_spec(std::string_view name);
+bool idle_event(std::string_view event);
+// The EVENT_ID of an event that event_spec gave.
 double event_id(const EventSpec& e);
 
 // ---------------------------------------------------------------------------
@@ -423,10 +456,22 @@ void write_redo(Writer& out, const Cluster& cluster);
 // The SGA's components and the instances' parameters.
 void write_parameters(Writer& out, const Cluster& cluster);
 
+// The workload repository's snapshots: hourly, per instance, for eight days.
+void write_snapshots(Writer& out, const Cluster& cluster);
+
+// What the history reads of the cursors written before it: each cursor's
+// plan hash value and force-matching signature (GV$SQL), by SQL ID, instance
+// and child number.
+struct CursorFact {
+  double plan_hash = 0, force_signature = 0;
+};
+using CursorFacts = std::map<std::tuple<std::string, int, int>, CursorFact, std::less<>>;
+CursorFacts cursor_facts(sqlite3* db);
+
 // Active-session history: a sample a second over the last hour, and every
 // tenth sample kept by the hourly snapshots over the last days.
 void write_ash(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
-               const std::vector<Session>& sessions);
+               const std::vector<Session>& sessions, const CursorFacts& facts);
 
 // The workload repository's SQL statistics: for every snapshot and
 // instance, the busiest cursors of GV$SQL by elapsed time, with the interval's

@@ -2,6 +2,9 @@
 // counters name, with the numbers Oracle gives them.
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "simdb/demo_build.h"
 
@@ -56,22 +59,30 @@ const EventSpec kEvents[] = {
 
 }  // namespace
 
-const WaitClass& wait_class(const std::string& name) {
+const WaitClass& wait_class(std::string_view name) {
   for (const WaitClass& c : kWaitClasses) {
     if (name == c.name) return c;
   }
-  throw std::logic_error("demo instance: no wait class " + name);
+  throw std::logic_error("demo instance: no wait class " + std::string(name));
 }
 
-const EventSpec& event_spec(const std::string& name) {
+const EventSpec& event_spec(std::string_view name) {
   for (const EventSpec& e : kEvents) {
     if (name == e.name) return e;
   }
-  throw std::logic_error("demo instance: no event " + name);
+  throw std::logic_error("demo instance: no event " + std::string(name));
 }
 
-bool idle_event(const std::string& event) { return std::string(event_spec(event).wait_class) == "Idle"; }
+bool idle_event(std::string_view event) { return std::string_view(event_spec(event).wait_class) == "Idle"; }
 
-double event_id(const EventSpec& e) { return static_cast<double>(hash64(std::string("event:") + e.name) >> 32); }
+double event_id(const EventSpec& e) {
+  // Worked out once per event: the histories name an event on most rows.
+  static const std::vector<double> kIds = [] {
+    std::vector<double> ids;
+    for (const EventSpec& spec : kEvents) ids.push_back(static_cast<double>(hash64(std::string("event:") + spec.name) >> 32));
+    return ids;
+  }();
+  return kIds.at(static_cast<std::size_t>(&e - kEvents));
+}
 
 }  // namespace orvex::simdb::demo

@@ -342,7 +342,17 @@ Second background_second(const Session& s) {
 
 class MeasurementWriter {
  public:
-  MeasurementWriter(Writer& out, const Cluster& cluster) : out_(out), cluster_(cluster) {}
+  MeasurementWriter(Writer& out, const Cluster& cluster)
+      : out_(out),
+        cluster_(cluster),
+        time_model_(out, "SIM$SESS_TIME_MODEL",
+                    {"INST_ID", "SID", "STAT_ID", "STAT_NAME", "BASE_VALUE", "RATE_PER_SEC", "BASE_TIME", "CON_ID"}),
+        statistics_(out, "SIM$SESSTAT",
+                    {"INST_ID", "SID", "STATISTIC#", "BASE_VALUE", "RATE_PER_SEC", "BASE_TIME", "CON_ID"}),
+        events_(out, "SIM$SESSION_EVENT",
+                {"INST_ID", "SID", "EVENT", "BASE_WAITS", "WAITS_PER_SEC", "BASE_TIMEOUTS", "TIMEOUTS_PER_SEC",
+                 "BASE_TIME_WAITED_MICRO", "MICRO_PER_SEC", "MAX_WAIT", "BASE_TIME", "EVENT_ID", "WAIT_CLASS_ID",
+                 "WAIT_CLASS#", "WAIT_CLASS", "CON_ID"}) {}
 
   void write(const std::vector<Session>& sessions) {
     for (const Instance& inst : cluster_.instances) {
@@ -427,14 +437,7 @@ class MeasurementWriter {
         if (name == "connection management call elapsed time") return with_constants ? connect : 0;
         return 0.0;
       };
-      out_.insert("SIM$SESS_TIME_MODEL", {{"INST_ID", s.inst},
-                                          {"SID", s.sid},
-                                          {"STAT_ID", t.id},
-                                          {"STAT_NAME", t.name},
-                                          {"BASE_VALUE", std::round(pick(base, true))},
-                                          {"RATE_PER_SEC", pick(rate, false)},
-                                          {"BASE_TIME", cluster_.now},
-                                          {"CON_ID", 0}});
+      time_model_.add({s.inst, s.sid, t.id, t.name, std::round(pick(base, true)), pick(rate, false), cluster_.now, 0});
     }
   }
 
@@ -453,13 +456,7 @@ class MeasurementWriter {
       const double value = (c != constants.end() ? c->second : 0) + (b != base.stats.end() ? b->second : 0);
       const double per_s = r != rate.stats.end() ? r->second : 0;
       if (std::floor(value) <= 0 && per_s <= 0) continue;
-      out_.insert("SIM$SESSTAT", {{"INST_ID", s.inst},
-                                  {"SID", s.sid},
-                                  {"STATISTIC#", st.number},
-                                  {"BASE_VALUE", std::floor(value)},
-                                  {"RATE_PER_SEC", per_s},
-                                  {"BASE_TIME", cluster_.now},
-                                  {"CON_ID", 0}});
+      statistics_.add({s.inst, s.sid, st.number, std::floor(value), per_s, cluster_.now, 0});
     }
   }
 
@@ -492,27 +489,15 @@ class MeasurementWriter {
         const auto calls = rate.stats.find("user calls");
         per_s = us.second <= 0 ? 0 : calls == rate.stats.end() ? 1 : calls->second;
       }
-      out_.insert("SIM$SESSION_EVENT", {{"INST_ID", s.inst},
-                                        {"SID", s.sid},
-                                        {"EVENT", event},
-                                        {"BASE_WAITS", total},
-                                        {"WAITS_PER_SEC", per_s},
-                                        {"BASE_TIMEOUTS", times_out ? total : 0},
-                                        {"TIMEOUTS_PER_SEC", times_out ? per_s : 0},
-                                        {"BASE_TIME_WAITED_MICRO", std::round(us.first)},
-                                        {"MICRO_PER_SEC", us.second},
-                                        {"MAX_WAIT", max_wait},
-                                        {"BASE_TIME", cluster_.now},
-                                        {"EVENT_ID", event_id(e)},
-                                        {"WAIT_CLASS_ID", wc.id},
-                                        {"WAIT_CLASS#", wc.number},
-                                        {"WAIT_CLASS", wc.name},
-                                        {"CON_ID", 0}});
+      events_.add({s.inst, s.sid, event, total, per_s, times_out ? total : 0, times_out ? per_s : 0,
+                   std::round(us.first), us.second, max_wait, cluster_.now, event_id(e), wc.id, wc.number, wc.name,
+                   0});
     }
   }
 
   Writer& out_;
   const Cluster& cluster_;
+  Writer::Batch time_model_, statistics_, events_;
 };
 
 }  // namespace

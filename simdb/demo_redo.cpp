@@ -97,20 +97,14 @@ void write_redo(Writer& out, const Cluster& cluster) {
   std::stable_sort(records.begin(), records.end(),
                    [](const Record& a, const Record& b) { return a.next < b.next; });
   const double first_recid = 148203;
+  Writer::Batch history(out, "GV$LOG_HISTORY",
+                        {"INST_ID", "RECID", "STAMP", "THREAD#", "SEQUENCE#", "FIRST_CHANGE#", "FIRST_TIME",
+                         "NEXT_CHANGE#", "RESETLOGS_CHANGE#", "RESETLOGS_TIME", "CON_ID"});
   for (const Instance& inst : cluster.instances) {
     double recid = first_recid;
     for (const Record& r : records) {
-      out.insert("GV$LOG_HISTORY", {{"INST_ID", inst.id},
-                                    {"RECID", recid++},
-                                    {"STAMP", stamp_of(r.next)},
-                                    {"THREAD#", r.thread},
-                                    {"SEQUENCE#", r.sequence},
-                                    {"FIRST_CHANGE#", scn_at(cluster, r.first)},
-                                    {"FIRST_TIME", r.first},
-                                    {"NEXT_CHANGE#", scn_at(cluster, r.next)},
-                                    {"RESETLOGS_CHANGE#", 1},
-                                    {"RESETLOGS_TIME", cluster.created},
-                                    {"CON_ID", 0}});
+      history.add({inst.id, recid++, stamp_of(r.next), r.thread, r.sequence, scn_at(cluster, r.first), r.first,
+                   scn_at(cluster, r.next), 1, cluster.created, 0});
     }
   }
 

@@ -55,13 +55,7 @@ Decimal to_decimal(double v) {
   d.digits = mant;
   d.exp = exp10 + 1;
   // A binary artefact (0.1 + 0.2) shows as the decimal it stands for.
-  if (d.digits.size() > 15) {
-    char b15[64];
-    std::snprintf(b15, sizeof b15, "%.15g", v);
-    const double r = std::strtod(b15, nullptr);
-    const bool integral = v == std::floor(v) && v < 1e18;
-    if (!integral && std::fabs(r - v) <= 4 * std::numeric_limits<double>::epsilon() * v) return to_decimal(d.negative ? -r : r);
-  }
+  if (d.digits.size() > 15 && v != std::floor(v)) return to_decimal(d.negative ? -clean_number(v) : clean_number(v));
   return d;
 }
 
@@ -123,6 +117,19 @@ std::string plain(double v, int frac) {
 }  // namespace
 
 // --- numbers ------------------------------------------------------------
+
+double clean_number(double v) {
+  if (!std::isfinite(v) || v == std::trunc(v)) return v;
+  // Most fractions are short already (1.5, 0.25): count the digits of the
+  // shortest form before rounding.
+  char buf[40];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  int digits = 0;
+  for (const char* p = buf; p < res.ptr && *p != 'e'; ++p) digits += *p >= '0' && *p <= '9';
+  if (digits <= 15) return v;
+  std::snprintf(buf, sizeof buf, "%.15g", v);
+  return std::strtod(buf, nullptr);
+}
 
 std::string number_text(double v) {
   if (std::isnan(v)) return "Nan";
@@ -790,16 +797,107 @@ DateTime last_day(DateTime d) {
 }
 
 DateTime next_day(DateTime d, std::string_view weekday) {
+  // The day's abbreviation decides; what follows it is ignored ('sunAAA').
   const std::string w = upper(weekday);
   for (int k = 0; k < 7; ++k) {
     const std::string full = kDays[k];
-    if (w == full || (w.size() == 3 && full.compare(0, 3, w) == 0)) {
+    if (w.size() >= 3 && w.compare(0, 3, full, 0, 3) == 0) {
       int delta = (k + 1) - d.day_of_week();
       if (delta <= 0) delta += 7;
       return d.add_days(delta);
     }
   }
   raise(1846, "not a valid day of the week");
+}
+
+// --- intervals ----------------------------------------------------------
+
+namespace {
+
+constexpr std::int64_t kMicrosPerSecond = DateTime::kMicrosPerSecond;
+constexpr std::int64_t kMicrosPerDay = DateTime::kMicrosPerDay;
+// INTERVAL DAY(9): at most 999 999 999 days.
+constexpr double kMaxIntervalMicros = 1e9 * 86400e6;
+
+[[noreturn]] void invalid_interval() { raise(1867, "the interval is invalid"); }
+
+}  // namespace
+
+std::string interval_text(std::int64_t micros) {
+  const bool negative = micros < 0;
+  // Negated as unsigned, so the most negative value has a magnitude too.
+  const std::uint64_t a = negative ? 0 - static_cast<std::uint64_t>(micros) : static_cast<std::uint64_t>(micros);
+  const std::uint64_t days = a / kMicrosPerDay, rest = a % kMicrosPerDay;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%c%09llu %02llu:%02llu:%02llu.%06llu", negative ? '-' : '+',
+                static_cast<unsigned long long>(days), static_cast<unsigned long long>(rest / 3600000000ULL),
+                static_cast<unsigned long long>(rest / 60000000ULL % 60),
+                static_cast<unsigned long long>(rest / 1000000ULL % 60),
+                static_cast<unsigned long long>(rest % 1000000ULL));
+  return buf;
+}
+
+std::int64_t parse_interval(std::string_view s) {
+  std::size_t i = 0;
+  auto blanks = [&] {
+    while (i < s.size() && s[i] == ' ') ++i;
+  };
+  auto digits = [&](std::size_t max, std::int64_t& out) {
+    const std::size_t start = i;
+    out = 0;
+    while (i < s.size() && i - start < max && std::isdigit(static_cast<unsigned char>(s[i])))
+      out = out * 10 + (s[i++] - '0');
+    if (i == start) invalid_interval();
+  };
+  auto expect = [&](char c) {
+    if (i >= s.size() || s[i] != c) invalid_interval();
+    ++i;
+  };
+  blanks();
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  std::int64_t days = 0, hours = 0, minutes = 0, seconds = 0;
+  digits(9, days);
+  expect(' ');
+  blanks();
+  digits(2, hours);
+  expect(':');
+  digits(2, minutes);
+  expect(':');
+  digits(2, seconds);
+  std::int64_t micros = 0;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    std::string frac;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && frac.size() < 9) frac += s[i++];
+    if (frac.empty()) invalid_interval();
+    frac.resize(6, '0');
+    micros = std::atoll(frac.c_str());
+  }
+  blanks();
+  if (i != s.size()) invalid_interval();
+  if (hours > 23) raise(1850, "hour must be between 0 and 23");
+  if (minutes > 59) raise(1851, "minutes must be between 0 and 59");
+  if (seconds > 59) raise(1852, "seconds must be between 0 and 59");
+  const std::int64_t total =
+      days * kMicrosPerDay + ((hours * 60 + minutes) * 60 + seconds) * kMicrosPerSecond + micros;
+  return negative ? -total : total;
+}
+
+std::int64_t interval_of_number(double n, std::string_view unit) {
+  std::string u = upper(unit);
+  while (!u.empty() && u.back() == ' ') u.pop_back();
+  while (!u.empty() && u.front() == ' ') u.erase(0, 1);
+  double per = 0;
+  if (u == "DAY") per = static_cast<double>(kMicrosPerDay);
+  else if (u == "HOUR") per = 3600e6;
+  else if (u == "MINUTE") per = 60e6;
+  else if (u == "SECOND") per = 1e6;
+  else raise(1760, "illegal argument for function");
+  // The exact decimal figure, so 0.1 hours is 360 seconds to the microsecond.
+  const double us = std::round(clean_number(n) * per);
+  if (!(std::fabs(us) < kMaxIntervalMicros)) raise(1873, "the leading precision of the interval is too small");
+  return static_cast<std::int64_t>(us);
 }
 
 }  // namespace orvex::simdb::oracle

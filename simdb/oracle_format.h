@@ -4,6 +4,7 @@
 // date arithmetic of TRUNC, ROUND, ADD_MONTHS and MONTHS_BETWEEN. Errors
 // are thrown as OraError with Oracle's numbers.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,10 @@ namespace orvex::simdb::oracle {
 // The session's default date format (NLS_DATE_FORMAT).
 inline constexpr std::string_view kDateFormat = "DD-MON-RR";
 
+// A number as Oracle's decimal NUMBER holds it, as near as a double can: a
+// fraction keeps 15 significant digits, so the binary noise of arithmetic
+// (0.1 + 0.2, 3600.0000000000005) never shows; whole numbers are kept.
+double clean_number(double v);
 // TO_CHAR(n) without a format: 0.5 -> ".5", -2 -> "-2", 1e21 -> "1.0E+21".
 std::string number_text(double v);
 // Implicit text to number: blanks around, sign, decimals, exponent.
@@ -36,6 +41,15 @@ DateTime add_months(DateTime d, double months);
 double months_between(DateTime a, DateTime b);
 DateTime last_day(DateTime d);
 DateTime next_day(DateTime d, std::string_view weekday);
+
+// INTERVAL DAY TO SECOND, held as a whole number of microseconds.
+// Oracle's text of it: "+000000008 00:00:03.000000" (nine digits of days,
+// six of the fraction), negative "-000000001 02:00:00.000000".
+std::string interval_text(std::int64_t micros);
+// The text TO_DSINTERVAL reads: "[+|-]D HH:MI:SS[.FF]"; ORA-01867 otherwise.
+std::int64_t parse_interval(std::string_view s);
+// NUMTODSINTERVAL(n, 'DAY' | 'HOUR' | 'MINUTE' | 'SECOND'); ORA-01760 on another unit.
+std::int64_t interval_of_number(double n, std::string_view unit);
 
 // Decimal rounding of the number's shortest decimal form, half away from zero.
 double round_number(double v, int digits);

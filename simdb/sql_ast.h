@@ -41,7 +41,7 @@ enum class ExprKind {
   Bind,          // text = name
   Column,        // name (one to three parts)
   Star,          // `*` or `t.*` in a select list: name holds the qualifier
-  Pseudo,        // text = ROWNUM, LEVEL, SYSDATE, SYSTIMESTAMP, USER
+  Pseudo,        // text = ROWNUM, LEVEL, SYSDATE, SYSTIMESTAMP, USER, CONNECT_BY_ISLEAF, CONNECT_BY_ISCYCLE
   Unary,         // text = "-" or "+"; args[0]
   Binary,        // text = + - * / ||; args[0], args[1]
   Compare,       // text = = <> < > <= >=; args[0], args[1]; quantifier for ANY/ALL
@@ -61,6 +61,8 @@ enum class ExprKind {
   Row,           // args: (a, b)
   Paren,         // args[0]
   Trim,          // text = LEADING/TRAILING/BOTH; args: [char,] source
+  Prior,         // PRIOR args[0]: its value on the parent row of a hierarchical query
+  ConnectByRoot, // CONNECT_BY_ROOT args[0]: its value on the root row
 };
 
 struct Expr {
@@ -105,6 +107,13 @@ struct FromItem {
   std::vector<std::string> using_columns;
 };
 
+// START WITH ... CONNECT BY [NOCYCLE] ... of a hierarchical query block.
+struct Hierarchy {
+  ExprP start_with;  // null: every row is a root
+  ExprP connect_by;
+  bool nocycle = false;
+};
+
 struct Block {
   std::string hint;
   bool distinct = false;
@@ -114,6 +123,7 @@ struct Block {
   // The row generator `FROM DUAL CONNECT BY LEVEL <= n`.
   ExprP connect_limit;
   bool connect_strict = false;  // LEVEL < n
+  std::unique_ptr<Hierarchy> hierarchy;  // any other CONNECT BY
   std::vector<ExprP> group_by;
   ExprP having;
 };
@@ -134,6 +144,7 @@ struct Query {
   std::vector<QueryTerm> terms;
   std::vector<std::string> ops;  // between terms: UNION, UNION ALL, INTERSECT, MINUS
   std::vector<OrderItem> order;
+  bool order_siblings = false;  // ORDER SIBLINGS BY: `order` sorts the rows of each level of the tree
 };
 
 struct Assignment {

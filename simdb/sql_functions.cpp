@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -70,6 +72,23 @@ void result_number(sqlite3_context* c, double d) {
 }
 
 void result_date(sqlite3_context* c, DateTime d) { sqlite3_result_double(c, d.days()); }
+
+// A whole number of microseconds rounded down to the second (a DATE's value).
+std::int64_t to_second(std::int64_t us) {
+  const std::int64_t s = DateTime::kMicrosPerSecond;
+  return us - ((us % s) + s) % s;
+}
+
+// Oracle's DATE holds whole seconds: what the DATE functions return.
+void result_whole_date(sqlite3_context* c, DateTime d) { result_date(c, DateTime::from_micros(to_second(d.micros()))); }
+
+// An INTERVAL DAY TO SECOND argument: whole microseconds.
+std::int64_t interval_arg(sqlite3_value* v) {
+  if (sqlite3_value_type(v) == SQLITE_INTEGER) return sqlite3_value_int64(v);
+  const double d = number_of(v);
+  if (!(std::fabs(d) < 9e18)) raise(1873, "the leading precision of the interval is too small");
+  return static_cast<std::int64_t>(std::llround(d));
+}
 
 Database* owner(sqlite3_context* c) { return static_cast<Database*>(sqlite3_user_data(c)); }
 
@@ -317,6 +336,164 @@ void f_extract(sqlite3_context* c, int, sqlite3_value** v) {
   result_number(c, r);
 }
 
+// --- datetime and interval arithmetic ----------------------------------
+
+// ORA$DATE_ADD(date, days, is_timestamp): a DATE, to the nearest second; a
+// TIMESTAMP's fraction of a second is dropped first, as Oracle turns it into
+// a DATE.
+void f_date_add(sqlite3_context* c, int, sqlite3_value** v) {
+  if (null_arg(v[0]) || null_arg(v[1])) return sqlite3_result_null(c);
+  std::int64_t us = date_of(v[0]).micros();
+  if (sqlite3_value_int(v[2])) us = to_second(us);
+  const double delta = std::round(number_of(v[1]) * static_cast<double>(DateTime::kMicrosPerDay));
+  if (!(std::fabs(delta) < 4e17)) raise(1841, "(full) year must be between -4713 and +9999, and not be 0");
+  const std::int64_t s = DateTime::kMicrosPerSecond;
+  std::int64_t total = us + static_cast<std::int64_t>(delta);
+  const std::int64_t rest = ((total % s) + s) % s;
+  total = total - rest + (rest * 2 >= s ? s : 0);
+  result_date(c, DateTime::from_micros(total));
+}
+
+// ORA$DATE_DIFF(a, b): DATE - DATE in days, from the exact values.
+void f_date_diff(sqlite3_context* c, int, sqlite3_value** v) {
+  if (null_arg(v[0]) || null_arg(v[1])) return sqlite3_result_null(c);
+  const std::int64_t us = date_of(v[0]).micros() - date_of(v[1]).micros();
+  result_number(c, static_cast<double>(us) / static_cast<double>(DateTime::kMicrosPerDay));
+}
+
+// ORA$TS_DIFF(a, b): a difference with a TIMESTAMP in it, an interval.
+void f_ts_diff(sqlite3_context* c, int, sqlite3_value** v) {
+  if (null_arg(v[0]) || null_arg(v[1])) return sqlite3_result_null(c);
+  sqlite3_result_int64(c, date_of(v[0]).micros() - date_of(v[1]).micros());
+}
+
+// ORA$DATE_ADD_INTERVAL(datetime, interval, is_timestamp): a TIMESTAMP keeps
+// the microseconds, a DATE whole seconds.
+void f_date_add_interval(sqlite3_context* c, int, sqlite3_value** v) {
+  if (null_arg(v[0]) || null_arg(v[1])) return sqlite3_result_null(c);
+  const std::int64_t us = date_of(v[0]).micros() + interval_arg(v[1]);
+  result_date(c, DateTime::from_micros(sqlite3_value_int(v[2]) ? us : to_second(us)));
+}
+
+// ORA$INTERVAL_SCALE(interval, factor, divide): interval * n or interval / n.
+void f_interval_scale(sqlite3_context* c, int, sqlite3_value** v) {
+  if (null_arg(v[0]) || null_arg(v[1])) return sqlite3_result_null(c);
+  const double n = number_of(v[1]);
+  if (sqlite3_value_int(v[2]) && n == 0) raise(1476, "divisor is equal to zero");
+  const double us = static_cast<double>(interval_arg(v[0]));
+  const double r = std::round(sqlite3_value_int(v[2]) ? us / n : us * n);
+  if (!(std::fabs(r) < 1e9 * 86400e6)) raise(1873, "the leading precision of the interval is too small");
+  sqlite3_result_int64(c, static_cast<sqlite3_int64>(r));
+}
+
+void f_interval_text(sqlite3_context* c, int, sqlite3_value** v) {
+  if (null_arg(v[0])) return sqlite3_result_null(c);
+  result_text(c, oracle::interval_text(interval_arg(v[0])));
+}
+
+// EXTRACT(DAY | HOUR | MINUTE | SECOND FROM interval): the field, with the
+// interval's sign; SECOND with its fraction.
+void f_extract_interval(sqlite3_context* c, int, sqlite3_value** v) {
+  if (null_arg(v[1])) return sqlite3_result_null(c);
+  const std::string f = text_of(v[0]);
+  const std::int64_t us = interval_arg(v[1]);
+  const std::int64_t sign = us < 0 ? -1 : 1;
+  const std::int64_t a = us < 0 ? -us : us;
+  const std::int64_t rest = a % DateTime::kMicrosPerDay;
+  if (f == "DAY") return sqlite3_result_int64(c, sign * (a / DateTime::kMicrosPerDay));
+  if (f == "HOUR") return sqlite3_result_int64(c, sign * (rest / 3600000000LL));
+  if (f == "MINUTE") return sqlite3_result_int64(c, sign * (rest / 60000000LL % 60));
+  const std::int64_t micros = rest % 60000000LL;
+  result_number(c, static_cast<double>(sign * micros) / 1e6);
+}
+
+void f_numtodsinterval(sqlite3_context* c, int n, sqlite3_value** v) {
+  if (any_null(n, v)) return sqlite3_result_null(c);
+  sqlite3_result_int64(c, oracle::interval_of_number(number_of(v[0]), text_of(v[1])));
+}
+
+void f_to_dsinterval(sqlite3_context* c, int, sqlite3_value** v) {
+  if (null_arg(v[0])) return sqlite3_result_null(c);
+  sqlite3_result_int64(c, oracle::parse_interval(text_of(v[0])));
+}
+
+// --- hierarchical queries -------------------------------------------------
+
+// A row's key in a walk: the values of the PRIOR operands, each as its type
+// and its bytes, length-prefixed so that keys are told apart exactly; a path
+// is the keys of a row's ancestors and its own, one after another.
+std::string walk_key(int n, sqlite3_value** v) {
+  std::string key;
+  for (int i = 0; i < n; ++i) {
+    std::string item;
+    if (null_arg(v[i])) {
+      item = "n";
+    } else if (numeric(v[i])) {
+      char buf[40];
+      std::snprintf(buf, sizeof buf, "d%.17g", sqlite3_value_double(v[i]));
+      item = buf;
+    } else {
+      item = "t" + text_of(v[i]);
+    }
+    key += std::to_string(item.size()) + ":" + item;
+  }
+  return std::to_string(key.size()) + ":" + key;
+}
+
+bool on_path(sqlite3_value* path, const std::string& key) {
+  if (null_arg(path)) return false;
+  const std::string p = text_of(path);
+  std::size_t i = 0;
+  while (i < p.size()) {
+    const std::size_t colon = p.find(':', i);
+    if (colon == std::string::npos) break;
+    const std::size_t len = std::strtoull(p.c_str() + i, nullptr, 10);
+    const std::size_t end = colon + 1 + len;
+    if (end - i == key.size() && p.compare(i, key.size(), key) == 0) return true;
+    i = end;
+  }
+  return false;
+}
+
+// ORA$CB_KEY(path, k1, ...): the path with the row's key added.
+void f_cb_key(sqlite3_context* c, int n, sqlite3_value** v) {
+  result_text(c, (null_arg(v[0]) ? std::string() : text_of(v[0])) + walk_key(n - 1, v + 1));
+}
+
+// ORA$CB_ON_PATH(path, k1, ...): the row's key is one of the path's.
+void f_cb_on_path(sqlite3_context* c, int n, sqlite3_value** v) {
+  sqlite3_result_int(c, on_path(v[0], walk_key(n - 1, v + 1)) ? 1 : 0);
+}
+
+// A walk no deeper than this; deeper trees (or a CONNECT BY without PRIOR
+// that never stops) are refused rather than filling the memory.
+constexpr long long kMaxWalkDepth = 1000;
+
+// ORA$CB_STEP(matches, parent path, parent level, nocycle, k1, ...): 1 when
+// the row is the parent's child in the walk. A child whose key is an
+// ancestor's closes a loop: ORA-01436, or with NOCYCLE no child.
+void f_cb_step(sqlite3_context* c, int n, sqlite3_value** v) {
+  if (!sqlite3_value_int(v[0])) return sqlite3_result_int(c, 0);
+  if (sqlite3_value_int64(v[2]) >= kMaxWalkDepth)
+    unsupported("hierarchical query deeper than " + std::to_string(kMaxWalkDepth) + " levels");
+  if (n > 4 && on_path(v[1], walk_key(n - 4, v + 4))) {
+    if (!sqlite3_value_int(v[3])) raise(1436, "CONNECT BY loop in user data");
+    return sqlite3_result_int(c, 0);
+  }
+  sqlite3_result_int(c, 1);
+}
+
+// ORA$CB_PATH(path, value, separator): SYS_CONNECT_BY_PATH one level down.
+void f_cb_path(sqlite3_context* c, int, sqlite3_value** v) {
+  const std::string sep = null_arg(v[2]) ? "" : text_of(v[2]);
+  const std::string value = null_arg(v[1]) ? "" : text_of(v[1]);
+  if (!sep.empty() && value.find(sep) != std::string::npos)
+    raise(30004, "when using SYS_CONNECT_BY_PATH function, cannot have seperator as part of column value");
+  std::string out = (null_arg(v[0]) ? std::string() : text_of(v[0])) + sep + value;
+  if (out.size() > 4000) raise(1489, "result of string concatenation is too long");
+  result_text(c, out);
+}
+
 void f_trim(sqlite3_context* c, int, sqlite3_value** v) {
   if (null_arg(v[1]) || null_arg(v[2])) return sqlite3_result_null(c);
   const std::string mode = text_of(v[0]);
@@ -550,7 +727,7 @@ void f_to_number(sqlite3_context* c, int n, sqlite3_value** v) {
 
 void f_add_months(sqlite3_context* c, int n, sqlite3_value** v) {
   if (any_null(n, v)) return sqlite3_result_null(c);
-  result_date(c, oracle::add_months(date_of(v[0]), number_of(v[1])));
+  result_whole_date(c, oracle::add_months(date_of(v[0]), number_of(v[1])));
 }
 
 void f_months_between(sqlite3_context* c, int n, sqlite3_value** v) {
@@ -560,12 +737,12 @@ void f_months_between(sqlite3_context* c, int n, sqlite3_value** v) {
 
 void f_last_day(sqlite3_context* c, int n, sqlite3_value** v) {
   if (any_null(n, v)) return sqlite3_result_null(c);
-  result_date(c, oracle::last_day(date_of(v[0])));
+  result_whole_date(c, oracle::last_day(date_of(v[0])));
 }
 
 void f_next_day(sqlite3_context* c, int n, sqlite3_value** v) {
   if (any_null(n, v)) return sqlite3_result_null(c);
-  result_date(c, oracle::next_day(date_of(v[0]), text_of(v[1])));
+  result_whole_date(c, oracle::next_day(date_of(v[0]), text_of(v[1])));
 }
 
 void f_instr(sqlite3_context* c, int n, sqlite3_value** v) {
@@ -901,6 +1078,19 @@ void register_oracle_functions(sqlite3* db, Database* owner) {
       {"ORA$CAST_NUMBER", 2, guarded<f_cast_number>, true},
       {"ORA$EXTRACT", 2, guarded<f_extract>, true},
       {"ORA$TRIM", 3, guarded<f_trim>, true},
+      {"ORA$DATE_ADD", 3, guarded<f_date_add>, true},
+      {"ORA$DATE_DIFF", 2, guarded<f_date_diff>, true},
+      {"ORA$TS_DIFF", 2, guarded<f_ts_diff>, true},
+      {"ORA$DATE_ADD_INTERVAL", 3, guarded<f_date_add_interval>, true},
+      {"ORA$INTERVAL_SCALE", 3, guarded<f_interval_scale>, true},
+      {"ORA$INTERVAL_TEXT", 1, guarded<f_interval_text>, true},
+      {"ORA$EXTRACT_INTERVAL", 2, guarded<f_extract_interval>, true},
+      {"NUMTODSINTERVAL", 2, guarded<f_numtodsinterval>, true},
+      {"TO_DSINTERVAL", 1, guarded<f_to_dsinterval>, true},
+      {"ORA$CB_KEY", -1, guarded<f_cb_key>, true},
+      {"ORA$CB_ON_PATH", -1, guarded<f_cb_on_path>, true},
+      {"ORA$CB_STEP", -1, guarded<f_cb_step>, false},
+      {"ORA$CB_PATH", 3, guarded<f_cb_path>, true},
       {"TO_CHAR", 1, guarded<f_to_char>, true},
       {"TO_CHAR", 2, guarded<f_to_char>, true},
       {"TRUNC", 1, guarded<f_round_trunc<false>>, true},

@@ -50,13 +50,16 @@ bool ends_from_item(const Token& t) {
 }
 
 bool pseudo_column(std::string_view w) {
-  return w == "ROWNUM" || w == "LEVEL" || w == "SYSDATE" || w == "SYSTIMESTAMP" || w == "USER";
+  return w == "ROWNUM" || w == "LEVEL" || w == "SYSDATE" || w == "SYSTIMESTAMP" || w == "USER" ||
+         w == "CONNECT_BY_ISLEAF" || w == "CONNECT_BY_ISCYCLE";
 }
 
+// A name as Oracle keeps it: upper case unless quoted, so that a table
+// created as `t (id NUMBER)` has the column ID.
 std::string ddl_token(const Token& t) {
   switch (t.kind) {
     case Tok::Ident:
-      return t.text.find_first_of("$#") != std::string::npos ? '"' + t.text + '"' : t.raw;
+      return t.text.find_first_of("$#") != std::string::npos ? '"' + t.text + '"' : t.text;
     case Tok::QIdent: return '"' + t.text + '"';
     case Tok::String: {
       std::string q = "'";
@@ -67,15 +70,54 @@ std::string ddl_token(const Token& t) {
   }
 }
 
+bool ident_at(const std::vector<Token>& toks, std::size_t i, std::string_view word) {
+  return i < toks.size() && toks[i].kind == Tok::Ident && toks[i].text == word;
+}
+
+bool op_at(const std::vector<Token>& toks, std::size_t i, std::string_view op) {
+  return i < toks.size() && toks[i].kind == Tok::Op && toks[i].text == op;
+}
+
+// Skips a precision "(n)" after a type word.
+void skip_precision(const std::vector<Token>& toks, std::size_t& i) {
+  if (op_at(toks, i, "(") && i + 2 < toks.size() && toks[i + 1].kind == Tok::Number && op_at(toks, i + 2, ")"))
+    i += 3;
+}
+
+// Oracle's `INTERVAL DAY [(p)] TO SECOND [(s)]` as the one type word SQLite
+// reads (`INTERVAL_DAY_TO_SECOND`, a whole number of microseconds). On a
+// match `i` moves past the type.
+bool interval_type(const std::vector<Token>& toks, std::size_t& i, std::string& out) {
+  if (!ident_at(toks, i, "INTERVAL")) return false;
+  if (ident_at(toks, i + 1, "YEAR")) unsupported("INTERVAL YEAR TO MONTH");
+  if (!ident_at(toks, i + 1, "DAY")) return false;
+  std::size_t k = i + 2;
+  skip_precision(toks, k);
+  if (!ident_at(toks, k, "TO") || !ident_at(toks, k + 1, "SECOND")) return false;
+  k += 2;
+  skip_precision(toks, k);
+  out = "INTERVAL_DAY_TO_SECOND";
+  i = k;
+  return true;
+}
+
 }  // namespace
 
 std::string sqlite_ddl(std::string_view script) {
   std::string out;
-  for (const Token& t : tokenize(script)) {
+  const std::vector<Token> toks = tokenize(script);
+  for (std::size_t i = 0; i < toks.size();) {
+    const Token& t = toks[i];
     if (t.kind == Tok::End) break;
     if (!out.empty()) out += t.kind == Tok::Op && t.text == ";" ? "" : " ";
+    std::string type;
+    if (interval_type(toks, i, type)) {
+      out += type;
+      continue;
+    }
     out += ddl_token(t);
     if (t.kind == Tok::Op && t.text == ";") out += '\n';
+    ++i;
   }
   return out;
 }
@@ -277,6 +319,11 @@ Statement Parser::ddl() {
     if (t.kind == Tok::Op && t.text == ")") --depth;
     if (!st.ddl.empty()) st.ddl += ' ';
     if (t.kind == Tok::Bind) fail(1027, "bind variables not allowed for data definition operations");
+    std::string type;
+    if (interval_type(toks_, i_, type)) {
+      st.ddl += type;
+      continue;
+    }
     st.ddl += ddl_token(t);
     next();
   }
@@ -336,7 +383,7 @@ void Parser::query_body(Query& q) {
   }
   if (at_keyword("ORDER")) {
     next();
-    if (at_keyword("SIBLINGS")) unsupported("ORDER SIBLINGS BY");
+    q.order_siblings = accept_keyword("SIBLINGS");
     expect_keyword("BY");
     order_items(q.order);
   }
@@ -356,22 +403,7 @@ std::unique_ptr<Block> Parser::block() {
   do b->from.push_back(from_item());
   while (accept_op(","));
   if (accept_keyword("WHERE")) b->where = expression();
-  if (at_keyword("START") || at_keyword("CONNECT")) {
-    if (at_keyword("START")) unsupported("hierarchical query (CONNECT BY ... START WITH)");
-    next();
-    expect_keyword("BY");
-    if (at_keyword("NOCYCLE")) unsupported("hierarchical query (CONNECT BY NOCYCLE)");
-    // Only the row generator: FROM DUAL CONNECT BY LEVEL <= n.
-    const bool dual = b->from.size() == 1 && b->from[0]->kind == FromItem::Table &&
-                      b->from[0]->table.parts.size() == 1 && b->from[0]->table.parts[0] == "DUAL";
-    if (!dual || !at_keyword("LEVEL") || !(at_op("<=", 1) || at_op("<", 1)))
-      unsupported("hierarchical query (CONNECT BY)");
-    next();
-    b->connect_strict = next().text == "<";
-    b->connect_limit = additive();
-    if (at_keyword("AND") || at_keyword("OR") || at_keyword("START"))
-      unsupported("hierarchical query (CONNECT BY)");
-  }
+  if (at_keyword("START") || at_keyword("CONNECT")) hierarchy(*b);
   if (at_keyword("GROUP")) {
     next();
     expect_keyword("BY");
@@ -384,6 +416,49 @@ std::unique_ptr<Block> Parser::block() {
   if (at_keyword("GROUP")) unsupported("GROUP BY after HAVING");
   if (at_keyword("MODEL")) unsupported("MODEL clause");
   return b;
+}
+
+namespace {
+
+// LEVEL, PRIOR or CONNECT_BY_ROOT outside subqueries.
+bool walks(const Expr& e) {
+  if ((e.kind == ExprKind::Pseudo && e.text == "LEVEL") || e.kind == ExprKind::Prior ||
+      e.kind == ExprKind::ConnectByRoot)
+    return true;
+  for (const ExprP& a : e.args)
+    if (a && walks(*a)) return true;
+  return false;
+}
+
+}  // namespace
+
+// START WITH and CONNECT BY, in either order. `FROM DUAL CONNECT BY LEVEL
+// <= n` is the row generator; every other form is a hierarchical query.
+void Parser::hierarchy(Block& b) {
+  auto h = std::make_unique<Hierarchy>();
+  bool connect = false;
+  for (int k = 0; k < 2; ++k) {
+    if (!h->start_with && accept_keyword("START")) {
+      expect_keyword("WITH");
+      h->start_with = expression();
+    } else if (!connect && accept_keyword("CONNECT")) {
+      expect_keyword("BY");
+      h->nocycle = accept_keyword("NOCYCLE");
+      h->connect_by = expression();
+      connect = true;
+    }
+  }
+  if (!connect) fail(905, "missing keyword");
+  const bool dual = b.from.size() == 1 && b.from[0]->kind == FromItem::Table && b.from[0]->table.parts.size() == 1 &&
+                    b.from[0]->table.parts[0] == "DUAL";
+  Expr& c = *h->connect_by;
+  if (dual && !h->start_with && !h->nocycle && c.kind == ExprKind::Compare && (c.text == "<=" || c.text == "<") &&
+      c.args[0]->kind == ExprKind::Pseudo && c.args[0]->text == "LEVEL" && !walks(*c.args[1])) {
+    b.connect_strict = c.text == "<";
+    b.connect_limit = std::move(c.args[1]);
+    return;
+  }
+  b.hierarchy = std::move(h);
 }
 
 void Parser::select_items(Block& b) {
@@ -717,8 +792,12 @@ ExprP Parser::unary() {
     e->args.push_back(unary());
     return e;
   }
-  if (at_keyword("PRIOR")) unsupported("hierarchical query (PRIOR)");
-  if (at_keyword("CONNECT_BY_ROOT")) unsupported("hierarchical query (CONNECT_BY_ROOT)");
+  if (at_keyword("PRIOR") || at_keyword("CONNECT_BY_ROOT")) {
+    auto e = std::make_unique<Expr>(at_keyword("PRIOR") ? ExprKind::Prior : ExprKind::ConnectByRoot);
+    e->pos = next().pos;
+    e->args.push_back(unary());
+    return e;
+  }
   ExprP e = primary();
   no_outer_join_marker();
   return e;
@@ -911,6 +990,7 @@ ExprP Parser::cast_expr(std::size_t pos) {
   if (peek().kind != Tok::Ident) fail(902, "invalid datatype");
   e->text = next().text;
   if (e->text == "TIMESTAMP" && at_keyword("WITH")) unsupported("TIMESTAMP WITH TIME ZONE");
+  if (e->text == "INTERVAL") unsupported("CAST AS INTERVAL");
   if (e->text == "DOUBLE" && accept_keyword("PRECISION")) e->text = "FLOAT";
   if (accept_op("(")) {
     do {

@@ -46,6 +46,7 @@ class Parser {
   ast::QueryP query();
   void query_body(ast::Query& q);
   std::unique_ptr<ast::Block> block();
+  void hierarchy(ast::Block& b);
   void select_items(ast::Block& b);
   std::unique_ptr<ast::FromItem> from_item();
   std::unique_ptr<ast::FromItem> from_primary();

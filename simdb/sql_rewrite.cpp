@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 #include "simdb/ora_error.h"
 #include "simdb/oracle_format.h"
 #include "simdb/packages.h"
+#include "simdb/rewriter.h"
 #include "simdb/sql_parser.h"
 
 namespace orvex::simdb {
@@ -16,6 +18,8 @@ using namespace ast;
 SqlType sql_type_of_declared(std::string_view declared) {
   std::string d;
   for (char c : declared) d += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (d.find("INTERVAL") != std::string::npos) return SqlType::Interval;
+  if (d.find("TIMESTAMP") != std::string::npos) return SqlType::Timestamp;
   if (d.find("DATE") != std::string::npos || d.find("TIME") != std::string::npos) return SqlType::Date;
   if (d.find("CHAR") != std::string::npos || d.find("TEXT") != std::string::npos ||
       d.find("CLOB") != std::string::npos || d.find("RAW") != std::string::npos ||
@@ -28,7 +32,18 @@ SqlType sql_type_of_declared(std::string_view declared) {
   return SqlType::Unknown;
 }
 
-namespace {
+ValueType host_type(SqlType t) {
+  switch (t) {
+    case SqlType::Date:
+    case SqlType::Timestamp: return ValueType::DateTime;
+    case SqlType::Number: return ValueType::Number;
+    default: return ValueType::Text;
+  }
+}
+
+namespace rewriting {
+
+bool is_datetime(SqlType t) { return t == SqlType::Date || t == SqlType::Timestamp; }
 
 std::string quote_name(std::string_view s) {
   std::string out = "\"";
@@ -47,6 +62,28 @@ std::string quote_literal(std::string_view s) {
   }
   return out + "'";
 }
+
+bool iequal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+std::string as_text(std::string s, SqlType t) {
+  if (is_datetime(t)) return "\"ORA$DATE_TEXT\"(" + s + ")";
+  if (t == SqlType::Interval) return "\"ORA$INTERVAL_TEXT\"(" + s + ")";
+  return s;
+}
+
+std::string order_direction(const OrderItem& o) {
+  // Oracle puts nulls last ascending and first descending.
+  const bool nulls_first = o.nulls == OrderItem::First || (o.nulls == OrderItem::Default && o.desc);
+  return std::string(o.desc ? " DESC" : "") + (nulls_first ? " NULLS FIRST" : " NULLS LAST");
+}
+
+namespace {
 
 std::string number_literal(double d) {
   char buf[40];
@@ -78,14 +115,6 @@ SqlType sql_type_of(ValueType t) {
 
 SqlType known(SqlType a, SqlType b) { return a != SqlType::Unknown ? a : b; }
 
-bool iequal(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 // A date format model, told apart from a number format by its elements.
 bool looks_like_date_format(std::string_view f) {
   std::string u;
@@ -94,18 +123,6 @@ bool looks_like_date_format(std::string_view f) {
     if (u.find(e) != std::string::npos) return true;
   return false;
 }
-
-struct Source {
-  std::string alias;  // how the statement refers to it
-  std::vector<ColumnType> cols;
-  bool known = false;
-};
-
-struct Scope {
-  const Scope* outer = nullptr;
-  std::vector<Source> sources;
-  bool rowgen = false;
-};
 
 const std::vector<std::string_view>& aggregate_names() {
   static const std::vector<std::string_view> kNames = {"COUNT", "SUM", "AVG", "MIN", "MAX", "LISTAGG"};
@@ -190,7 +207,7 @@ void conjuncts(const Expr* e, std::vector<const Expr*>& out) {
 
 // Oracle functions the simulator knows, with their argument counts and the
 // type of their result.
-enum class Rule { Number, Text, Date, Arg0, FirstKnown };
+enum class Rule { Number, Text, Date, Timestamp, Interval, Arg0, FirstKnown };
 enum class Use { Scalar, Aggregate, Window };
 
 struct FnSpec {
@@ -236,7 +253,9 @@ const FnSpec* find_function(std::string_view name) {
       {"RAWTOHEX", 1, 1, Rule::Text, Use::Scalar},
       {"TO_CLOB", 1, 1, Rule::Text, Use::Scalar},
       {"TO_DATE", 1, 3, Rule::Date, Use::Scalar},
-      {"TO_TIMESTAMP", 1, 3, Rule::Date, Use::Scalar},
+      {"TO_TIMESTAMP", 1, 3, Rule::Timestamp, Use::Scalar},
+      {"NUMTODSINTERVAL", 2, 2, Rule::Interval, Use::Scalar},
+      {"TO_DSINTERVAL", 1, 1, Rule::Interval, Use::Scalar},
       {"ADD_MONTHS", 2, 2, Rule::Date, Use::Scalar},
       {"LAST_DAY", 1, 1, Rule::Date, Use::Scalar},
       {"NEXT_DAY", 2, 2, Rule::Date, Use::Scalar},
@@ -267,60 +286,7 @@ const FnSpec* find_function(std::string_view name) {
   return nullptr;
 }
 
-struct BlockOpts {
-  bool top = false;          // name every result column as Oracle does
-  bool one = false;          // wrap the single item in ORA$ONE (scalar subquery)
-  std::string force_alias;   // alias of the first item
-};
-
-struct QueryOut {
-  std::string sql;
-  std::vector<ColumnType> cols;
-  bool limited = false;      // ends in LIMIT: must be wrapped inside a compound
-};
-
-class Rewriter {
- public:
-  Rewriter(Catalog& catalog, const std::vector<BindShape>& shapes) : cat_(catalog), shapes_(shapes) {}
-
-  Rewritten statement(const Statement& st);
-  Rewritten values(const std::vector<const Expr*>& exprs);
-
- private:
-  std::string expr(const Expr& e, const Scope& sc, SqlType& t);
-  std::string expr(const Expr& e, const Scope& sc) {
-    SqlType t = SqlType::Unknown;
-    return expr(e, sc, t);
-  }
-  std::string bind(const Expr& e, SqlType& t, bool list_ok);
-  std::string internal_slot(Slot::Source source);
-  std::string column(const Expr& e, const Scope& sc, SqlType& t);
-  std::string function(const Expr& e, const Scope& sc, SqlType& t);
-  std::string package_call(const Expr& e, const Routine& r, const Scope& sc);
-  std::string window(const Window& w, const Scope& sc);
-  std::string order_by(const std::vector<OrderItem>& items, const Scope& sc);
-  std::string concat(const Expr& e, const Scope& sc);
-  std::string concat(const std::vector<const Expr*>& operands, const Scope& sc);
-  std::string cast(const Expr& e, const Scope& sc, SqlType& t);
-  std::string scalar_subquery(const Query& q, const Scope& sc, SqlType& t);
-
-  QueryOut query(const Query& q, const Scope* outer, const BlockOpts& opts);
-  QueryOut block(const Block& b, const Scope* outer, const std::vector<OrderItem>* order, const BlockOpts& opts);
-  std::string from_item(const FromItem& f, Scope& sc, const Block& b);
-  std::string table_name(const Name& n, std::vector<ColumnType>& cols, bool& known);
-
-  Catalog& cat_;
-  const std::vector<BindShape>& shapes_;
-  std::vector<Slot> slots_;
-  std::map<std::string, std::size_t> bind_slot_;      // name -> first parameter number
-  std::map<Slot::Source, std::size_t> internal_slot_;
-  std::vector<std::map<std::string, std::vector<ColumnType>>> ctes_;
-  // Recursive subquery factoring: the query name being defined, and whether
-  // its own query has referred to it.
-  std::string defining_cte_;
-  bool cte_refers_to_itself_ = false;
-  bool in_where_ = false;
-};
+}  // namespace
 
 std::string Rewriter::internal_slot(Slot::Source source) {
   auto it = internal_slot_.find(source);
@@ -368,38 +334,47 @@ std::string Rewriter::bind(const Expr& e, SqlType& t, bool list_ok) {
 
 std::string Rewriter::column(const Expr& e, const Scope& sc, SqlType& t) {
   const Name& n = e.name;
-  auto find_source = [&](const std::string& alias) -> const Source* {
-    for (const Scope* s = &sc; s; s = s->outer)
-      for (const Source& src : s->sources)
-        if (src.alias == alias) return &src;
+  auto find_column = [](const Source& src, const std::string& name) -> const ColumnType* {
+    for (const ColumnType& c : src.cols)
+      if (iequal(c.name, name)) return &c;
     return nullptr;
   };
-  auto col_type = [](const Source& src, const std::string& name, bool& found) {
-    for (const ColumnType& c : src.cols)
-      if (iequal(c.name, name)) {
-        found = true;
-        return c.type;
-      }
-    return SqlType::Unknown;
+  // A flattened source's column is read from the scope's derived table.
+  auto flat = [&](const Scope& s, const Source& src, const ColumnType& c) {
+    t = c.type;
+    return quote_name(s.flat_table) + "." + quote_name(flat_name(src, c));
   };
   if (n.parts.size() == 1) {
-    for (const Scope* s = &sc; s; s = s->outer)
+    for (const Scope* s = &sc; s; s = s->outer) {
+      const Source* owner = nullptr;
+      const ColumnType* col = nullptr;
       for (const Source& src : s->sources) {
-        bool found = false;
-        const SqlType ct = col_type(src, n.parts[0], found);
-        if (found) {
-          t = ct;
-          return quote_name(n.parts[0]);
+        const ColumnType* c = find_column(src, n.parts[0]);
+        if (!c) continue;
+        if (!src.flat) {
+          t = c->type;
+          return qualify_ ? quote_name(src.sql_alias) + "." + quote_name(n.parts[0]) : quote_name(n.parts[0]);
         }
+        if (owner) raise(918, "column ambiguously defined");
+        owner = &src;
+        col = c;
       }
+      if (owner) return flat(*s, *owner, *col);
+    }
     return quote_name(n.parts[0]);
   }
   if (n.parts.size() == 2) {
-    if (const Source* src = find_source(n.parts[0])) {
-      bool found = false;
-      t = col_type(*src, n.parts[1], found);
-      return quote_name(n.parts[0]) + "." + quote_name(n.parts[1]);
-    }
+    for (const Scope* s = &sc; s; s = s->outer)
+      for (const Source& src : s->sources) {
+        if (src.alias != n.parts[0]) continue;
+        const ColumnType* c = find_column(src, n.parts[1]);
+        if (src.flat) {
+          if (!c) raise(904, "\"" + n.parts[0] + "\".\"" + n.parts[1] + "\": invalid identifier");
+          return flat(*s, src, *c);
+        }
+        t = c ? c->type : SqlType::Unknown;
+        return quote_name(n.parts[0]) + "." + quote_name(n.parts[1]);
+      }
     if (const Value* v = find_constant(n.dotted())) {
       t = sql_type_of(v->type());
       return value_literal(*v);
@@ -415,11 +390,7 @@ std::string Rewriter::order_by(const std::vector<OrderItem>& items, const Scope&
   std::string out;
   for (const OrderItem& o : items) {
     if (!out.empty()) out += ", ";
-    out += expr(*o.expr, sc);
-    if (o.desc) out += " DESC";
-    // Oracle puts nulls last ascending and first descending.
-    const bool nulls_first = o.nulls == OrderItem::First || (o.nulls == OrderItem::Default && o.desc);
-    out += nulls_first ? " NULLS FIRST" : " NULLS LAST";
+    out += expr(*o.expr, sc) + order_direction(o);
   }
   return out;
 }
@@ -453,15 +424,17 @@ std::string Rewriter::concat(const std::vector<const Expr*>& operands, const Sco
   for (std::size_t i = 0; i < operands.size(); ++i) {
     SqlType t = SqlType::Unknown;
     std::string s = expr(*operands[i], sc, t);
-    if (t == SqlType::Date) s = "\"ORA$DATE_TEXT\"(" + s + ")";
+    s = as_text(s, t);
     out += (i ? ", " : "") + s;
   }
   return out + ")";
 }
 
-// A text compared with a date is read in the session's date format.
+// A text compared with a date is read in the session's date format, with an
+// interval as an interval's text.
 std::string as_compared(std::string s, SqlType t, SqlType other) {
-  if (other == SqlType::Date && t == SqlType::Text) return "TO_DATE(" + s + ")";
+  if (is_datetime(other) && t == SqlType::Text) return "TO_DATE(" + s + ")";
+  if (other == SqlType::Interval && t == SqlType::Text) return "TO_DSINTERVAL(" + s + ")";
   return s;
 }
 
@@ -470,25 +443,24 @@ std::string Rewriter::cast(const Expr& e, const Scope& sc, SqlType& t) {
   std::string a = expr(*e.args[0], sc, at);
   const std::string& ty = e.text;
   auto targ = [&](std::size_t i) { return i < e.type_args.size() ? e.type_args[i] : std::string("NULL"); };
-  if (ty == "DATE") {
-    t = SqlType::Date;
-    return at == SqlType::Text ? "TO_DATE(" + a + ")" : "\"ORA$CAST_DATE\"(" + a + ", 1)";
-  }
-  if (ty == "TIMESTAMP") {
-    t = SqlType::Date;
-    return at == SqlType::Text ? "TO_DATE(" + a + ")" : "\"ORA$CAST_DATE\"(" + a + ", 0)";
+  if (ty == "DATE" || ty == "TIMESTAMP") {
+    if (at == SqlType::Interval) raise(932, "inconsistent datatypes: expected " + ty + " got INTERVAL DAY TO SECOND");
+    t = ty == "DATE" ? SqlType::Date : SqlType::Timestamp;
+    if (at == SqlType::Text) return "TO_DATE(" + a + ")";
+    return "\"ORA$CAST_DATE\"(" + a + ", " + (ty == "DATE" ? "1" : "0") + ")";
   }
   if (ty == "VARCHAR2" || ty == "VARCHAR" || ty == "NVARCHAR2" || ty == "CHAR" || ty == "NCHAR" ||
       ty == "CLOB" || ty == "NCLOB") {
     t = SqlType::Text;
-    if (at == SqlType::Date) a = "\"ORA$DATE_TEXT\"(" + a + ")";
+    a = as_text(a, at);
     const bool pad = ty == "CHAR" || ty == "NCHAR";
     return "\"ORA$CAST_TEXT\"(" + a + ", " + targ(0) + ", " + (pad ? "1" : "0") + ")";
   }
   if (ty == "NUMBER" || ty == "NUMERIC" || ty == "DECIMAL" || ty == "INTEGER" || ty == "INT" ||
       ty == "SMALLINT" || ty == "FLOAT" || ty == "BINARY_DOUBLE" || ty == "BINARY_FLOAT" || ty == "REAL") {
     t = SqlType::Number;
-    if (at == SqlType::Date) raise(932, "inconsistent datatypes: expected NUMBER got DATE");
+    if (is_datetime(at)) raise(932, "inconsistent datatypes: expected NUMBER got DATE");
+    if (at == SqlType::Interval) raise(932, "inconsistent datatypes: expected NUMBER got INTERVAL DAY TO SECOND");
     std::string scale = "NULL";
     if (ty == "INTEGER" || ty == "INT" || ty == "SMALLINT") scale = "0";
     else if ((ty == "NUMBER" || ty == "NUMERIC" || ty == "DECIMAL") && !e.type_args.empty())
@@ -610,7 +582,9 @@ std::string Rewriter::function(const Expr& e, const Scope& sc, SqlType& t) {
     t = SqlType::Text;
     const bool date_format = argc >= 2 && e.args[1]->kind == ExprKind::String &&
                              looks_like_date_format(e.args[1]->text);
-    if (xt == SqlType::Date || (xt == SqlType::Unknown && date_format))
+    // An interval has one text form; Oracle ignores a format model for it.
+    if (xt == SqlType::Interval) return "\"ORA$INTERVAL_TEXT\"(" + x + ")";
+    if (is_datetime(xt) || (xt == SqlType::Unknown && date_format))
       return "\"ORA$TO_CHAR_DATE\"(" + x + (argc >= 2 ? ", " + arg(1) : "") + ")";
     return "TO_CHAR(" + x + (argc >= 2 ? ", " + arg(1) : "") + ")";
   }
@@ -619,7 +593,7 @@ std::string Rewriter::function(const Expr& e, const Scope& sc, SqlType& t) {
     SqlType xt = SqlType::Unknown;
     const std::string x = arg(0, &xt);
     const bool text_format = argc == 2 && e.args[1]->kind == ExprKind::String;
-    if (xt == SqlType::Date || (xt == SqlType::Unknown && text_format)) {
+    if (is_datetime(xt) || (xt == SqlType::Unknown && text_format)) {
       t = SqlType::Date;
       return "\"ORA$" + fn + "_DATE\"(" + x + (argc == 2 ? ", " + arg(1) : "") + ")";
     }
@@ -643,6 +617,7 @@ std::string Rewriter::function(const Expr& e, const Scope& sc, SqlType& t) {
     return out;
   }
   if (e.has_within_group) unsupported(fn + " ... WITHIN GROUP");
+  if (fn == "SYS_CONNECT_BY_PATH") return walk_form(e, sc, t);
   if (fn == "COUNT" && e.distinct && e.over) {
     if (!e.over->order.empty()) raise(30487, "ORDER BY not allowed here");
     t = SqlType::Number;
@@ -672,6 +647,8 @@ std::string Rewriter::function(const Expr& e, const Scope& sc, SqlType& t) {
     case Rule::Number: t = SqlType::Number; break;
     case Rule::Text: t = SqlType::Text; break;
     case Rule::Date: t = SqlType::Date; break;
+    case Rule::Timestamp: t = SqlType::Timestamp; break;
+    case Rule::Interval: t = SqlType::Interval; break;
     case Rule::Arg0: t = types.empty() ? SqlType::Unknown : types[0]; break;
     case Rule::FirstKnown:
       t = SqlType::Unknown;
@@ -724,6 +701,74 @@ std::string Rewriter::scalar_subquery(const Query& q, const Scope& sc, SqlType& 
   return "(SELECT \"ORA$ONE\"(\"ORA$V\") FROM (" + out.sql + "))";
 }
 
+// + - * / with Oracle's datetime arithmetic: DATE +/- a number of days is a
+// DATE to the second; DATE - DATE a number of days, computed from the exact
+// values; a TIMESTAMP on either side of a difference makes it an INTERVAL
+// DAY TO SECOND; a datetime +/- an interval keeps its type; an interval
+// scales by a number.
+std::string Rewriter::arithmetic(const Expr& e, const Scope& sc, SqlType& t) {
+  SqlType lt = SqlType::Unknown, rt = SqlType::Unknown;
+  const std::string l = expr(*e.args[0], sc, lt);
+  const std::string r = expr(*e.args[1], sc, rt);
+  const std::string& op = e.text;
+  const bool ld = is_datetime(lt), rd = is_datetime(rt);
+  const bool li = lt == SqlType::Interval, ri = rt == SqlType::Interval;
+  auto stamp = [](SqlType x) { return x == SqlType::Timestamp ? "1" : "0"; };
+  auto bad = [] { raise(30081, "invalid data type for datetime/interval arithmetic"); };
+  t = SqlType::Number;
+  if (op == "+" || op == "-") {
+    const std::string sign = op == "-" ? "-" : "";
+    if (ld && rd) {
+      if (op == "+") raise(975, "date + date not allowed");
+      if (lt == SqlType::Timestamp || rt == SqlType::Timestamp) {
+        t = SqlType::Interval;
+        return "\"ORA$TS_DIFF\"(" + l + ", " + r + ")";
+      }
+      return "\"ORA$DATE_DIFF\"(" + l + ", " + r + ")";
+    }
+    if ((ld && ri) || (li && rd && op == "+")) {
+      t = ld ? lt : rt;
+      const std::string d = ld ? l : r, i = ld ? r : l;
+      return "\"ORA$DATE_ADD_INTERVAL\"(" + d + ", " + sign + "(" + i + "), " + stamp(t) + ")";
+    }
+    if (li && rd) bad();
+    if (ld || (rd && op == "+")) {
+      const SqlType dt = ld ? lt : rt;
+      t = SqlType::Date;
+      const std::string d = ld ? l : r, n = ld ? r : l;
+      return "\"ORA$DATE_ADD\"(" + d + ", " + sign + "(" + n + "), " + stamp(dt) + ")";
+    }
+    if (rd && lt == SqlType::Number) raise(932, "inconsistent datatypes: expected DATE got NUMBER");
+    if (li || ri) {
+      if ((li && rt == SqlType::Number) || (ri && lt == SqlType::Number)) bad();
+      t = SqlType::Interval;
+    }
+    return "(" + l + " " + op + " " + r + ")";
+  }
+  if (li || ri) {
+    if ((li && ri) || ld || rd || (ri && op == "/")) bad();
+    t = SqlType::Interval;
+    return "\"ORA$INTERVAL_SCALE\"(" + (li ? l : r) + ", " + (li ? r : l) + ", " + (op == "/" ? "1" : "0") + ")";
+  }
+  if (op == "/") return "\"ORA$DIV\"(" + l + ", " + r + ")";
+  return "(" + l + " " + op + " " + r + ")";
+}
+
+// EXTRACT of a datetime field, or of a field of an interval. A DATE has no
+// HOUR, MINUTE or SECOND to extract, an interval no YEAR or MONTH.
+std::string Rewriter::extract(const Expr& e, const Scope& sc) {
+  SqlType at = SqlType::Unknown;
+  const std::string a = expr(*e.args[0], sc, at);
+  const std::string& f = e.text;
+  const bool time_field = f == "HOUR" || f == "MINUTE" || f == "SECOND";
+  if (at == SqlType::Interval) {
+    if (!time_field && f != "DAY") raise(30076, "invalid extract field for extract source");
+    return "\"ORA$EXTRACT_INTERVAL\"(" + quote_literal(f) + ", " + a + ")";
+  }
+  if (at == SqlType::Date && time_field) raise(30076, "invalid extract field for extract source");
+  return "\"ORA$EXTRACT\"(" + quote_literal(f) + ", " + a + ")";
+}
+
 std::string Rewriter::expr(const Expr& e, const Scope& sc, SqlType& t) {
   t = SqlType::Unknown;
   switch (e.kind) {
@@ -732,7 +777,7 @@ std::string Rewriter::expr(const Expr& e, const Scope& sc, SqlType& t) {
     case ExprKind::String: t = SqlType::Text; return quote_literal(e.text);
     case ExprKind::DateLiteral:
     case ExprKind::TimestampLiteral:
-      t = SqlType::Date;
+      t = e.kind == ExprKind::DateLiteral ? SqlType::Date : SqlType::Timestamp;
       return number_literal(oracle::date_literal(e.text, e.kind == ExprKind::TimestampLiteral).days());
     case ExprKind::Bind: return bind(e, t, false);
     case ExprKind::Column: return column(e, sc, t);
@@ -743,48 +788,42 @@ std::string Rewriter::expr(const Expr& e, const Scope& sc, SqlType& t) {
         return internal_slot(Slot::Now);
       }
       if (e.text == "SYSTIMESTAMP") {
-        t = SqlType::Date;
+        t = SqlType::Timestamp;
         return internal_slot(Slot::NowStamp);
       }
       if (e.text == "USER") {
         t = SqlType::Text;
         return internal_slot(Slot::User);
       }
-      if (e.text == "LEVEL") {
-        if (!sc.rowgen) raise(1788, "CONNECT BY clause required in this query block");
+      if (e.text == "LEVEL" && sc.rowgen) {
         t = SqlType::Number;
+        const Source& dual = sc.sources[0];
+        if (dual.flat) return quote_name(sc.flat_table) + "." + quote_name(dual.sql_alias + ".ORA$LEVEL");
         return "\"ORA$LEVEL\"";
       }
-      // ROWNUM outside a top-N condition: the row's number as it is produced.
-      if (in_where_) unsupported("ROWNUM condition other than a top-N limit");
+      if (e.text != "ROWNUM") return walk_form(e, sc, t);
+      // ROWNUM outside a top-N condition: the row's number as it is produced,
+      // in a hierarchical query the order of the walk.
       t = SqlType::Number;
+      if (!sc.rownum.empty()) return sc.rownum;
+      if (in_where_) unsupported("ROWNUM condition other than a top-N limit");
+      if (sc.walk && sc.walk->mode == Walk::Result)
+        return "ROW_NUMBER() OVER (ORDER BY " + quote_name(sc.walk->carried->table) + ".\"ORA$ORD\")";
       return "ROW_NUMBER() OVER ()";
+    case ExprKind::Prior:
+    case ExprKind::ConnectByRoot: return walk_form(e, sc, t);
     case ExprKind::Unary: {
       SqlType at = SqlType::Unknown;
       std::string a = expr(*e.args[0], sc, at);
-      t = SqlType::Number;
+      t = at == SqlType::Interval ? at : SqlType::Number;
       return e.text == "-" ? "(-" + a + ")" : a;
     }
-    case ExprKind::Binary: {
+    case ExprKind::Binary:
       if (e.text == "||") {
         t = SqlType::Text;
         return concat(e, sc);
       }
-      SqlType lt = SqlType::Unknown, rt = SqlType::Unknown;
-      const std::string l = expr(*e.args[0], sc, lt);
-      const std::string r = expr(*e.args[1], sc, rt);
-      t = SqlType::Number;
-      if (e.text == "/") return "\"ORA$DIV\"(" + l + ", " + r + ")";
-      if (e.text == "+") {
-        if (lt == SqlType::Date && rt == SqlType::Date) raise(975, "date + date not allowed");
-        if (lt == SqlType::Date || rt == SqlType::Date) t = SqlType::Date;
-      } else if (e.text == "-") {
-        if (lt == SqlType::Date && rt != SqlType::Date) t = SqlType::Date;
-        if (lt == SqlType::Number && rt == SqlType::Date)
-          raise(932, "inconsistent datatypes: expected DATE got NUMBER");
-      }
-      return "(" + l + " " + e.text + " " + r + ")";
-    }
+      return arithmetic(e, sc, t);
     case ExprKind::Compare: {
       SqlType lt = SqlType::Unknown, rt = SqlType::Unknown;
       const std::string l = expr(*e.args[0], sc, lt);
@@ -866,7 +905,7 @@ std::string Rewriter::expr(const Expr& e, const Scope& sc, SqlType& t) {
     case ExprKind::Cast: return cast(e, sc, t);
     case ExprKind::Extract:
       t = SqlType::Number;
-      return "\"ORA$EXTRACT\"(" + quote_literal(e.text) + ", " + expr(*e.args[0], sc) + ")";
+      return extract(e, sc);
     case ExprKind::Function: return function(e, sc, t);
     case ExprKind::Subquery: return scalar_subquery(*e.query, sc, t);
     case ExprKind::Row: {
@@ -941,6 +980,7 @@ std::string Rewriter::from_item(const FromItem& f, Scope& sc, const Block& b) {
               std::string(b.connect_strict ? "<" : "<=") + " (" + limit +
               ")) SELECT \"N\" AS \"ORA$LEVEL\", 'X' AS \"DUMMY\" FROM \"ORA$GEN\")";
         src.alias = f.alias.empty() ? "DUAL" : f.alias;
+        src.sql_alias = src.alias;
         src.cols = {{"DUMMY", SqlType::Text}, {"ORA$LEVEL", SqlType::Number}};
         src.known = true;
         out += " AS " + quote_name(src.alias);
@@ -948,6 +988,7 @@ std::string Rewriter::from_item(const FromItem& f, Scope& sc, const Block& b) {
       }
       out = table_name(f.table, src.cols, src.known);
       src.alias = f.alias.empty() ? f.table.parts.back() : f.alias;
+      src.sql_alias = src.alias;
       if (!f.alias.empty()) out += " AS " + quote_name(f.alias);
       break;
     case FromItem::Subquery: {
@@ -956,7 +997,9 @@ std::string Rewriter::from_item(const FromItem& f, Scope& sc, const Block& b) {
       src.cols = q.cols;
       src.known = true;
       src.alias = f.alias;
-      if (!f.alias.empty()) out += " AS " + quote_name(f.alias);
+      // An inline view without an alias still gets one, for a flattened block to name it by.
+      src.sql_alias = f.alias.empty() ? next_name("ORA$V") : f.alias;
+      out += " AS " + quote_name(src.sql_alias);
       break;
     }
     case FromItem::TableFunction: {
@@ -979,7 +1022,8 @@ std::string Rewriter::from_item(const FromItem& f, Scope& sc, const Block& b) {
       for (const auto& [name, type] : r->columns) src.cols.push_back({name, sql_type_of(type)});
       src.known = true;
       src.alias = f.alias;
-      if (!f.alias.empty()) out += " AS " + quote_name(f.alias);
+      src.sql_alias = f.alias.empty() ? next_name("ORA$V") : f.alias;
+      out += " AS " + quote_name(src.sql_alias);
       break;
     }
     case FromItem::Join: {
@@ -1005,8 +1049,45 @@ std::string oracle_heading(const SelectItem& item) {
   return item.heading;
 }
 
+// The columns of `*` or `T.*`: the sources' own, an interval as its text
+// where the columns reach the host, a flattened source's by name.
+std::string Rewriter::star(const Expr& e, const Scope& sc, const BlockOpts& opts, std::vector<ColumnType>& cols) {
+  const bool all = e.name.parts.empty();
+  if (sc.rowgen) {
+    // The generator's LEVEL column is not one of DUAL's.
+    cols.push_back({"DUMMY", SqlType::Text});
+    return quote_name(sc.sources[0].alias) + ".\"DUMMY\"";
+  }
+  std::vector<const Source*> picked;
+  for (const Source& src : sc.sources)
+    if (all || src.alias == e.name.parts.back()) picked.push_back(&src);
+  bool spell = false;  // name each column instead of leaving `*` to SQLite
+  for (const Source* src : picked) {
+    spell = spell || src->flat;
+    for (const ColumnType& c : src->cols) spell = spell || (opts.fetch && c.type == SqlType::Interval);
+  }
+  if (!spell) {
+    for (const Source* src : picked) cols.insert(cols.end(), src->cols.begin(), src->cols.end());
+    return all ? "*" : quote_name(e.name.parts.back()) + ".*";
+  }
+  std::string out;
+  for (const Source* src : picked)
+    for (const ColumnType& c : src->cols) {
+      std::string text = src->flat ? quote_name(sc.flat_table) + "." + quote_name(flat_name(*src, c))
+                                   : quote_name(src->sql_alias) + "." + quote_name(c.name);
+      ColumnType col = c;
+      if (opts.fetch && c.type == SqlType::Interval) {
+        text = as_text(text, c.type);
+        col.type = SqlType::Text;
+      }
+      out += (out.empty() ? "" : ", ") + text + " AS " + quote_name(c.name);
+      cols.push_back(col);
+    }
+  return out;
+}
+
 QueryOut Rewriter::block(const Block& b, const Scope* outer, const std::vector<OrderItem>* order,
-                         const BlockOpts& opts) {
+                         const BlockOpts& opts, const std::vector<OrderItem>* siblings) {
   const bool saved_where = in_where_;
   in_where_ = false;
   Scope sc;
@@ -1025,84 +1106,136 @@ QueryOut Rewriter::block(const Block& b, const Scope* outer, const std::vector<O
     if (top_n(*c, l, s)) limits.emplace_back(l, s);
     else kept.push_back(c);
   }
+  auto limit_text = [&](const Scope& in) {
+    std::string n;
+    for (const auto& [e, strict] : limits)
+      n += (n.empty() ? "" : ", ") + ("\"ORA$TOPN\"(" + expr(*e, in) + ", " + (strict ? "1" : "0") + ")");
+    if (limits.size() > 1) n = "MIN(" + n + ")";
+    // OFFSET 0 keeps SQLite from merging the limited rows into an outer query.
+    return n + " OFFSET 0";
+  };
+  auto where_text = [&](const Scope& in) {
+    std::string out;
+    in_where_ = true;
+    for (std::size_t i = 0; i < kept.size(); ++i) out += (i ? " AND " : "") + expr(*kept[i], in);
+    in_where_ = false;
+    return out;
+  };
+  const bool grouped = b.distinct || !b.group_by.empty() || block_aggregates(b);
+  bool numbered = false;  // ROWNUM as a value of a block that groups
+  for (const SelectItem& item : b.items) numbered = numbered || (item.expr && contains(*item.expr, is_rownum));
+  numbered = grouped && (numbered || (b.having && contains(*b.having, is_rownum)));
+
+  // ROWNUM numbers the rows that FROM and WHERE give, before they are grouped:
+  // they (the first n of them) are a derived table that the rest of the
+  // block reads, numbered where the block reads ROWNUM.
+  if ((!limits.empty() || numbered) && grouped) {
+    if (b.hierarchy) unsupported("ROWNUM in a hierarchical query block with GROUP BY, DISTINCT or aggregates");
+    std::string inner = "SELECT " + flat_columns(sc) + (numbered ? ", ROW_NUMBER() OVER () AS \"ORA$ROWNUM\"" : "") +
+                        " FROM " + from;
+    if (!kept.empty()) inner += " WHERE " + where_text(sc);
+    if (!limits.empty()) inner += " LIMIT " + limit_text(sc);
+    const std::string table = next_name("ORA$R");
+    flatten(sc, table);
+    if (numbered) sc.rownum = quote_name(table) + ".\"ORA$ROWNUM\"";
+    from = "(" + inner + ") AS " + quote_name(table);
+    kept.clear();
+    limits.clear();
+  }
   const bool limit = !limits.empty();
-  if (limit && (b.distinct || !b.group_by.empty() || block_aggregates(b)))
-    unsupported("ROWNUM limit in a query block with GROUP BY, DISTINCT or aggregates");
+
+  // A hierarchical query block reads the rows of its walk.
+  std::unique_ptr<WalkParts> walk;
+  if (b.hierarchy) {
+    walk = std::make_unique<WalkParts>();
+    prepare_walk(b, sc, from, siblings, *walk);
+  }
 
   QueryOut out;
   std::string items;
+  std::vector<std::size_t> as_interval;  // items fetched as an interval's text
   for (std::size_t i = 0; i < b.items.size(); ++i) {
     const SelectItem& item = b.items[i];
     if (!items.empty()) items += ", ";
     if (item.expr->kind == ExprKind::Star) {
-      if (item.expr->name.parts.empty() && sc.rowgen) {
-        // The generator's LEVEL column is not one of DUAL's.
-        items += quote_name(sc.sources[0].alias) + ".\"DUMMY\"";
-        out.cols.push_back({"DUMMY", SqlType::Text});
-      } else if (item.expr->name.parts.empty()) {
-        items += "*";
-        for (const Source& s : sc.sources)
-          for (const ColumnType& c : s.cols)
-            if (c.name != "ORA$LEVEL") out.cols.push_back(c);
-      } else {
-        const std::string& q = item.expr->name.parts.back();
-        items += quote_name(q) + ".*";
-        for (const Source& s : sc.sources)
-          if (s.alias == q) out.cols.insert(out.cols.end(), s.cols.begin(), s.cols.end());
-      }
+      items += star(*item.expr, sc, opts, out.cols);
       continue;
     }
     SqlType t = SqlType::Unknown;
     std::string text = expr(*item.expr, sc, t);
+    if (opts.fetch && t == SqlType::Interval) {
+      as_interval.push_back(i);
+      text = as_text(text, t);
+      t = SqlType::Text;
+    }
     if (opts.one) text = "\"ORA$ONE\"(" + text + ")";
     std::string name = oracle_heading(item);
     if (i == 0 && !opts.force_alias.empty()) name = opts.force_alias;
-    // Pseudo-columns keep their Oracle name for the query around them.
-    if (opts.top || !item.alias.empty() || item.expr->kind == ExprKind::Pseudo ||
+    // Pseudo-columns and a flattened source's columns keep their Oracle name
+    // for the query around them.
+    if (opts.top || !item.alias.empty() || item.expr->kind == ExprKind::Pseudo || !sc.flat_table.empty() ||
         (i == 0 && !opts.force_alias.empty()))
       text += " AS " + quote_name(name);
     items += text;
     out.cols.push_back({name, t});
   }
 
-  std::string sql = "SELECT ";
-  if (!b.hint.empty()) sql += b.hint + " ";
-  if (b.distinct) sql += "DISTINCT ";
-  sql += items + " FROM " + from;
-  in_where_ = true;
-  if (!kept.empty()) {
-    sql += " WHERE ";
-    for (std::size_t i = 0; i < kept.size(); ++i) sql += (i ? " AND " : "") + expr(*kept[i], sc);
-  }
-  in_where_ = false;
+  std::string tail;
+  if (!kept.empty()) tail += " WHERE " + where_text(sc);
   if (!b.group_by.empty()) {
-    sql += " GROUP BY ";
-    for (std::size_t i = 0; i < b.group_by.size(); ++i) sql += (i ? ", " : "") + expr(*b.group_by[i], sc);
+    tail += " GROUP BY ";
+    for (std::size_t i = 0; i < b.group_by.size(); ++i) tail += (i ? ", " : "") + expr(*b.group_by[i], sc);
   }
   if (b.having) {
     in_where_ = true;
-    sql += " HAVING " + expr(*b.having, sc);
+    tail += " HAVING " + expr(*b.having, sc);
     in_where_ = false;
   }
+  // The walk's rows come in its depth-first order unless the block sorts or groups them.
+  std::string natural;
+  if (walk) {
+    from = walk_from(*walk);
+    if (!grouped) natural = " ORDER BY " + quote_name(walk->carried.table) + ".\"ORA$ORD\"";
+  }
+
+  std::string sql = "SELECT ";
+  if (!b.hint.empty()) sql += b.hint + " ";
+  if (b.distinct) sql += "DISTINCT ";
+  sql += items + " FROM " + from + tail;
+  const bool sorted = order && !order->empty();
   if (limit) {
     // ROWNUM is given before ORDER BY sorts: limit first, then sort.
-    std::string n;
-    for (const auto& [e, strict] : limits)
-      n += (n.empty() ? "" : ", ") + ("\"ORA$TOPN\"(" + expr(*e, sc) + ", " + (strict ? "1" : "0") + ")");
-    if (limits.size() > 1) n = "MIN(" + n + ")";
-    // OFFSET 0 keeps SQLite from merging the limited rows into an outer query.
-    n += " OFFSET 0";
-    if (order && !order->empty()) {
+    const std::string n = natural + " LIMIT " + limit_text(sc);
+    if (sorted) {
       Scope result;
       result.outer = outer;
-      result.sources.push_back({"", out.cols, true});
-      sql = "SELECT * FROM (" + sql + " LIMIT " + n + ") ORDER BY " + order_by(*order, result);
+      result.sources.push_back({"", out.cols, true, "", false});
+      sql = "SELECT * FROM (" + sql + n + ") ORDER BY " + order_by(*order, result);
     } else {
-      sql += " LIMIT " + n;
+      sql += n;
       out.limited = true;
     }
-  } else if (order && !order->empty()) {
-    sql += " ORDER BY " + order_by(*order, sc);
+  } else if (sorted) {
+    // An item fetched as an interval's text still sorts by the interval:
+    // its expression, with its columns qualified so that none reads as the
+    // item's name.
+    std::string by;
+    for (const OrderItem& o : *order) {
+      const Expr* key = o.expr.get();
+      for (std::size_t i : as_interval) {
+        const Expr& e = *o.expr;
+        if ((e.kind == ExprKind::Number && e.text == std::to_string(i + 1)) ||
+            (e.kind == ExprKind::Column && e.name.parts.size() == 1 && e.name.parts[0] == oracle_heading(b.items[i])))
+          key = b.items[i].expr.get();
+      }
+      qualify_ = key != o.expr.get();
+      by += (by.empty() ? "" : ", ") + expr(*key, sc) + order_direction(o);
+      qualify_ = false;
+    }
+    sql += " ORDER BY " + by;
+  } else if (!natural.empty()) {
+    sql += natural;
+    out.limited = true;
   }
   in_where_ = saved_where;
   out.sql = std::move(sql);
@@ -1151,11 +1284,14 @@ QueryOut Rewriter::query(const Query& q, const Scope* outer, const BlockOpts& op
   }
   if (!with.empty()) with += " ";
 
+  if (q.order_siblings && (q.terms.size() != 1 || !q.terms[0].block || !q.terms[0].block->hierarchy))
+    raise(30929, "ORDER SIBLINGS BY clause not allowed here");
   QueryOut out;
   if (q.terms.size() == 1) {
     const QueryTerm& term = q.terms[0];
     if (term.block) {
-      out = block(*term.block, outer, &q.order, opts);
+      out = q.order_siblings ? block(*term.block, outer, nullptr, opts, &q.order)
+                             : block(*term.block, outer, &q.order, opts, nullptr);
       out.sql = with + out.sql;
     } else {
       QueryOut sub = query(*term.query, outer, opts);
@@ -1164,7 +1300,7 @@ QueryOut Rewriter::query(const Query& q, const Scope* outer, const BlockOpts& op
       if (!q.order.empty()) {
         Scope result;
         result.outer = outer;
-        result.sources.push_back({"", out.cols, true});
+        result.sources.push_back({"", out.cols, true, "", false});
         out.sql += " ORDER BY " + order_by(q.order, result);
       }
     }
@@ -1174,7 +1310,9 @@ QueryOut Rewriter::query(const Query& q, const Scope* outer, const BlockOpts& op
       const QueryTerm& term = q.terms[i];
       BlockOpts term_opts = i == 0 ? opts : BlockOpts{};
       term_opts.one = false;
-      QueryOut part = term.block ? block(*term.block, outer, nullptr, term_opts) : query(*term.query, outer, term_opts);
+      term_opts.fetch = opts.fetch;
+      QueryOut part =
+          term.block ? block(*term.block, outer, nullptr, term_opts, nullptr) : query(*term.query, outer, term_opts);
       std::string text = part.sql;
       if (!term.block || part.limited) text = "SELECT * FROM (" + text + ")";
       if (i == 0) {
@@ -1191,7 +1329,7 @@ QueryOut Rewriter::query(const Query& q, const Scope* outer, const BlockOpts& op
     if (!q.order.empty()) {
       Scope result;
       result.outer = outer;
-      result.sources.push_back({"", out.cols, true});
+      result.sources.push_back({"", out.cols, true, "", false});
       out.sql += " ORDER BY " + order_by(q.order, result);
     }
   }
@@ -1206,6 +1344,7 @@ Rewritten Rewriter::statement(const Statement& st) {
     case Statement::Select: {
       BlockOpts opts;
       opts.top = true;
+      opts.fetch = true;
       QueryOut q = query(*st.query, nullptr, opts);
       r.kind = Rewritten::Query;
       r.sql = std::move(q.sql);
@@ -1226,9 +1365,19 @@ Rewritten Rewriter::statement(const Statement& st) {
         r.sql += " " + query(*st.query, nullptr, {}).sql;
       } else {
         r.sql += " VALUES ";
+        // The declared type of the column each value goes to.
+        auto target = [&](std::size_t k) {
+          if (!st.columns.empty()) {
+            for (const ColumnType& c : cols)
+              if (k < st.columns.size() && iequal(c.name, st.columns[k])) return c.type;
+            return SqlType::Unknown;
+          }
+          return k < cols.size() ? cols[k].type : SqlType::Unknown;
+        };
         for (std::size_t i = 0; i < st.values.size(); ++i) {
           r.sql += i ? ", (" : "(";
-          for (std::size_t k = 0; k < st.values[i].size(); ++k) r.sql += (k ? ", " : "") + expr(*st.values[i][k], empty);
+          for (std::size_t k = 0; k < st.values[i].size(); ++k)
+            r.sql += (k ? ", " : "") + insert_value(*st.values[i][k], target(k), empty);
           r.sql += ")";
         }
       }
@@ -1241,12 +1390,18 @@ Rewritten Rewriter::statement(const Statement& st) {
       Source src;
       const std::string table = table_name(st.table, src.cols, src.known);
       src.alias = st.alias.empty() ? st.table.parts.back() : st.alias;
+      src.sql_alias = src.alias;
       sc.sources.push_back(src);
       const std::string alias = st.alias.empty() ? "" : " AS " + quote_name(st.alias);
       if (st.kind == Statement::Update) {
         r.sql = "UPDATE " + table + alias + " SET ";
-        for (std::size_t i = 0; i < st.sets.size(); ++i)
-          r.sql += (i ? ", " : "") + quote_name(st.sets[i].column.parts.back()) + " = " + expr(*st.sets[i].value, sc);
+        for (std::size_t i = 0; i < st.sets.size(); ++i) {
+          const std::string& name = st.sets[i].column.parts.back();
+          SqlType type = SqlType::Unknown;
+          for (const ColumnType& c : src.cols)
+            if (iequal(c.name, name)) type = c.type;
+          r.sql += (i ? ", " : "") + quote_name(name) + " = " + insert_value(*st.sets[i].value, type, sc);
+        }
       } else {
         r.sql = "DELETE FROM " + table + alias;
       }
@@ -1270,6 +1425,14 @@ Rewritten Rewriter::statement(const Statement& st) {
   return r;
 }
 
+// A value written to a column: a text into an interval column is read as
+// an interval, as Oracle converts it.
+std::string Rewriter::insert_value(const Expr& e, SqlType target, const Scope& sc) {
+  SqlType t = SqlType::Unknown;
+  std::string text = expr(e, sc, t);
+  return target == SqlType::Interval ? as_compared(text, t, target) : text;
+}
+
 Rewritten Rewriter::values(const std::vector<const Expr*>& exprs) {
   Rewritten r;
   r.kind = Rewritten::Query;
@@ -1286,10 +1449,10 @@ Rewritten Rewriter::values(const std::vector<const Expr*>& exprs) {
   return r;
 }
 
-}  // namespace
+}  // namespace rewriting
 
 Rewritten rewrite(const Statement& statement, Catalog& catalog, const std::vector<BindShape>& binds) {
-  return Rewriter(catalog, binds).statement(statement);
+  return rewriting::Rewriter(catalog, binds).statement(statement);
 }
 
 Rewritten rewrite_sql(std::string_view sql, Catalog& catalog, const std::vector<BindShape>& binds) {
@@ -1300,7 +1463,7 @@ Rewritten rewrite_sql(std::string_view sql, Catalog& catalog, const std::vector<
 
 Rewritten rewrite_values(const std::vector<const Expr*>& exprs, Catalog& catalog,
                          const std::vector<BindShape>& binds) {
-  return Rewriter(catalog, binds).values(exprs);
+  return rewriting::Rewriter(catalog, binds).values(exprs);
 }
 
 }  // namespace orvex::simdb

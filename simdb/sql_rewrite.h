@@ -9,11 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "host/runtime/value.h"
 #include "simdb/sql_ast.h"
 
 namespace orvex::simdb {
 
-enum class SqlType { Unknown, Number, Text, Date };
+// Date is Oracle's DATE (whole seconds), Timestamp its TIMESTAMP (to the
+// microsecond), both REAL days; Interval is INTERVAL DAY TO SECOND, a whole
+// number of microseconds.
+enum class SqlType { Unknown, Number, Text, Date, Timestamp, Interval };
 
 struct ColumnType {
   std::string name;
@@ -63,5 +67,8 @@ Rewritten rewrite_values(const std::vector<const ast::Expr*>& exprs, Catalog& ca
                          const std::vector<BindShape>& binds);
 
 SqlType sql_type_of_declared(std::string_view declared);  // "DATE" -> Date, "REAL" -> Number, ...
+// How a value of the type reaches the host: dates and timestamps as
+// DateTime, numbers as Number, the rest (intervals as their text) as Text.
+ValueType host_type(SqlType t);
 
 }  // namespace orvex::simdb

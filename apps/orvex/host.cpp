@@ -7,7 +7,6 @@
 #include "host/app/library.h"
 #include "host/app/w_zr_basesheet.h"
 #include "host/app/w_zr_frame.h"
-#include "host/runtime/functions.h"
 #include "host/runtime/runtime.h"
 
 namespace orvex::cli {
@@ -85,14 +84,12 @@ std::vector<app::uo_datawindow*> Host::grids(rt::Window& window) const {
 }
 
 void Host::set_database_now(DateTime t) {
-  std::vector<db::Var> vars{{"now", rt::String(Value(t), Value("yyyy-mm-dd hh:mm:ss"))}};
-  if (!app::sqlnow.execute("UPDATE SIM$SETTING SET VALUE = :now WHERE NAME = 'now'", vars))
-    throw HostError("cannot set the database's clock: " + app::sqlnow.last_error().text);
+  if (!app::sqlnow.set_clock(t)) throw HostError("cannot set the database's clock: " + app::sqlnow.last_error().text);
 }
 
 void Host::wait(double seconds) {
   rt::Runtime& rt = rt::runtime();
-  if (app::sqlnow.is_simulated() && !database_start_) {
+  if (!database_start_) {
     Value now;
     if (!app::sqlnow.select_into("SELECT SYSDATE FROM DUAL", {}, {&now}) || !now.is_stamp())
       throw HostError("cannot read the database's clock: " + app::sqlnow.last_error().text);

@@ -68,7 +68,7 @@ class Host {
   std::filesystem::path root() const;
 
  private:
-  // Sets the simulated database's clock.
+  // Sets the database's clock (a real database refuses: HostError).
   void set_database_now(DateTime t);
   // SYSDATE when the runtime's clock was 0; read at the first wait when
   // --now did not fix it.

@@ -25,10 +25,8 @@ std::filesystem::path& root_dir() {
   return dir;
 }
 
-// The major version of a version text ("19.0.0.0.0" is 19); 0 when none.
-int major_version(const Value& v) {
-  if (v.is_number()) return static_cast<int>(v.as_number());
-  const std::string t = v.to_string();
+// The major version of a version text ("19.0.0.0.0" and "19" are 19); 0 when none.
+int major_version(const std::string& t) {
   std::size_t i = 0;
   int n = 0;
   while (i < t.size() && t[i] >= '0' && t[i] <= '9' && n < 1000) n = n * 10 + (t[i++] - '0');
@@ -42,16 +40,7 @@ bool connect_database(std::string_view target, std::optional<DateTime> now, std:
     if (error) *error = "cannot connect to " + std::string(target) + ": " + sqlnow.last_error().text;
     return false;
   }
-  gi_db_version = 0;
-  if (sqlnow.is_simulated()) {
-    Value v;
-    if (sqlnow.select_into("SELECT VALUE FROM SIM$SETTING WHERE NAME = 'db_version'", {}, {&v}))
-      gi_db_version = major_version(v);
-  }
-  if (gi_db_version == 0) {
-    Value v;
-    if (sqlnow.select_into("SELECT VERSION FROM V$INSTANCE", {}, {&v})) gi_db_version = major_version(v);
-  }
+  gi_db_version = major_version(sqlnow.version());
   Value nodes;
   if (sqlnow.select_into("SELECT COUNT(*) FROM GV$INSTANCE", {}, {&nodes})) gs_node_count = nodes.to_string();
   Value name;

@@ -41,8 +41,8 @@ extern uo_datawindow* gdw_active;
 extern std::string ini_file_name;
 
 // Connects `sqlnow` ("sim", "sim:empty", "sim:FILE") and reads the globals
-// that come from the database: gi_db_version (the simulator's db_version
-// setting, else V$INSTANCE's VERSION major), gs_node_count (the rows of
+// that come from the database: gi_db_version (the major number of the
+// database's version), gs_node_count (the rows of
 // GV$INSTANCE), gs_db_section (V$DATABASE's NAME, "sim" when it has none).
 // `now` fixes the simulated database's clock. False with `error` set when
 // the connection fails.

@@ -223,7 +223,6 @@ void DataWindow::compile_definition() {
   suppress_.clear();
   graph_exprs_.clear();
   sql_ = def_.sql;
-  sim_sql_ = def_.sim_sql;
   const std::string& obj = def_.name;
 
   // Names must be unique over columns, fields, buttons and named total cells.
@@ -502,8 +501,7 @@ long DataWindow::retrieve_with(const std::vector<ArgValue>& args) {
 
   changed();
   GridSink sink(def_.columns, d.primary, def_.name);
-  const std::string& sql = trans_->is_simulated() && !sim_sql_.empty() ? sim_sql_ : sql_;
-  const bool ok = trans_->retrieve(sql, bound, sink);
+  const bool ok = trans_->retrieve(sql_, bound, sink);
   if (!ok || !sink.error.empty()) {
     d.primary.clear();
     if (!ok)

@@ -329,7 +329,6 @@ class DataWindow {
 
   ObjectDef def_;
   std::string sql_;
-  std::string sim_sql_;
   std::shared_ptr<Data> data_;
   db::Transaction* trans_ = nullptr;
   std::vector<Field> fields_;    // slots after the columns

@@ -137,7 +137,6 @@ struct Graph {
 struct ObjectDef {
   std::string name{};
   std::string sql{};                 // Oracle SQL
-  std::string sim_sql{};             // optional second text for the simulated database
   std::vector<Arg> args{};           // retrieval arguments in declared order
   std::vector<Column> columns{};     // result columns in select order
   std::vector<Computed> computed{};

@@ -226,7 +226,6 @@ std::string DataWindow::modify_one(std::string_view name, const std::string& val
   if (same_name(object, "datawindow")) {
     if (prop != "table.select") return unknown;
     sql_ = value;
-    sim_sql_.clear();
     return "";
   }
   for (Graph& g : def_.graphs) {

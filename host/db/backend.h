@@ -16,13 +16,19 @@ namespace orvex::db {
 class Backend {
  public:
   virtual ~Backend() = default;
-  virtual bool simulated() const = 0;
   // A query: columns, then rows, to the sink. False with `err` set on a
   // database error. A backend may throw; the transaction catches.
   virtual bool query(std::string_view sql, const std::vector<Arg>& args, RowSink& sink, DbError& err) = 0;
   // Any other statement; anonymous PL/SQL blocks read and write `vars`.
   virtual bool execute(std::string_view sql, std::vector<Var>& vars, DbError& err) = 0;
   virtual std::string user() = 0;
+  // The database's version text: V$INSTANCE's VERSION ("19.0.0.0.0") on a
+  // real database, the db_version setting ("19") on the simulated one.
+  // False with `err` set on an error.
+  virtual bool version(std::string& out, DbError& err) = 0;
+  // Fixes the clock behind SYSDATE at `now`. Only the simulated database has
+  // a clock to set; a real one refuses, false with `err` set.
+  virtual bool set_clock(DateTime now, DbError& err) = 0;
 };
 
 // The backend for a connect target: "sim" (the demo instance), "sim:empty"

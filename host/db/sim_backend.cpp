@@ -71,13 +71,29 @@ bool SimBackend::execute(std::string_view sql, std::vector<Var>& vars, DbError& 
 
 std::string SimBackend::user() { return db_->setting("user"); }
 
+bool SimBackend::version(std::string& out, DbError& err) {
+  try {
+    out = db_->setting("db_version");
+    return true;
+  } catch (const simdb::OraError& e) {
+    err = error_of(e);
+    return false;
+  }
+}
+
+bool SimBackend::set_clock(DateTime now, DbError& err) {
+  try {
+    db_->set_clock(now);
+    return true;
+  } catch (const simdb::OraError& e) {
+    err = error_of(e);
+    return false;
+  }
+}
+
 std::unique_ptr<Backend> open_backend(std::string_view target, std::optional<DateTime> now, DbError& err) {
   try {
-    if (target == "sim") {
-      auto db = simdb::Database::open("", now);
-      simdb::seed_demo(db->handle(), now ? *now : db->now());
-      return std::make_unique<SimBackend>(std::move(db));
-    }
+    if (target == "sim") return std::make_unique<SimBackend>(simdb::open_demo(now));
     if (target == "sim:empty") return std::make_unique<SimBackend>(simdb::Database::open("", now));
     if (target.rfind("sim:", 0) == 0 && target.size() > 4)
       return std::make_unique<SimBackend>(simdb::Database::open(std::string(target.substr(4)), now));

@@ -63,7 +63,6 @@ void Transaction::disconnect() { backend_.reset(); }
 
 bool Transaction::connected() const { return backend_ != nullptr; }
 
-bool Transaction::is_simulated() const { return backend_ && backend_->simulated(); }
 
 bool Transaction::retrieve(std::string_view sql, const std::vector<Arg>& args, RowSink& sink) {
   return guarded(error_, [&](DbError& err) {
@@ -112,6 +111,28 @@ bool Transaction::execute(std::string_view sql, std::vector<Var>& vars) {
 bool Transaction::execute(std::string_view sql) {
   std::vector<Var> none;
   return execute(sql, none);
+}
+
+std::string Transaction::version() {
+  std::string out;
+  const bool ok = guarded(error_, [&](DbError& err) {
+    if (!backend_) {
+      err = not_connected();
+      return false;
+    }
+    return backend_->version(out, err);
+  });
+  return ok ? out : std::string();
+}
+
+bool Transaction::set_clock(DateTime now) {
+  return guarded(error_, [&](DbError& err) {
+    if (!backend_) {
+      err = not_connected();
+      return false;
+    }
+    return backend_->set_clock(now, err);
+  });
 }
 
 std::string Transaction::user() const {

@@ -68,9 +68,6 @@ class Transaction {
   bool connect(std::string_view target, std::optional<DateTime> now);
   void disconnect();
   bool connected() const;
-  // The backend this transaction runs on; the grid uses it to pick a
-  // DataWindow object's simulator text.
-  bool is_simulated() const;
 
   // Runs a query; columns, then each row, go to the sink.
   // False on a database error (see last_error()).
@@ -84,6 +81,12 @@ class Transaction {
   bool execute(std::string_view sql);
 
   std::string user() const;  // the log-on user
+  // The database's version text ("19.0.0.0.0"; the simulated database's
+  // setting, "19"); empty on an error (see last_error()).
+  std::string version();
+  // Fixes the database's clock behind SYSDATE: the simulated database's, as
+  // a real one refuses. False on an error (see last_error()).
+  bool set_clock(DateTime now);
   const DbError& last_error() const { return error_; }
 
   Backend* backend() { return backend_.get(); }

@@ -148,7 +148,7 @@ TEST_F(DemoActivity, HistorySamplesAgreeWithSessionsCursorsAndSnapshots) {
             (std::vector<std::string>{"1|644|1|312|INVENTORY|60", "2|875|1|312|INVENTORY|60",
                                       "2|1093|2|875|INVENTORY|60"}));
   // The repository reaches back two days, in snapshots of an hour.
-  EXPECT_GT(number("SELECT SYSDATE - MIN(SAMPLE_TIME) FROM DBA_HIST_ACTIVE_SESS_HISTORY"), 1.9);
+  EXPECT_GT(number("SELECT SYSDATE - CAST(MIN(SAMPLE_TIME) AS DATE) FROM DBA_HIST_ACTIVE_SESS_HISTORY"), 1.9);
   EXPECT_EQ(number("SELECT COUNT(DISTINCT SNAP_ID) FROM DBA_HIST_SNAPSHOT WHERE END_INTERVAL_TIME > SYSDATE - 1"),
             24);
 }

@@ -101,6 +101,55 @@ TEST_F(Front, GoldenRewrites) {
   }
 }
 
+TEST_F(Front, RownumLimitsTheRowsBeforeTheyAreGrouped) {
+  // ROWNUM numbers the rows FROM and WHERE give (here 1, 2, 3, 4 in row
+  // order); the grouping, DISTINCT and aggregates come after the limit.
+  const Golden cases[] = {
+      {"MAX and MIN of the first rows", "SELECT MAX(ID), MIN(ID), COUNT(*) FROM T WHERE ROWNUM <= 2", {"2|1|2"}},
+      {"CASE over the aggregates of at most one row",
+       "SELECT CASE WHEN MAX(NAME) IS NOT NULL THEN MAX(GRP) || '.' || MAX(NAME) END FROM T WHERE ID > 2 AND ROWNUM = 1",
+       {"B.three"}},
+      {"no row: the aggregates are null", "SELECT CASE WHEN MAX(NAME) IS NOT NULL THEN 'x' END FROM T WHERE ID > 9 AND ROWNUM = 1",
+       {"<null>"}},
+      {"a join, limited before the aggregate",
+       "SELECT MAX(B.NAME), COUNT(*) FROM T A JOIN T B ON B.ID = A.ID + 2 WHERE ROWNUM = 1", {"three|1"}},
+      {"GROUP BY over the first rows", "SELECT GRP, COUNT(*) FROM T WHERE ROWNUM < 4 GROUP BY GRP ORDER BY GRP",
+       {"A|2", "B|1"}},
+      {"DISTINCT over the first rows", "SELECT DISTINCT GRP FROM T WHERE ROWNUM <= 2", {"A"}},
+      {"HAVING over the first rows",
+       "SELECT GRP FROM T WHERE ROWNUM <= 3 GROUP BY GRP HAVING COUNT(*) > 1", {"A"}},
+      {"in a scalar subquery", "SELECT (SELECT MAX(ID) FROM T WHERE ROWNUM <= 3) FROM DUAL", {"3"}},
+      {"CASE over ROWNUM = 1 inside aggregates",
+       "SELECT MAX(CASE WHEN ROWNUM = 1 THEN NAME END), MIN(CASE WHEN ROWNUM > 1 THEN ID END), MAX(ROWNUM) FROM T "
+       "WHERE ID > 1",
+       {"<null>|3|3"}},
+      {"ROWNUM in a grouped block numbers the rows before grouping",
+       "SELECT GRP, MIN(ROWNUM), MAX(ROWNUM) FROM T WHERE GRP IS NOT NULL GROUP BY GRP ORDER BY GRP",
+       {"A|1|2", "B|3|3"}},
+  };
+  for (const Golden& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      EXPECT_EQ(rows(c.oracle), c.rows) << c.oracle;
+    } catch (const OraError& e) {
+      ADD_FAILURE() << c.oracle << ": " << e.what();
+    }
+  }
+}
+
+TEST_F(Front, StarNamesTheColumnsAsOracleStoresThem) {
+  // Unquoted names are upper case, quoted ones as written.
+  std::vector<Var> none;
+  db->execute("CREATE TABLE low (id NUMBER, \"Mixed\" VARCHAR2(5), name VARCHAR2(5))", none);
+  db->execute("INSERT INTO low (id, \"Mixed\", name) VALUES (1, 'm', 'n')", none);
+  for (const char* sql : {"SELECT * FROM low", "SELECT l.* FROM low l", "SELECT * FROM (SELECT * FROM low)"}) {
+    Result r = db->query(sql);
+    std::vector<std::string> names;
+    for (const auto& c : r.columns) names.push_back(c.name);
+    EXPECT_THAT(names, ElementsAre("ID", "Mixed", "NAME")) << sql;
+  }
+}
+
 TEST_F(Front, ResultColumnsAreNamedAsOracleNamesThem) {
   Result r = db->query("SELECT ID, T.NAME, ID + 1, NVL(NAME, 'x') label, ID AS \"Mixed\" FROM T WHERE ID = 1");
   std::vector<std::string> names;
@@ -141,15 +190,14 @@ TEST_F(Front, TextComparedWithADateReadsTheSessionFormat) {
 
 TEST_F(Front, ConstructsOutsideTheListFailNamingThem) {
   const std::pair<const char*, const char*> cases[] = {
-      {"SELECT ID FROM T START WITH ID = 1 CONNECT BY PRIOR ID = ID - 1", "CONNECT BY"},
-      {"SELECT ID FROM T CONNECT BY LEVEL <= 2", "CONNECT BY"},
+      {"SELECT A.ID FROM T A, T B START WITH A.ID = 1 CONNECT BY PRIOR A.ID = A.ID - 1", "comma-separated FROM"},
       {"SELECT A.ID FROM T A, T B WHERE A.ID = B.ID (+)", "outer join operator (+)"},
       {"MERGE INTO T USING DUAL ON (1 = 1) WHEN MATCHED THEN UPDATE SET ID = 1", "MERGE"},
       {"SELECT ID FROM T FETCH FIRST 2 ROWS ONLY", "FETCH FIRST"},
       {"SELECT MAX(ID) KEEP (DENSE_RANK FIRST ORDER BY D) FROM T", "KEEP"},
       {"SELECT SYSDATE - INTERVAL '1' DAY FROM DUAL", "INTERVAL"},
       {"SELECT ID FROM T WHERE ROWNUM > 1", "ROWNUM"},
-      {"SELECT COUNT(*) FROM T WHERE ROWNUM <= 2 GROUP BY GRP", "ROWNUM"},
+      {"SELECT COUNT(*) FROM T WHERE ROWNUM <= 2 START WITH ID = 1 CONNECT BY PRIOR ID = ID - 1", "ROWNUM"},
       {"SELECT * FROM T PIVOT (MAX(ID) FOR GRP IN ('A'))", "PIVOT"},
       {"BEGIN LOOP NULL; END LOOP; END;", "LOOP"},
       {"BEGIN IF 1 = 1 THEN NULL; END IF; END;", "IF"},

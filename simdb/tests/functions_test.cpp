@@ -228,6 +228,12 @@ TEST(OracleFunctions, DateFunctions) {
       {"ROUND(MONTHS_BETWEEN(TO_DATE('2026-03-01', 'YYYY-MM-DD'), TO_DATE('2026-02-15', 'YYYY-MM-DD')), 4)", "0.5484"},
       {"LAST_DAY(TO_DATE('2024-02-10', 'YYYY-MM-DD'))", "2024-02-29 00:00:00"},
       {"NEXT_DAY(SYSDATE, 'MONDAY')", "2026-03-16 10:30:00"},
+      {"NEXT_DAY(SYSDATE, 'sunAAA')", "2026-03-22 10:30:00"},  // after the abbreviation, anything
+      {"NEXT_DAY(SYSDATE, 'Sat')", "2026-03-21 10:30:00"},
+      {"NEXT_DAY(SYSDATE, 'SU')", "ORA-01846"},
+      {"NEXT_DAY(SYSDATE, 'XYZday')", "ORA-01846"},
+      {"NEXT_DAY(TIMESTAMP '2026-03-15 10:30:00.5', 'MON')", "2026-03-16 10:30:00"},
+      {"TO_CHAR(ADD_MONTHS(TIMESTAMP '2026-03-15 10:30:00.5', 1), 'FF3')", "000"},  // DATE functions return DATEs
       {"EXTRACT(HOUR FROM SYSTIMESTAMP)", "10"},
       {"SYSDATE + 1/24", "2026-03-15 11:30:00"},
       {"(SYSDATE - TRUNC(SYSDATE)) * 24", "10.5"},

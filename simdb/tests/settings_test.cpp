@@ -3,10 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
 
 #include "helpers.h"
 
@@ -14,6 +21,7 @@ namespace orvex::simdb {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using namespace simdb::testing;
 
 TEST(EmptyInstance, HoldsTheSchemaAndOnlyTheBasics) {
@@ -109,6 +117,73 @@ TEST(DatabaseFile, IsCreatedWithTheSchemaAndReopenedAsItIs) {
   EXPECT_THAT(rows_of(*db, "SELECT COUNT(*) FROM GV$SESSION"), ElementsAre("1"));
   EXPECT_TRUE(db->is_attached("mawr"));
   EXPECT_THAT(rows_of(*db, "SELECT C.RETENTION FROM MAWR.MAWR_CONTROL C"), ElementsAre("30"));
+}
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(DatabaseFile, AFileThisProgramDidNotMakeIsRefusedAndLeftAsItWas) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  };
+  const Case cases[] = {
+      {"a text file", [](const std::string& p) { std::ofstream(p) << std::string(200, 'x') << "\n"; }},
+      {"another program's SQLite database",
+       [](const std::string& p) {
+         sqlite3* other = nullptr;
+         ASSERT_EQ(sqlite3_open(p.c_str(), &other), SQLITE_OK);
+         sqlite3_exec(other, "CREATE TABLE NOTES (ID INTEGER, BODY TEXT); INSERT INTO NOTES VALUES (1, 'kept')",
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(other);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile f;
+    c.make(f.path);
+    const std::string before = contents(f.path);
+    try {
+      Database::open(f.path, test_now());
+      ADD_FAILURE() << "opened";
+    } catch (const OraError& e) {
+      EXPECT_EQ(e.code(), 1122);
+      EXPECT_THAT(e.what(), HasSubstr(f.path + " is not a simulated database made by orvex"));
+    }
+    EXPECT_EQ(contents(f.path), before);
+  }
+  // An empty file, as a new temporary file is, is a new database.
+  TempFile empty;
+  std::ofstream(empty.path).close();
+  EXPECT_THAT(rows_of(*Database::open(empty.path, test_now()), "SELECT COUNT(*) FROM DUAL"), ElementsAre("1"));
+}
+
+TEST(DatabaseFile, IsHeldByOneDatabaseAtATimeAndAnotherWaitsForIt) {
+  TempFile f;
+  auto first = Database::open(f.path, test_now());
+  const auto t0 = std::chrono::steady_clock::now();
+  try {
+    Database::open(f.path, test_now());
+    ADD_FAILURE() << "opened a file another database holds";
+  } catch (const OraError& e) {
+    EXPECT_EQ(e.code(), 54);
+    EXPECT_THAT(e.what(), HasSubstr("another process holds the lock on " + f.path));
+  }
+  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+
+  // Let go while the other waits: it opens, with what the first wrote.
+  first->set_setting("db_version", "11");
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    first.reset();
+  });
+  std::unique_ptr<Database> second;
+  EXPECT_NO_THROW(second = Database::open(f.path));
+  release.join();
+  ASSERT_TRUE(second);
+  EXPECT_THAT(rows_of(*second, "SELECT VALUE FROM SIM$SETTING WHERE NAME = 'db_version'"), ElementsAre("11"));
 }
 
 TEST(AttachedOwner, HoldsThatOwnersObjects) {

@@ -1,15 +1,11 @@
 // d_mon_block_sess: the blocking chains of every instance as a tree. One row
 // per session that waits on another or holds another up, under the head of
 // its chain (a blocker that waits on nobody), with its level, its tree mark
-// and its session details; two count lines below the rows.
-//
-// The statement is d_mon_block_sess.sql, a hierarchical query. The
-// simulated database has no general CONNECT BY, so it runs
-// d_mon_block_sess_sim.sql, the same tree built by a recursive WITH.
+// and its session details; two count lines below the rows. The statement,
+// d_mon_block_sess.sql, walks the chains with CONNECT BY.
 
 #include "host/datawindow/object_def.h"
 #include "tolmar/session_lock/d_mon_block_sess.sql.h"
-#include "tolmar/session_lock/d_mon_block_sess_sim.sql.h"
 
 namespace orvex::tolmar {
 namespace {
@@ -23,7 +19,6 @@ const char* const kRed = "RGB(255,0,0)";
 const dw::Registrar d_mon_block_sess{{
     .name = "d_mon_block_sess",
     .sql = d_mon_block_sess_sql,
-    .sim_sql = d_mon_block_sess_sim_sql,
     .columns = {{.name = "root_blocking_inst_id", .type = Type::Number, .header = "Root\rBlocking\rInst Id",
                  .color = kRed},
                 {.name = "root_blocking_sid", .type = Type::Number, .header = "Root\rBlocking\rSession Id",

@@ -220,7 +220,8 @@ void w_mon_session::dw_base_ue_callmenu(std::string as_calltype, long al_row) {
   w_zr_basesheet::dw_base_ue_callmenu(as_calltype, al_row);
   if (al_row <= 0 || as_calltype != "TABLE") return;
   const Value obj_id = dw_base.getitemnumber(al_row, "row_wait_obj_id");
-  const Value ll_obj_id = obj_id.is_null() ? Value() : Value(integer_of<std::int32_t>(obj_id));
+  Value ll_obj_id;
+  if (!obj_id.is_null()) ll_obj_id = Value(integer_of<std::int32_t>(obj_id));
   Value ls_owner, ls_object_name, ls_object_type;
   app::sqlnow.select_into("SELECT OWNER, OBJECT_NAME, OBJECT_TYPE FROM DBA_OBJECTS WHERE OBJECT_ID = :al_obj_id",
                           {app::bind_arg("al_obj_id", db::ArgType::Number, ll_obj_id)},

@@ -1,6 +1,6 @@
 // Retrieval through the transaction, on the simulated database's empty
 // instance: arguments, the object's filter and sort, a filter set by the
-// script, database errors and the simulator's own text.
+// script and database errors.
 
 #include <gtest/gtest.h>
 
@@ -83,19 +83,6 @@ TEST_F(Retrieve, ADatabaseErrorGivesMinusOneReportsOraclesTextAndLeavesNoRows) {
   EXPECT_EQ(errors[0].rfind("942 ORA-00942", 0), 0u) << errors[0];
   EXPECT_EQ(dw.rowcount() + dw.filteredcount() + dw.deletedcount(), 0);
   EXPECT_EQ(dw.getrow(), 0);
-}
-
-TEST_F(Retrieve, TheSimulatorTextIsUsedOnTheSimulatedDatabase) {
-  ObjectDef def{
-      .name = "d_test_sim_text",
-      .sql = "SELECT owner FROM dba_no_such_view START WITH x IS NULL CONNECT BY PRIOR a = b",
-      .sim_sql = "SELECT 'SYS' AS owner FROM DUAL",
-      .columns = {{.name = "owner", .header = "Owner"}},
-  };
-  dw.set_dataobject(def);
-  dw.settransobject(sqlnow);
-  EXPECT_EQ(dw.retrieve(), 1);
-  EXPECT_EQ(dw.getitem(1, "owner"), Value("SYS"));
 }
 
 TEST_F(Retrieve, AResultThatDoesNotFitTheColumnsIsAnError) {

@@ -37,7 +37,6 @@ class Sqlnow : public ::testing::Test {
 
 TEST_F(Sqlnow, ConnectsToTheSimulatedDatabase) {
   EXPECT_TRUE(tx.connected());
-  EXPECT_TRUE(tx.is_simulated());
   EXPECT_EQ(tx.user(), "SYSTEM");
   Value now, module;
   ASSERT_TRUE(tx.select_into("SELECT SYSDATE, MODULE FROM V$SESSION WHERE SID = SYS_CONTEXT('USERENV', 'SID')", {},
@@ -48,6 +47,23 @@ TEST_F(Sqlnow, ConnectsToTheSimulatedDatabase) {
   EXPECT_FALSE(tx.connected());
   Rows rows;
   EXPECT_FALSE(tx.retrieve("SELECT 1 FROM DUAL", {}, rows));
+  EXPECT_EQ(tx.last_error().code, 3114);
+}
+
+TEST_F(Sqlnow, VersionAndClockThroughTheBackend) {
+  EXPECT_EQ(tx.version(), "19");
+  ASSERT_TRUE(tx.execute("UPDATE SIM$SETTING SET VALUE = '11' WHERE NAME = 'db_version'"));
+  EXPECT_EQ(tx.version(), "11");
+
+  const DateTime later = kNow.add_seconds(3600 * 26 + 61);
+  ASSERT_TRUE(tx.set_clock(later)) << tx.last_error().text;
+  Value now;
+  ASSERT_TRUE(tx.select_into("SELECT SYSDATE FROM DUAL", {}, {&now}));
+  EXPECT_EQ(now, Value(later));
+
+  tx.disconnect();
+  EXPECT_EQ(tx.version(), "");
+  EXPECT_FALSE(tx.set_clock(kNow));
   EXPECT_EQ(tx.last_error().code, 3114);
 }
 

@@ -1,11 +1,8 @@
-// The blocking-chain query is written twice: for Oracle as a hierarchical
-// query (START WITH, CONNECT BY PRIOR on instance and SID, CONNECT_BY_ROOT,
-// SYS_CONNECT_BY_PATH, LEVEL), and for the simulated database, which has no
-// general CONNECT BY, as a recursive WITH. Only the second runs here, so
-// this test runs it on the chain fixture and compares it with the rows the
-// first one's semantics give on that fixture, worked out below.
+// The blocking-chain query, a hierarchical query (START WITH, CONNECT BY
+// PRIOR on instance and SID, CONNECT_BY_ROOT, SYS_CONNECT_BY_PATH, LEVEL),
+// on the chain fixture: the rows its semantics give there, worked out
+// below, and none of the sessions that no head reaches.
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "host/datawindow/datawindow.h"
@@ -14,23 +11,9 @@
 namespace orvex::tolmar::testing {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-
 using BlockChainQuery = BlockChains;
 
-TEST_F(BlockChainQuery, SimulatorTextGivesTheRowsOfTheHierarchicalQuery) {
-  const dw::ObjectDef& def = dw::find_object("d_mon_block_sess");
-  ASSERT_FALSE(def.sim_sql.empty());
-
-  // The Oracle text itself is refused by the simulator.
-  struct Ignore : db::RowSink {
-    void columns(const std::vector<db::Column>&) override {}
-    void row(std::vector<Value>&&) override {}
-  } ignore;
-  EXPECT_FALSE(app::sqlnow.retrieve(def.sql, {}, ignore));
-  EXPECT_THAT(app::sqlnow.last_error().text, HasSubstr("hierarchical query"));
-
+TEST_F(BlockChainQuery, WalksTheChainsFromTheirHeads) {
   // What the hierarchical query gives on the fixture:
   // - participants are the blocked sessions and their blockers, each joined
   //   to its own session row: 3:999 has none and drops out; 1:500 and the
@@ -39,9 +22,11 @@ TEST_F(BlockChainQuery, SimulatorTextGivesTheRowsOfTheHierarchicalQuery) {
   //   on nobody: 1:100 and 2:10 (level 0, no path);
   // - CONNECT BY PRIOR INST_ID = BLOCKING_INSTANCE AND PRIOR SID =
   //   BLOCKING_SESSION descends to the sessions each node blocks: 1:200 and
-  //   2:50 under 1:100, 1:300 under 1:200, 1:600 under 2:10;
+  //   2:50 (another instance) under 1:100, 1:300 under 1:200, 1:600 under
+  //   2:10;
   // - 2:70 and 2:71 wait on each other, so no head reaches them nor 1:80
-  //   below them; 1:400's blocker is no row, so nothing reaches it;
+  //   below them, and the walk meets no loop; 1:400's blocker is no row, so
+  //   nothing reaches it;
   // - CONNECT_BY_ROOT gives the head, LEVEL - 1 the level, and
   //   SUBSTR(SYS_CONNECT_BY_PATH(SID, '->'), 3) the SIDs from the head down
   //   ("100->200->300"), left null on a head;
@@ -59,7 +44,7 @@ TEST_F(BlockChainQuery, SimulatorTextGivesTheRowsOfTheHierarchicalQuery) {
   dw::DataWindow grid;
   ASSERT_EQ(grid.set_dataobject("d_mon_block_sess"), 1);
   grid.settransobject(app::sqlnow);
-  ASSERT_EQ(grid.retrieve(), 6);
+  ASSERT_EQ(grid.retrieve(), 6) << app::sqlnow.last_error().text;
   std::vector<std::string> rows;
   for (long r = 1; r <= grid.rowcount(); ++r) {
     std::string line;
