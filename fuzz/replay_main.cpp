@@ -24,8 +24,9 @@ int main(int argc, char** argv) {
     const fs::path p(argv[i]);
     std::error_code ec;
     if (fs::is_directory(p, ec)) {
+      // A dot file (.gitkeep, which keeps an empty directory) is no input.
       for (const auto& e : fs::recursive_directory_iterator(p, ec))
-        if (e.is_regular_file()) inputs.push_back(e.path());
+        if (e.is_regular_file() && e.path().filename().string().front() != '.') inputs.push_back(e.path());
     } else if (fs::is_regular_file(p, ec)) {
       inputs.push_back(p);
     } else {

@@ -149,7 +149,8 @@ bool rewrites_something(const std::vector<Token>& toks) {
       "CAST", "EXTRACT", "LISTAGG", "WITHIN", "OVER", "ORDER", "DATE", "TIMESTAMP", "INTERVAL", "TABLE",
       "BEGIN", "DECLARE", "LIKE", "TRIM", "CREATE", "DROP", "ALTER", "INSERT", "UPDATE", "DELETE", "MERGE",
       "TRUNCATE", "COMMIT", "DISTINCT", "JOIN", "USING", "NATURAL", "UNION", "INTERSECT", "EXISTS", "ANY",
-      "ALL", "SOME", "CASE", "IN"};
+      "ALL", "SOME", "CASE", "IN", "CONNECT_BY_ROOT", "CONNECT_BY_ISLEAF", "CONNECT_BY_ISCYCLE", "NOCYCLE",
+      "SIBLINGS"};
   for (std::size_t i = 0; i < toks.size(); ++i) {
     const Token& t = toks[i];
     if (t.kind == Tok::String && t.text.empty()) return true;
