@@ -11,6 +11,7 @@
 
 #include "simdb/oracle_format.h"
 #include "simdb/schema_files.h"
+#include "simdb/sim_functions.h"
 #include "simdb/sql_functions.h"
 #include "simdb/sql_parser.h"
 
@@ -300,6 +301,7 @@ std::unique_ptr<Database> Database::open(const std::string& path, std::optional<
   db->catalog_ = std::make_unique<Catalog>(*db);
   register_oracle_functions(db->db_, db.get());
   register_package_bridge(db->db_, db.get());
+  register_sim_functions(db->db_);
   if (fresh) {
     db->init_schema(now);
   } else {

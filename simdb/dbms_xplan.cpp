@@ -1,7 +1,8 @@
 // DBMS_XPLAN: DISPLAY_CURSOR, the plan of a cursor of the current instance as
 // Oracle prints it, built from GV$SQL and GV$SQL_PLAN; DISPLAY, the plans
 // that a filter selects from a plan view (GV$SQL_PLAN, any instance's), in
-// the same layout.
+// the same layout; DISPLAY_AWR, the plans the workload repository keeps for
+// a SQL ID (DBA_HIST_SQL_PLAN, with its text from DBA_HIST_SQLTEXT).
 
 #include <algorithm>
 #include <cmath>
@@ -161,7 +162,8 @@ PlanLine plan_line(const std::vector<Value>& row, std::size_t at) {
   return l;
 }
 
-// One cursor's plan, as both displays print it.
+// One cursor's plan, as the displays print it; a repository plan has no
+// child number.
 struct CursorPlan {
   Value sql_id, child, plan_hash;
   Value text;  // the statement; null when no cursor holds it
@@ -173,7 +175,9 @@ void print_cursor(const CursorPlan& c, bool basic, Rows& out) {
     out.push_back({Value("EXPLAINED SQL STATEMENT:")});
     out.push_back({Value("------------------------")});
   } else {
-    const std::string header = "SQL_ID  " + c.sql_id.to_string() + ", child number " + integer_text(c.child);
+    const std::string header = c.child.is_null() ? "SQL_ID " + c.sql_id.to_string()
+                                                 : "SQL_ID  " + c.sql_id.to_string() + ", child number " +
+                                                       integer_text(c.child);
     out.push_back({Value(header)});
     out.push_back({Value(std::string(header.size(), '-'))});
   }
@@ -333,6 +337,37 @@ Rows display(Database& db, Args& a) {
   return out;
 }
 
+// DBMS_XPLAN.DISPLAY_AWR: one block per plan hash value of the SQL ID kept in
+// the repository of the database (the connected one's when db_id is null),
+// or that plan alone when plan_hash_value is given; no rows when the
+// repository keeps none.
+Rows display_awr(Database& db, Args& a) {
+  const Value& sql_id = a[0];
+  const Value& plan_hash = a[1];
+  Value dbid = a[2];
+  const bool basic = basic_format(a[3]);
+  if (dbid.is_null()) {
+    const Result d = db.query("SELECT DBID FROM V$DATABASE");
+    if (!d.rows.empty()) dbid = d.rows[0][0];
+  }
+  const std::vector<Bind> binds = {Bind::text("sql_id", sql_id), Bind::number("dbid", dbid),
+                                   Bind::number("phv", plan_hash)};
+  const Result plan = db.query("SELECT PLAN_HASH_VALUE, " + kPlanColumns +
+                                   " FROM DBA_HIST_SQL_PLAN WHERE DBID = :dbid AND SQL_ID = :sql_id"
+                                   " AND (:phv IS NULL OR PLAN_HASH_VALUE = :phv) ORDER BY PLAN_HASH_VALUE, ID",
+                               binds);
+  Rows out;
+  if (plan.rows.empty()) return out;
+  const Result text =
+      db.query("SELECT SQL_TEXT FROM DBA_HIST_SQLTEXT WHERE DBID = :dbid AND SQL_ID = :sql_id", binds);
+  for (std::size_t i = 0; i < plan.rows.size();) {
+    CursorPlan c{sql_id, Value(), plan.rows[i][0], text.rows.empty() ? Value() : text.rows[0][0], {}};
+    for (; i < plan.rows.size() && plan.rows[i][0] == c.plan_hash; ++i) c.lines.push_back(plan_line(plan.rows[i], 1));
+    print_cursor(c, basic, out);
+  }
+  return out;
+}
+
 Package make() {
   Package p;
   p.name = "DBMS_XPLAN";
@@ -350,7 +385,14 @@ Package make() {
               param("FORMAT", ValueType::Text, Value("TYPICAL")), param("FILTER_PREDS", ValueType::Text, Value())};
   d.columns = {{"PLAN_TABLE_OUTPUT", ValueType::Text}};
   d.table = display;
-  p.routines = {r, d};
+  Routine awr;
+  awr.kind = Routine::TableFunction;
+  awr.name = "DISPLAY_AWR";
+  awr.params = {param("SQL_ID", ValueType::Text), param("PLAN_HASH_VALUE", ValueType::Number, Value()),
+                param("DB_ID", ValueType::Number, Value()), param("FORMAT", ValueType::Text, Value("TYPICAL"))};
+  awr.columns = {{"PLAN_TABLE_OUTPUT", ValueType::Text}};
+  awr.table = display_awr;
+  p.routines = {r, d, awr};
   return p;
 }
 

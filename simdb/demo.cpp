@@ -365,8 +365,12 @@ std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
   write_workareas(out, p->cluster, p->sql, p->sessions);
   write_redo(out, p->cluster);
   write_parameters(out, p->cluster);
+  write_resource(out, p->cluster, p->sessions);
   write_snapshots(out, p->cluster);
   write_awr_sqlstat(out, p->cluster);
+  write_binds(out, p->sql);
+  write_privileges(out);
+  write_data_files(out);
   write_table_info(out, p->cluster, p->dict, p->sql);
   write_plan_statistics(out);
   p->cursors = cursor_facts(db);

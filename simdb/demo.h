@@ -64,6 +64,22 @@
 //   database's DBID.
 // - GV$SQL_PLAN_STATISTICS_ALL for every plan line, its statement line
 //   carrying the cursor's executions, buffer gets, reads, time and rows.
+// - Bind captures: GV$SQL_BIND_CAPTURE for every cached cursor with binds,
+//   DBA_HIST_SQLBIND in every snapshot the repository keeps the SQL ID for
+//   (now and then a value missing or a position not captured).
+// - Privileges: SYSTEM (the session user) holds ADVISOR through DBA, OPS_MON
+//   through ORVEX_MONITOR's role OEM_ADVISOR, DBSNMP directly; the
+//   application users hold none.
+// - DBA_DATA_FILES: files 1 to 16, the applications' in 5 to 14, the files
+//   the sessions and the history wait on.
+// - Resources: 32 CPUs and 64 GB per node (GV$OSSTAT); the PGA statistics
+//   near the sum of the processes' PGA, each process's memory by category;
+//   the system metrics of group 2 (60-second samples, the last hour) and
+//   group 3 (15-second, the last three minutes; not "Database Time Per Sec"
+//   nor "DB Block Changes Per Sec"), the services' metrics of groups 6 and
+//   10 (60 and 5 seconds): samples that follow the clock, each instance
+//   beginning them at its own second (group 2: :07, :23, :41; group 3: :04,
+//   :06, :02).
 
 #include <sqlite3.h>
 

@@ -456,6 +456,11 @@ void write_redo(Writer& out, const Cluster& cluster);
 // The SGA's components and the instances' parameters.
 void write_parameters(Writer& out, const Cluster& cluster);
 
+// The hosts' CPUs and memory, the PGA statistics, each process's memory, the
+// metric names and the series of the system and service metrics, after the
+// sessions they follow.
+void write_resource(Writer& out, const Cluster& cluster, const std::vector<Session>& sessions);
+
 // The workload repository's snapshots: hourly, per instance, for eight days.
 void write_snapshots(Writer& out, const Cluster& cluster);
 
@@ -477,6 +482,16 @@ void write_ash(Writer& out, const Cluster& cluster, const Dictionary& dict, cons
 // instance, the busiest cursors of GV$SQL by elapsed time, with the interval's
 // deltas and the running totals; and the plans of the statements kept.
 void write_awr_sqlstat(Writer& out, const Cluster& cluster);
+
+// Bind captures: GV$SQL_BIND_CAPTURE of the cached cursors and, for the
+// snapshots the repository's SQL statistics keep, DBA_HIST_SQLBIND.
+void write_binds(Writer& out, const SqlCatalog& sql);
+
+// System privileges and roles (DBA_SYS_PRIVS, DBA_ROLE_PRIVS).
+void write_privileges(Writer& out);
+
+// The data files of the tablespaces (DBA_DATA_FILES).
+void write_data_files(Writer& out);
 
 // ---------------------------------------------------------------------------
 // What the table information view and the text viewer read.

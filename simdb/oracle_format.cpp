@@ -73,7 +73,7 @@ double decimal_round(double v, int digits, bool round) {
   Decimal d = to_decimal(v);
   if (d.digits.empty()) return 0;
   const int keep = d.exp + digits;  // significant digits kept
-  if (keep >= static_cast<int>(d.digits.size())) return v;
+  if (keep >= static_cast<int>(d.digits.size())) return from_decimal(d);  // the cleaned value, never the noise
   if (keep < 0) return 0;
   bool up = round && d.digits[static_cast<std::size_t>(keep)] >= '5';
   d.digits.resize(static_cast<std::size_t>(keep));

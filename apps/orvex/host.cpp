@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "apps/orvex/login.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
+#include "host/app/settings.h"
 #include "host/app/w_zr_basesheet.h"
 #include "host/app/w_zr_frame.h"
 #include "host/runtime/runtime.h"
@@ -47,9 +49,10 @@ std::string cannot_open(std::string_view class_name, bool alone) {
 
 Host::Host(const Options& options, std::ostream& warnings) : database_start_(options.now) {
   if (!options.root.empty()) app::set_root_directory(options.root);
+  app::read_host_settings();
   load_sheet_libraries(warnings);
   std::string error;
-  if (!app::connect_database(options.db, options.now, &error)) throw HostError(error);
+  if (!app::connect_database(options.db, options.now, &error, login_for(options))) throw HostError(error);
   if (options.now) rt::runtime().set_client_now(*options.now);
 }
 
@@ -89,11 +92,14 @@ void Host::set_database_now(DateTime t) {
 
 void Host::wait(double seconds) {
   rt::Runtime& rt = rt::runtime();
-  if (!database_start_) {
+  if (!database_start_ && !own_clock_) {
     Value now;
     if (!app::sqlnow.select_into("SELECT SYSDATE FROM DUAL", {}, {&now}) || !now.is_stamp())
       throw HostError("cannot read the database's clock: " + app::sqlnow.last_error().text);
-    database_start_ = now.as_datetime().add_seconds(-rt.clock());
+    // A real database refuses to have its clock set: it keeps its own, and
+    // waiting moves the runtime's clock alone.
+    if (app::sqlnow.set_clock(now.as_datetime())) database_start_ = now.as_datetime().add_seconds(-rt.clock());
+    else own_clock_ = true;
   }
   const double end = rt.clock() + seconds;
   // Without a running timer nothing happens in between: one step.

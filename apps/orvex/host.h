@@ -61,7 +61,8 @@ class Host {
 
   // Lets seconds pass on the runtime's clock and the database's together,
   // in steps of at most a second, so that each timer tick runs with SYSDATE
-  // at its time.
+  // at its time. A real database keeps its own clock: only the runtime's
+  // moves.
   void wait(double seconds);
 
   db::Transaction& database() const;
@@ -73,6 +74,7 @@ class Host {
   // SYSDATE when the runtime's clock was 0; read at the first wait when
   // --now did not fix it.
   std::optional<DateTime> database_start_;
+  bool own_clock_ = false;  // the database keeps its own clock
 };
 
 }  // namespace orvex::cli

@@ -5,7 +5,7 @@
 namespace orvex::cli {
 
 const char* const kUsage =
-    "usage: orvex [--db SPEC] [--root DIR] [--now TIME] COMMAND\n"
+    "usage: orvex [--db SPEC] [--user NAME] [--root DIR] [--now TIME] COMMAND\n"
     "commands:\n"
     "  sheets            the window classes and DataWindow objects by library\n"
     "  controls WINDOW   the sheet's controls as a scenario names them, with their state\n"
@@ -13,7 +13,11 @@ const char* const kUsage =
     "  run [FILE]        run a scenario script from FILE or standard input\n"
     "options:\n"
     "  --db SPEC     sim (the demo instance, default), sim:empty (schema only),\n"
-    "                sim:FILE (a SQLite file, created when missing)\n"
+    "                sim:FILE (a SQLite file, created when missing),\n"
+    "                odbc:CONNECTION (a real Oracle database: a data source name\n"
+    "                or a driver connection string; the password from\n"
+    "                ORVEX_PASSWORD, else asked for on the terminal)\n"
+    "  --user NAME   the user logging on to a real database\n"
     "  --root DIR    the application folder for the files the sheets write\n"
     "  --now TIME    fixes the simulated database's clock, YYYY-MM-DD HH:MM:SS\n"
     "  --help        this text\n"
@@ -86,10 +90,14 @@ Options parse_options(const std::vector<std::string>& argv) {
       o.version = true;
       return o;
     } else if (value_of(a, "--db", v)) {
-      if (v != "sim" && v.rfind("sim:", 0) != 0)
-        throw UsageError("--db takes sim, sim:empty or sim:FILE, not '" + v + "'");
+      if (v != "sim" && v.rfind("sim:", 0) != 0 && v.rfind("odbc:", 0) != 0)
+        throw UsageError("--db takes sim, sim:empty, sim:FILE or odbc:CONNECTION, not '" + v + "'");
       if (v == "sim:") throw UsageError("--db sim: needs a file name or 'empty'");
+      if (v == "odbc:") throw UsageError("--db odbc: needs a data source name or a connection string");
       o.db = v;
+    } else if (value_of(a, "--user", v)) {
+      if (v.empty()) throw UsageError("--user needs a name");
+      o.user = v;
     } else if (value_of(a, "--root", v)) {
       if (v.empty()) throw UsageError("--root needs a directory");
       o.root = v;

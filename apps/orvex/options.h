@@ -1,6 +1,6 @@
 #pragma once
 // The command line of the host program:
-//   orvex [--db SPEC] [--root DIR] [--now TIME] COMMAND [ARGS]
+//   orvex [--db SPEC] [--user NAME] [--root DIR] [--now TIME] COMMAND [ARGS]
 
 #include <optional>
 #include <stdexcept>
@@ -19,7 +19,8 @@ class UsageError : public std::runtime_error {
 };
 
 struct Options {
-  std::string db = "sim";             // sim, sim:empty, sim:FILE
+  std::string db = "sim";             // sim, sim:empty, sim:FILE, odbc:CONNECTION
+  std::string user;                   // who logs on to a real database
   std::string root;                   // empty: the host's default folder
   std::optional<DateTime> now;        // the simulated database's clock
   std::string command;                // sheets, controls, open, run

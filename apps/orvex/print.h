@@ -21,10 +21,17 @@ namespace orvex::cli {
 // its name in brackets, a hidden one blank), then each total line as
 // "total:" followed by its cells. The grid's own display functions give
 // every text; nothing is formatted here.
+// A free form: each row's form lines, one printed line each.
+// A graph: "graph: gr_1" with graphtype=, title=, category.label=,
+// values.label= and values.dispattr.format= as describe gives them; a line
+// "category" and the series' names ("value" without series); then one line
+// per category, its text (line breaks as one blank) and each series' value
+// in its shortest decimal form, empty where no row has it.
 void print_grid(const dw::DataWindow& grid, std::ostream& out);
 
 // A control's properties, "name<tab>value" one a line, leaving out the
-// layout (x, y, width, height).
+// layout and the look (x, y, width, height, tab order, alignment, font and
+// text colour): what the control holds and whether it can be used.
 void print_control(const rt::Control& control, std::ostream& out);
 
 // The window's controls as a scenario names them, in creation order, one a

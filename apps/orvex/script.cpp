@@ -9,7 +9,10 @@
 #include <sstream>
 
 #include "apps/orvex/host.h"
+#include "apps/orvex/plot.h"
 #include "apps/orvex/print.h"
+#include "host/app/chooser.h"
+#include "host/app/w_zr_frame.h"
 #include "host/runtime/functions.h"
 #include "host/runtime/runtime.h"
 
@@ -128,6 +131,12 @@ void cmd_row(Script& s, const Args& a) {
 
 void cmd_button(Script& s, const Args& a) {
   app::uo_datawindow& g = grid(s, a[0]);
+  if (a[1] == "0") {  // a button below the rows, in a total line
+    if (!g.usable()) throw ScriptError(g.path() + " is not shown or not enabled");
+    if (!g.button_shown(0, a[2])) throw ScriptError(g.path() + " has no button " + a[2] + " below its rows");
+    done(g.user_click_button(0, a[2]), g);
+    return;
+  }
   const long row = row_of(g, a[1]);
   shows(g, a[2], "button");
   if (!g.button_shown(row, a[2])) throw ScriptError(a[2] + " is not shown in row " + a[1] + " of " + g.path());
@@ -155,10 +164,28 @@ void cmd_menu(Script& s, const Args& a) {
   throw ScriptError("the popup menu has no " + a[2] + " (it has " + entries + ")");
 }
 
+void cmd_edit(Script& s, const Args& a) {
+  app::uo_datawindow& g = grid(s, a[0]);
+  const long row = row_of(g, a[1]);
+  if (g.column_number(a[2]) == 0) throw ScriptError(g.path() + " has no column " + a[2]);
+  shows(g, a[2], "column");
+  done(g.user_edit(row, a[2], a[3]), g);
+}
+
 void cmd_print(Script& s, const Args& a) {
   const rt::Control& c = s.driver().control(a[0]);
   if (const auto* g = dynamic_cast<const app::uo_datawindow*>(&c)) print_grid(*g, s.out());
   else print_control(c, s.out());
+}
+
+void cmd_plot(Script& s, const Args& a) { plot_grid(grid(s, a[0]), a[1], s.host().root(), s.out()); }
+
+void cmd_choose(Script& s, const Args& a) { s.choose_next(a[0]); }
+
+void cmd_graphtype(Script&, const Args&) {
+  bool done = false;
+  rt::runtime().user_action([&] { done = app::frame().changegraphtype(); });
+  if (!done) throw ScriptError("the active sheet has no graph-type command");
 }
 
 void cmd_windows(Script& s, const Args&) {
@@ -170,7 +197,19 @@ void cmd_windows(Script& s, const Args&) {
   }
 }
 
-void cmd_clipboard(Script& s, const Args&) { s.out() << "clipboard: " << rt::runtime().clipboard() << '\n'; }
+// A text of several lines is printed a line at a time, each after the
+// prefix; a line end (CR LF, LF or CR) ends a printed line.
+void cmd_clipboard(Script& s, const Args&) {
+  const std::string& text = rt::runtime().clipboard();
+  std::size_t start = 0;
+  do {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    s.out() << "clipboard: " << text.substr(start, end - start) << '\n';
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    start = end + 1;
+  } while (start < text.size());
+}
 
 void cmd_messages(Script& s, const Args&) {
   const auto& all = rt::runtime().messages();
@@ -226,10 +265,14 @@ constexpr Command kCommands[] = {
     {"row", "GRID N", 2, 2, Last::Word, cmd_row},
     {"button", "GRID ROW BUTTON", 3, 3, Last::Word, cmd_button},
     {"dblclick", "GRID ROW [COLUMN]", 2, 3, Last::Word, cmd_dblclick},
+    {"edit", "GRID ROW COLUMN TEXT", 4, 4, Last::Text, cmd_edit},
     {"menu", "GRID ROW CALLTYPE", 3, 3, Last::Word, cmd_menu},
     {"wait", "SECONDS", 1, 1, Last::Word, cmd_wait},
     {"answer", "BUTTON", 1, 1, Last::Text, cmd_answer},
+    {"choose", "TEXT", 1, 1, Last::Text, cmd_choose},
+    {"graphtype", "", 0, 0, Last::Word, cmd_graphtype},
     {"print", "GRID|CONTROL", 1, 1, Last::Word, cmd_print},
+    {"plot", "GRID FILE", 2, 2, Last::Word, cmd_plot},
     {"windows", "", 0, 0, Last::Word, cmd_windows},
     {"clipboard", "", 0, 0, Last::Word, cmd_clipboard},
     {"messages", "", 0, 0, Last::Word, cmd_messages},
@@ -328,7 +371,27 @@ Script::Script(Host& host, std::ostream& out)
       host_(host),
       out_(out),
       boxes_shown_(rt::runtime().messages().size()),
-      errors_seen_(rt::runtime().errors().size()) {}
+      errors_seen_(rt::runtime().errors().size()) {
+  // A chooser that opens takes the next `choose` answer; without one it is
+  // left to close as a user cancelling it.
+  rt::runtime().set_modal_handler("", [this](rt::Window& w) { answer_chooser(w); });
+}
+
+Script::~Script() { rt::runtime().set_modal_handler("", nullptr); }
+
+void Script::choose_next(std::string text) { choices_.push_back(std::move(text)); }
+
+void Script::answer_chooser(rt::Window& w) {
+  auto* chooser = dynamic_cast<app::Chooser*>(&w);
+  if (chooser == nullptr || choices_.empty()) return;
+  const std::string text = choices_.front();
+  choices_.pop_front();
+  if (chooser->choose(text)) return;
+  std::string offered;
+  for (const std::string& e : chooser->entries()) offered += (offered.empty() ? "" : ", ") + e;
+  chooser_error_ = w.class_name() + " offers no '" + text + "' (it offers " + (offered.empty() ? "nothing" : offered) +
+                   "); cancelled";
+}
 
 bool Script::run_line(std::string_view text) {
   // The line as an error echoes it: cut to a readable length, and a byte
@@ -349,6 +412,10 @@ bool Script::run_line(std::string_view text) {
   // wrong.
   const auto& boxes = rt::runtime().messages();
   for (; boxes_shown_ < boxes.size(); ++boxes_shown_) print_message(boxes[boxes_shown_], out_);
+  if (!chooser_error_.empty()) {
+    reasons.push_back(chooser_error_);
+    chooser_error_.clear();
+  }
   // A script of a sheet that failed while the line ran.
   const auto& errors = rt::runtime().errors();
   for (; errors_seen_ < errors.size(); ++errors_seen_) {

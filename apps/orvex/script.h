@@ -7,6 +7,7 @@
 // first line is skipped); a line that is not fails as a whole.
 
 #include <cstddef>
+#include <deque>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -46,6 +47,9 @@ std::vector<std::string> command_usages();
 class Script {
  public:
   Script(Host& host, std::ostream& out);
+  ~Script();
+  Script(const Script&) = delete;
+  Script& operator=(const Script&) = delete;
 
   // Runs one line; false when it failed (its error line is printed, the
   // line cut to a readable length). A runtime error that a sheet's script
@@ -59,13 +63,20 @@ class Script {
   std::ostream& out() { return out_; }
   // The message boxes shown since the last `messages`.
   std::size_t messages_seen = 0;
+  // `choose TEXT`: the answer of the next modal chooser that opens.
+  void choose_next(std::string text);
 
  private:
+  // Takes the next answer on a chooser: its entry of that text, confirmed;
+  // an entry it does not offer fails the line that opened it, cancelled.
+  void answer_chooser(rt::Window& w);
   Host& host_;
   std::ostream& out_;
   rt::Driver driver_;
   std::size_t boxes_shown_ = 0;
   std::size_t errors_seen_ = 0;
+  std::deque<std::string> choices_;
+  std::string chooser_error_;
 };
 
 }  // namespace orvex::cli

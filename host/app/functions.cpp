@@ -98,6 +98,14 @@ void open_mon_sql(std::int64_t inst_id, std::int64_t sid) {
   frame().ue_new("w_mon_sql");
 }
 
+void open_sql_advisor(const Value& sql_id, const Value& data_cls, const Value& snap_id) {
+  f_com_parm_init();
+  gst_parm.str.set(1, sql_id.to_string());
+  gst_parm.str.set(2, data_cls.to_string());
+  if (data_cls == Value("HIST")) gst_parm.num.set(1, integer_of<std::int64_t>(snap_id));
+  frame().ue_new("w_sql_advisor");
+}
+
 void open_table_of_object(const Value& owner, const Value& name, const Value& type) {
   const Value ls_type = rt::Left(type, 5);
   Value ls_table_owner, ls_table_name;

@@ -44,6 +44,10 @@ void open_ana_ash(const Value& data_cls, const Value& fr_time, const Value& to_t
 // The measurement sheet w_mon_sql on one session: the instance in num 1,
 // the SID in num 2.
 void open_mon_sql(std::int64_t inst_id, std::int64_t sid);
+// The SQL Tuning Advisor sheet w_sql_advisor on one SQL ID: the SQL ID and
+// the data class in str 1 and 2 and, for "HIST", the snapshot id as a
+// whole number in num 1 (a snapshot id past 32767 intact).
+void open_sql_advisor(const Value& sql_id, const Value& data_cls, const Value& snap_id);
 
 // The table information view for a database object given by owner, name
 // and type. The first five characters of the type decide: a "TABLE" (a

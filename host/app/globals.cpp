@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "host/db/backend.h"
 #include "host/runtime/errors.h"
 #include "host/runtime/functions.h"
 
@@ -35,9 +36,10 @@ int major_version(const std::string& t) {
 
 }  // namespace
 
-bool connect_database(std::string_view target, std::optional<DateTime> now, std::string* error) {
-  if (!sqlnow.connect(target, now)) {
-    if (error) *error = "cannot connect to " + std::string(target) + ": " + sqlnow.last_error().text;
+bool connect_database(std::string_view target, std::optional<DateTime> now, std::string* error,
+                      const db::Login& login) {
+  if (!sqlnow.connect(target, now, login)) {
+    if (error) *error = "cannot connect to " + db::shown_target(target) + ": " + sqlnow.last_error().text;
     return false;
   }
   gi_db_version = major_version(sqlnow.version());
@@ -90,6 +92,14 @@ std::filesystem::path app_path(std::string_view part_path) {
     rest.remove_prefix(cut + 1);  // a trailing "\\" names the folder itself
   }
   return out;
+}
+
+std::filesystem::path app_file(std::string_view folder_path, std::string_view name) {
+  if (name.find('\\') != std::string_view::npos)
+    throw rt::RuntimeError(rt::kFailedCall, "the name \"" + std::string(name) + "\" would leave its folder");
+  std::string path(folder_path);
+  if (!path.empty() && path.back() != '\\') path += '\\';
+  return app_path(path + std::string(name));
 }
 
 }  // namespace orvex::app

@@ -40,14 +40,14 @@ extern uo_datawindow* gdw_active;
 // The settings file (INI) of the host, under the application folder.
 extern std::string ini_file_name;
 
-// Connects `sqlnow` ("sim", "sim:empty", "sim:FILE") and reads the globals
-// that come from the database: gi_db_version (the major number of the
-// database's version), gs_node_count (the rows of
+// Connects `sqlnow` ("sim", "sim:empty", "sim:FILE", "odbc:CONNECTION" with
+// `login`) and reads the globals that come from the database: gi_db_version
+// (the major number of the database's version), gs_node_count (the rows of
 // GV$INSTANCE), gs_db_section (V$DATABASE's NAME, "sim" when it has none).
 // `now` fixes the simulated database's clock. False with `error` set when
 // the connection fails.
 bool connect_database(std::string_view target, std::optional<DateTime> now = std::nullopt,
-                      std::string* error = nullptr);
+                      std::string* error = nullptr, const db::Login& login = {});
 
 // --- the application folder -------------------------------------------------
 // The default directory: $XDG_DATA_HOME/orvex, else ~/.local/share/orvex.
@@ -62,5 +62,9 @@ std::filesystem::path root_directory();
 // "/" or a NUL in a part is rejected (a trailing "\" names the folder
 // itself). Throws rt::RuntimeError (25015, failed call) naming the part.
 std::filesystem::path app_path(std::string_view part_path);
+// A file of a folder built the same way (root_file_path + "tuning\..\"),
+// named by `name`, which must stay one name inside that folder: a "\" in it
+// is refused as app_path refuses its parts (runtime error 25015).
+std::filesystem::path app_file(std::string_view folder_path, std::string_view name);
 
 }  // namespace orvex::app

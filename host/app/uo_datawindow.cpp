@@ -59,6 +59,9 @@ void uo_datawindow::connect_hooks() {
   on_buttonclicked = [this](long row, const std::string& button) {
     trigger_event("buttonclicked", {Value(row), Value(0), Value(button)});
   };
+  on_itemchanged = [this](long row, const std::string& column, const std::string& data) {
+    return static_cast<int>(trigger_event("itemchanged", {Value(row), Value(column), Value(data)}));
+  };
   on_dberror = [this](int code, const std::string& text) {
     // A script of the grid's dberror event that returns 1 shows the error itself.
     if (trigger_event("dberror", {Value(code), Value(text)}) == 1) return;
@@ -170,7 +173,7 @@ bool uo_datawindow::user_double_click_row(long row, std::string_view column) {
 }
 
 bool uo_datawindow::user_click_button(long row, std::string_view button) {
-  if (row < 1 || row > rowcount() || !button_shown(row, button)) return false;
+  if (row < 0 || row > rowcount() || !button_shown(row, button)) return false;
   return as_user([&] { return click_button(row, button); });
 }
 
@@ -194,12 +197,30 @@ bool uo_datawindow::user_click_header(std::string_view column) {
   return as_user([&] { return click(0, header); });
 }
 
+bool uo_datawindow::user_edit(long row, std::string_view column, const std::string& text) {
+  if (row < 1 || row > rowcount() || column_number(column) == 0) return false;
+  const std::vector<std::string> names = shown_names();
+  if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return same_name(n, column); }))
+    return false;
+  return as_user([&] {
+    setfocus();
+    if (!click(row, column)) return false;
+    set_edit_text(row, column, text);
+    accepttext();
+    return true;
+  });
+}
+
 void uo_datawindow::add_properties(rt::Properties& out) const {
   rt::Control::add_properties(out);
   out.emplace_back("dataobject", Value(dataobject()));
   out.emplace_back("rowcount", Value(rowcount()));
   out.emplace_back("getrow", Value(getrow()));
+  out.emplace_back("getcolumnname", Value(getcolumnname()));
   out.emplace_back("filter", Value(sheet_filter_));
+  out.emplace_back("border", Value(border));
+  out.emplace_back("hsplitscroll", Value(hsplitscroll));
+  out.emplace_back("livescroll", Value(livescroll));
 }
 
 }  // namespace orvex::app

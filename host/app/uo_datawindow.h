@@ -9,7 +9,8 @@
 //   scripts to them: `rowfocuschanged` (currentrow), `clicked` (row, dwo
 //   name), `doubleclicked` (row, dwo name), `buttonclicked` (row,
 //   actionreturncode, dwo name), and its own `ue_callmenu` (as_calltype,
-//   al_row), raised from its popup menu;
+//   al_row), raised from its popup menu; and `itemchanged` (row, dwo name,
+//   data) when a typed value is accepted; a result other than 0 rejects it;
 // - with `ib_rowselect` the current row is selected (and only it) whenever
 //   the current row changes, before `rowfocuschanged` runs;
 // - a retrieval's database error: the grid holds no rows from before the
@@ -53,6 +54,11 @@ class uo_datawindow : public rt::Control, public dw::DataWindow {
   bool ib_settransobject = true;    // the base sheet binds it to sqlnow
   bool ib_pointer_change = true;    // busy pointer while retrieving
   bool ib_column_click_sort = true; // a header click sorts
+  // The control's look: a border around it, split horizontal scrolling,
+  // redrawing while the scroll thumb moves.
+  bool border = true;
+  bool hsplitscroll = true;
+  bool livescroll = true;
 
   // --- the grid, with the host's additions -------------------------------
   // `dataobject`: replaces definition and rows, drops the transaction and
@@ -91,12 +97,18 @@ class uo_datawindow : public rt::Control, public dw::DataWindow {
   // becomes current (rowfocuschanged), then `clicked`.
   bool user_select_row(long row, std::string_view column = {});
   bool user_double_click_row(long row, std::string_view column = {});
+  // Row 0: a button of the total lines.
   bool user_click_button(long row, std::string_view button);
   // Opens the popup menu on a row and chooses the entry of that call type:
   // raises ue_callmenu (calltype, row).
   bool user_menu(long row, std::string_view calltype);
   // Clicks a column's header (row 0): sorts when ib_column_click_sort.
   bool user_click_header(std::string_view column);
+  // Types a text into a cell and accepts it, as Enter does: the grid takes
+  // the focus, the cell's row and column become current (rowfocuschanged,
+  // clicked), then itemchanged runs and the value is set unless it rejects
+  // it. False for a column the grid does not show.
+  bool user_edit(long row, std::string_view column, const std::string& text);
 
  protected:
   void add_properties(rt::Properties& out) const override;

@@ -59,6 +59,22 @@ void w_com_graph_type::cb_ok_clicked() {
 
 void w_com_graph_type::cb_cancel_clicked() { close_with_return(Value(0)); }
 
+std::vector<std::string> w_com_graph_type::entries() const {
+  std::vector<std::string> out;
+  for (const GraphTypeName& g : graph_type_names()) out.push_back(g.name);
+  return out;
+}
+
+bool w_com_graph_type::choose(const std::string& text) {
+  for (const GraphTypeName& g : graph_type_names())
+    if (g.name == text) {
+      ddlb_type.user_pick(text);
+      cb_ok.user_click();
+      return true;
+    }
+  return false;
+}
+
 int open_graph_type(uo_datawindow& grid) {
   if (grid.describe("gr_1.graphtype") == "!") return -1;
   pending_grid() = &grid;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/app/chooser.h"
 #include "host/runtime/controls.h"
 #include "host/runtime/window.h"
 
@@ -20,7 +21,7 @@ struct GraphTypeName {
 // The graph types offered, by the runtime's numbers.
 const std::vector<GraphTypeName>& graph_type_names();
 
-class w_com_graph_type : public rt::Window {
+class w_com_graph_type : public rt::Window, public Chooser {
  public:
   rt::StaticText st_type{"st_type"};
   rt::DropDownListBox ddlb_type{"ddlb_type"};
@@ -31,6 +32,11 @@ class w_com_graph_type : public rt::Window {
   void open() override;
   void cb_ok_clicked();
   void cb_cancel_clicked();
+
+  // The type names, as `ddlb_type` lists them; `choose` picks one and
+  // presses OK.
+  std::vector<std::string> entries() const override;
+  bool choose(const std::string& text) override;
 
  private:
   uo_datawindow* grid_ = nullptr;

@@ -75,7 +75,11 @@ void w_zr_basesheet::timer() {
 }
 void w_zr_basesheet::key(long key, unsigned long keyflags) { rt::Window::key(key, keyflags); }
 void w_zr_basesheet::ue_postopen() {}
-void w_zr_basesheet::ue_select() { dw_base.retrieve(); }
+// A grid whose object has no statement holds only what the sheet and the
+// user put there: a retrieval would empty it.
+void w_zr_basesheet::ue_select() {
+  if (!dw_base.definition().sql.empty()) dw_base.retrieve();
+}
 void w_zr_basesheet::ue_filter() {}
 void w_zr_basesheet::ue_sort() {}
 void w_zr_basesheet::ue_changegraphtype() {}

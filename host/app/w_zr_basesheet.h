@@ -28,7 +28,9 @@
 // height and every grid with ib_hresize its width: the grid keeps the
 // distance of its bottom (right) edge to the sheet's edge that it had at the
 // first resize. The frame's query command triggers `ue_select` of the active
-// sheet; its graph-type command triggers `ue_changegraphtype` when
+// sheet; the base's retrieves dw_base, unless dw_base's object has no
+// statement (a list the sheet fills, such as d_com_str_list, which a
+// retrieval would only empty); its graph-type command triggers `ue_changegraphtype` when
 // ib_change_graph_type is on.
 //
 // Drill-down: dw_base's `ue_callmenu` (the base's) gives every call type of
@@ -65,6 +67,9 @@ class w_zr_basesheet : public rt::Window {
 
   uo_datawindow dw_base{"dw_base"};
   std::string is_org_window_title;
+  // The title of the sheet's menu item, for a sheet that sets one; the host
+  // keeps it and does nothing else with it.
+  std::string is_menu_window_title;
   bool ib_start_retrieve = true;
   bool ib_change_graph_type = false;
 
@@ -79,7 +84,8 @@ class w_zr_basesheet : public rt::Window {
   void timer() override;
   void key(long key, unsigned long keyflags) override;
   virtual void ue_postopen();
-  // Retrieves dw_base without arguments; a sheet's replaces it.
+  // Retrieves dw_base without arguments when its object has a statement; a
+  // sheet's replaces it.
   virtual void ue_select();
   virtual void ue_filter();
   virtual void ue_sort();

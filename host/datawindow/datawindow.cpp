@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 #include "host/datawindow/names.h"
@@ -179,6 +180,7 @@ int DataWindow::set_dataobject(const ObjectDef& def) {
   changed();
   trans_ = nullptr;
   current_ = 0;
+  current_column_ = 0;
   edit_.reset();
   compile_definition();
   return 1;
@@ -222,6 +224,7 @@ void DataWindow::compile_definition() {
   totals_.clear();
   suppress_.clear();
   graph_exprs_.clear();
+  bar_exprs_.clear();
   sql_ = def_.sql;
   const std::string& obj = def_.name;
 
@@ -243,8 +246,11 @@ void DataWindow::compile_definition() {
   for (const Computed& f : def_.computed) note_name(f.name, "computed field");
   for (const Button& b : def_.buttons) note_name(b.name, "button");
   for (const TotalLine& line : def_.totals)
-    for (const TotalCell& cell : line)
+    for (const TotalCell& cell : line) {
       if (!cell.name.empty()) note_name(cell.name, "total cell");
+      if (!cell.button.empty()) note_name(cell.button, "button");
+    }
+  for (const Bar& b : def_.bars) note_name(b.name, "bar");
 
   // Fields are named before any expression is compiled, so that fields can
   // refer to each other.
@@ -329,9 +335,9 @@ void DataWindow::compile_definition() {
         problems_.push_back(where + ": no shown column, field or button of that name");
       for (const Cell& other : cells)
         if (same_name(other.under, tc.under)) problems_.push_back(where + ": two cells under one column");
-      if (!tc.text.empty() && !trim_blanks(tc.expr).empty())
-        problems_.push_back(where + ": a cell holds a text or an expression, not both");
-      Cell cell{tc.under, tc.text, tc.format, cell_fields[l][c], {}, {}};
+      if ((!tc.text.empty()) + (!trim_blanks(tc.expr).empty()) + (!tc.button.empty()) > 1)
+        problems_.push_back(where + ": a cell holds one of a text, an expression or a button");
+      Cell cell{tc.under, tc.text, tc.format, cell_fields[l][c], {}, {}, tc.button};
       if (cell.field >= 0) fields_[static_cast<std::size_t>(cell.field)].expr = compile(tc.expr, where);
       cell.visible_expr = compile(tc.visible, where + ".visible");
       cell.color_expr = compile(tc.color, where + ".color");
@@ -355,6 +361,21 @@ void DataWindow::compile_definition() {
     ge.values = compile(g.values, obj + ": " + g.name + ".values");
     graph_exprs_.push_back(std::move(ge));
   }
+
+  for (const Bar& b : def_.bars) {
+    bar_exprs_.push_back(compile(b.width, obj + ": " + b.name + ".width"));
+    if (def_.style == Style::Grid && column_index(b.under) < 0)
+      problems_.push_back(obj + ": bar " + b.name + " stands under " + b.under + ", which is no column");
+  }
+  for (std::size_t l = 0; l < def_.form.size(); ++l)
+    for (const FormItem& fi : def_.form[l]) {
+      if (fi.name.empty()) continue;
+      const bool bar = std::any_of(def_.bars.begin(), def_.bars.end(),
+                                   [&](const Bar& b) { return same_name(b.name, fi.name); });
+      if (!bar && !item_named(fi.name))
+        problems_.push_back(obj + ": form line " + std::to_string(l + 1) + " names " + fi.name +
+                            ", which is no column, field or bar");
+    }
 
   filter_text_.clear();
   filter_expr_.reset();
@@ -552,6 +573,18 @@ int DataWindow::setrow(long row) {
   if (row < 1 || row > rowcount()) return -1;
   set_current(row, true);
   return 1;
+}
+
+int DataWindow::setcolumn(const ColRef& col) {
+  const int c = column_index(col);
+  if (c < 0) return -1;
+  current_column_ = c + 1;
+  return 1;
+}
+
+std::string DataWindow::getcolumnname() const {
+  if (current_column_ < 1) return "";
+  return def_.columns[static_cast<std::size_t>(current_column_ - 1)].name;
 }
 
 int DataWindow::scrolltorow(long row) {
@@ -1131,7 +1164,8 @@ std::vector<std::vector<std::string>> DataWindow::total_lines() const {
       while (pos < shown.size() && !same_name(shown[pos]->name, cell.under)) ++pos;
       if (pos == shown.size() || !texts[pos].empty()) continue;
       if (!visible_in(cell.visible_expr, rows, at)) continue;
-      texts[pos] = cell.field < 0 ? cell.text
+      texts[pos] = !cell.button.empty() ? "[" + cell.button + "]"
+                   : cell.field < 0     ? cell.text
                                   : format_value(field_value(cell.field, rows, at),
                                                  cell.format.empty() ? "[general]" : cell.format);
     }
@@ -1168,7 +1202,16 @@ std::optional<long> DataWindow::total_color(std::size_t line, std::string_view u
   return std::nullopt;
 }
 
+const DataWindow::Cell* DataWindow::total_button(std::string_view name) const {
+  for (const std::vector<Cell>& line : totals_)
+    for (const Cell& cell : line)
+      if (!cell.button.empty() && same_name(cell.button, name)) return &cell;
+  return nullptr;
+}
+
 bool DataWindow::button_shown(long row, std::string_view name) const {
+  if (const Cell* cell = total_button(name))
+    return row == 0 && visible_in(cell->visible_expr, primary_rows(), rowcount() > 0 ? 1 : 0);
   const Item* it = item_named(name);
   if (!it || it->kind != ItemKind::Button || row < 1 || row > rowcount()) return false;
   return visible_in(it->visible_expr, primary_rows(), row);
@@ -1221,6 +1264,35 @@ GraphData DataWindow::graph_data(std::string_view name) const {
   return out;
 }
 
+double DataWindow::bar_width(long row, std::string_view bar) const {
+  for (std::size_t b = 0; b < def_.bars.size(); ++b) {
+    if (!same_name(def_.bars[b].name, bar)) continue;
+    if (row < 1 || row > rowcount()) return 0;
+    const Value v = eval(bar_exprs_[b], primary_rows(), row);
+    if (!v.is_number()) return 0;
+    const double w = v.as_number();
+    const double frame = std::max(0, def_.bars[b].frame);
+    return std::isfinite(w) ? std::clamp(w, 0.0, frame) : (w > 0 ? frame : 0);
+  }
+  throw std::out_of_range("no bar named " + std::string(bar) + " in " + def_.name);
+}
+
+std::vector<std::vector<std::string>> DataWindow::form_lines(long row) const {
+  std::vector<std::vector<std::string>> out;
+  for (const FormLine& line : def_.form) {
+    std::vector<std::string> texts;
+    for (const FormItem& fi : line) {
+      if (fi.name.empty()) {
+        texts.push_back(fi.text);
+      } else if (item_named(fi.name)) {
+        texts.push_back(row >= 1 && row <= rowcount() ? display_text(row, fi.name) : "");
+      }
+    }
+    out.push_back(std::move(texts));
+  }
+  return out;
+}
+
 // ---------------------------------------------------------------------------
 // The user's actions
 
@@ -1229,6 +1301,7 @@ bool DataWindow::click(long row, std::string_view object) {
   if (it && it->kind == ItemKind::Button) return click_button(row, object);
   if (row < 0 || row > rowcount()) return false;
   if (row >= 1) set_current(row, true);
+  if (row >= 1 && column_number(object) > 0) setcolumn(object);
   if (on_clicked) on_clicked(row, std::string(object));
   return true;
 }
@@ -1240,6 +1313,13 @@ bool DataWindow::doubleclick(long row, std::string_view object) {
 }
 
 bool DataWindow::click_button(long row, std::string_view button) {
+  if (const Cell* cell = total_button(button)) {
+    if (!button_shown(row, button)) return false;
+    const std::string name = cell->button;
+    if (on_clicked) on_clicked(0, name);
+    if (on_buttonclicked) on_buttonclicked(0, name);
+    return true;
+  }
   const Item* it = item_named(button);
   if (!it || it->kind != ItemKind::Button || !it->visible) return false;
   if (std::find(layout_.begin(), layout_.end(), static_cast<int>(it - items_.data())) == layout_.end()) return false;

@@ -166,6 +166,12 @@ class DataWindow {
   long deletedcount() const;
   long getrow() const;                 // current row, 0 when none
   int setrow(long row);
+  // The current column: the cell of the current row that takes the user's
+  // typing. 0 (and "") when none; a click on a column's cell makes that
+  // column current. -1 for a name or number that is no column.
+  int setcolumn(const ColRef& col);
+  int getcolumn() const { return current_column_; }
+  std::string getcolumnname() const;
   int scrolltorow(long row);           // clamps to the rows held; sets the current row
   int selectrow(long row, bool on);    // row 0: every row
   long getselectedrow(long after) const;
@@ -221,6 +227,8 @@ class DataWindow {
   // <header>.text, <col>.visible, <col>.id, <col>.name, <col>.format,
   // <col>.coltype, <field>.expression, <graph>.title, .graphtype,
   // .category.label, .series.label, .values.label, .values.dispattr.format,
+  // <bar>.width (its expression), <bar>.type ("rectangle"), <bar>.brush.color,
+  // datawindow.processing (1 grid, 0 free form, 3 graph),
   // datawindow.table.select, datawindow.table.filter, datawindow.table.sort,
   // and Evaluate('expression', row).
   std::string describe(std::string_view properties) const;
@@ -242,6 +250,14 @@ class DataWindow {
   std::optional<long> total_color(std::size_t line, std::string_view under) const;
   bool button_shown(long row, std::string_view name) const;
   GraphData graph_data(std::string_view name = "gr_1") const;
+  Style style() const { return def_.style; }
+  // A bar's width in a row, in layout units: its expression's value kept
+  // within 0 and the bar's frame; 0 for a null or a row that is not there.
+  // Throws std::out_of_range for a name that is no bar.
+  double bar_width(long row, std::string_view bar) const;
+  // Free form: the texts of each form line of a row, in order, a field as
+  // displayed; bars show no text and are left out.
+  std::vector<std::vector<std::string>> form_lines(long row) const;
 
   // --- the user's actions (for the host's driver and tests) -----------------
   bool click(long row, std::string_view object);
@@ -294,7 +310,9 @@ class DataWindow {
     int field = -1;    // index into fields_ when an expression
     Compiled visible_expr;
     Compiled color_expr;
+    std::string button;  // a button cell's name
   };
+  const Cell* total_button(std::string_view name) const;
   struct GraphExprs {
     Compiled category, series, values;
   };
@@ -335,6 +353,7 @@ class DataWindow {
   std::vector<Item> items_;      // every column, detail field and button
   std::vector<int> layout_;      // items that have a cell, in display order
   std::vector<GraphExprs> graph_exprs_;
+  std::vector<Compiled> bar_exprs_;
   std::vector<std::vector<Cell>> totals_;
   std::vector<int> suppress_;    // slots, in order of precedence
   std::vector<std::string> problems_;
@@ -343,6 +362,7 @@ class DataWindow {
   std::string sort_text_;
   std::vector<dw::SortKey> sort_keys_;
   long current_ = 0;
+  int current_column_ = 0;
   bool redraw_ = true;
   bool retrieve_failed_ = false;
   struct Edit {
@@ -353,6 +373,10 @@ class DataWindow {
   std::optional<Edit> edit_;
   mutable std::vector<char> evaluating_;   // guards computed fields against cycles
 };
+
+// A text as a value of `modify`, whatever it holds: in double quotes, with
+// "~" and a double quote escaped by "~" ("a~"b" for a"b).
+std::string modify_value(std::string_view text);
 
 // The value converted to a column type: lenient converts texts, numbers of
 // days and stamps; strict only moves between the stamp kinds. False when the

@@ -102,9 +102,11 @@ struct Button {
 };
 
 // One cell of a total line, standing under the shown column, field or
-// button named `under`: either a static text or an expression evaluated
-// over the rows the grid shows. A named cell with an expression is also a
-// summary computed field that describe and expressions can address.
+// button named `under`: a static text, an expression evaluated over the rows
+// the grid shows, or a button. A named cell with an expression is also a
+// summary computed field that describe and expressions can address. A
+// button cell is drawn once, below the rows, as its name in brackets, and is
+// clicked as row 0, whether the grid holds rows or not.
 struct TotalCell {
   std::string under{};
   std::string name{};
@@ -114,6 +116,7 @@ struct TotalCell {
   Align align = Align::Left;
   std::string visible{};
   std::string color{};
+  std::string button{};
 };
 using TotalLine = std::vector<TotalCell>;
 
@@ -134,8 +137,36 @@ struct Graph {
   std::string values_format{};
 };
 
+// How an object presents its rows: a grid (a line per row under the column
+// headers), a free form (each row as lines of texts, fields and bars), or a
+// graph (the rows drawn as the object's graph; no row is shown as text).
+enum class Style { Grid, FreeForm, Graph };
+
+// A filled bar in every row: a rectangle that starts at the left edge of its
+// frame and is as wide as `width` gives for the row, in layout units, kept
+// within 0 and the frame's width (a null width draws none). In a grid the
+// frame is the cell of the column `under`; in a free form the bar stands in
+// a form line with a frame of its own, drawn when `outlined`.
+struct Bar {
+  std::string name{};
+  std::string width{};     // expression, "805 * cpu_usage"
+  int frame = 0;           // the frame's width in layout units
+  long color = 0;          // fill colour (RGB, red in the low byte)
+  std::string under{};     // grid: the column whose cell holds it
+  bool outlined = false;
+};
+
+// One object of a free-form line: a static text, or a column, computed
+// field or bar by name.
+struct FormItem {
+  std::string text{};
+  std::string name{};
+};
+using FormLine = std::vector<FormItem>;
+
 struct ObjectDef {
   std::string name{};
+  Style style = Style::Grid;
   std::string sql{};                 // Oracle SQL
   std::vector<Arg> args{};           // retrieval arguments in declared order
   std::vector<Column> columns{};     // result columns in select order
@@ -154,6 +185,9 @@ struct ObjectDef {
   std::vector<std::string> suppress{};
   std::vector<TotalLine> totals{};   // lines below the rows
   std::vector<Graph> graphs{};
+  std::vector<Bar> bars{};
+  // Free form: the lines each row shows, top to bottom.
+  std::vector<FormLine> form{};
 };
 
 // The registry of DataWindow objects by name (names are not case-sensitive).

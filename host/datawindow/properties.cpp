@@ -92,6 +92,15 @@ constexpr const char* kBad = "!";
 
 }  // namespace
 
+std::string modify_value(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '~' || c == '"') out += '~';
+    out += c;
+  }
+  return out + "\"";
+}
+
 std::string DataWindow::describe(std::string_view properties) const {
   std::string out;
   bool first = true;
@@ -135,6 +144,14 @@ std::string DataWindow::describe_one(std::string_view p) const {
     if (prop == "table.select") return sql_;
     if (prop == "table.filter") return filter_text_.empty() ? "?" : filter_text_;
     if (prop == "table.sort") return sort_text_.empty() ? "?" : sort_text_;
+    if (prop == "processing") return def_.style == Style::Graph ? "3" : def_.style == Style::FreeForm ? "0" : "1";
+    return kBad;
+  }
+  for (const Bar& b : def_.bars) {
+    if (!same_name(b.name, object)) continue;
+    if (prop == "width") return b.width;
+    if (prop == "type") return "rectangle";
+    if (prop == "brush.color") return std::to_string(b.color);
     return kBad;
   }
   for (const Graph& g : def_.graphs) {

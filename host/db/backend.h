@@ -1,7 +1,6 @@
 #pragma once
 // What the transaction runs on: one backend per kind of database, chosen by
-// the connect target. The simulated Oracle is one; a real Oracle backend can
-// be added beside it without changing the transaction's callers.
+// the connect target: the simulated Oracle, or a real one through ODBC.
 
 #include <memory>
 #include <optional>
@@ -31,10 +30,24 @@ class Backend {
   virtual bool set_clock(DateTime now, DbError& err) = 0;
 };
 
+// Every backend labels its session when it connects, so that the
+// non-business filter hides the tool's own sessions.
+inline bool set_session_module(Backend& backend, DbError& err) {
+  std::vector<Var> vars = {{"module", Value("Orvex - Tarsel")}};
+  return backend.execute("BEGIN DBMS_APPLICATION_INFO.SET_MODULE(module_name => :module, action_name => NULL); END;",
+                         vars, err);
+}
+
 // The backend for a connect target: "sim" (the demo instance), "sim:empty"
-// (schema only), "sim:FILE" (a SQLite file, created when missing). `now`
-// fixes the simulated clock. Null with `err` set when the target is unknown or
-// the database cannot open.
-std::unique_ptr<Backend> open_backend(std::string_view target, std::optional<DateTime> now, DbError& err);
+// (schema only), "sim:FILE" (a SQLite file, created when missing),
+// "odbc:CONNECTION" (a data source name or a driver connection string, with
+// `login`). `now` fixes the simulated clock; a real database keeps its own.
+// Null with `err` set when the target is unknown or the database cannot open.
+std::unique_ptr<Backend> open_backend(std::string_view target, std::optional<DateTime> now, const Login& login,
+                                      DbError& err);
+
+// The target as a message may show it: a password written into a
+// connection string is masked.
+std::string shown_target(std::string_view target);
 
 }  // namespace orvex::db

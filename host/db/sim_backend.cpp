@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "host/db/odbc_backend.h"
+#include "host/db/odbc_connection.h"
 #include "simdb/demo.h"
 
 namespace orvex::db {
@@ -91,12 +93,31 @@ bool SimBackend::set_clock(DateTime now, DbError& err) {
   }
 }
 
-std::unique_ptr<Backend> open_backend(std::string_view target, std::optional<DateTime> now, DbError& err) {
+namespace {
+
+std::unique_ptr<Backend> open_sim(std::string_view target, std::optional<DateTime> now) {
+  if (target == "sim") return std::make_unique<SimBackend>(simdb::open_demo(now));
+  if (target == "sim:empty") return std::make_unique<SimBackend>(simdb::Database::open("", now));
+  return std::make_unique<SimBackend>(simdb::Database::open(std::string(target.substr(4)), now));
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> open_backend(std::string_view target, std::optional<DateTime> now, const Login& login,
+                                      DbError& err) {
   try {
-    if (target == "sim") return std::make_unique<SimBackend>(simdb::open_demo(now));
-    if (target == "sim:empty") return std::make_unique<SimBackend>(simdb::Database::open("", now));
-    if (target.rfind("sim:", 0) == 0 && target.size() > 4)
-      return std::make_unique<SimBackend>(simdb::Database::open(std::string(target.substr(4)), now));
+    if (target.rfind("odbc:", 0) == 0 && target.size() > 5) {
+      if (now) {
+        err = clock_refused();
+        return nullptr;
+      }
+      return open_odbc_backend(target.substr(5), login, err);
+    }
+    if (target == "sim" || (target.rfind("sim:", 0) == 0 && target.size() > 4)) {
+      std::unique_ptr<Backend> b = open_sim(target, now);
+      if (!set_session_module(*b, err)) return nullptr;
+      return b;
+    }
     err = {12154, "ORA-12154: TNS:could not resolve the connect identifier specified (" + std::string(target) + ")"};
     return nullptr;
   } catch (const simdb::OraError& e) {
@@ -106,6 +127,11 @@ std::unique_ptr<Backend> open_backend(std::string_view target, std::optional<Dat
     err = {600, std::string("ORA-00600: internal error code, arguments: [") + e.what() + "]"};
     return nullptr;
   }
+}
+
+std::string shown_target(std::string_view target) {
+  if (target.rfind("odbc:", 0) == 0) return "odbc:" + odbc_masked(target.substr(5));
+  return std::string(target);
 }
 
 }  // namespace orvex::db

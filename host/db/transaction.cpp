@@ -8,8 +8,6 @@ namespace orvex::db {
 
 namespace {
 
-constexpr const char* kModule = "Orvex - Tarsel";
-
 DbError not_connected() { return {3114, "ORA-03114: not connected to ORACLE"}; }
 
 // Keeps exceptions from crossing the transaction's interface.
@@ -45,17 +43,11 @@ Transaction::~Transaction() = default;
 
 bool Transaction::connect(std::string_view target) { return connect(target, std::nullopt); }
 
-bool Transaction::connect(std::string_view target, std::optional<DateTime> now) {
+bool Transaction::connect(std::string_view target, std::optional<DateTime> now, const Login& login) {
   disconnect();
   return guarded(error_, [&](DbError& err) {
-    std::unique_ptr<Backend> b = open_backend(target, now, err);
-    if (!b) return false;
-    std::vector<Var> vars = {{"module", Value(kModule)}};
-    if (!b->execute("BEGIN DBMS_APPLICATION_INFO.SET_MODULE(module_name => :module, action_name => NULL); END;",
-                    vars, err))
-      return false;
-    backend_ = std::move(b);
-    return true;
+    backend_ = open_backend(target, now, login, err);
+    return backend_ != nullptr;
   });
 }
 
@@ -70,6 +62,7 @@ bool Transaction::retrieve(std::string_view sql, const std::vector<Arg>& args, R
       err = not_connected();
       return false;
     }
+    ++statements_;
     return backend_->query(sql, args, sink, err);
   });
 }
@@ -81,6 +74,7 @@ bool Transaction::select_into(std::string_view sql, const std::vector<Arg>& args
       return false;
     }
     FirstRow sink;
+    ++statements_;
     if (!backend_->query(sql, args, sink, err)) return false;
     if (sink.count > 1) {
       err = {1422, "ORA-01422: exact fetch returns more than requested number of rows"};
@@ -104,6 +98,7 @@ bool Transaction::execute(std::string_view sql, std::vector<Var>& vars) {
       err = not_connected();
       return false;
     }
+    ++statements_;
     return backend_->execute(sql, vars, err);
   });
 }

@@ -4,6 +4,7 @@
 // backend chosen at connect time, and keeps the error of the last statement
 // for the grid's error handler.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,13 @@ struct DbError {
   std::string text;
 };
 
+// Who logs on to a real database: the user (empty: the one the data source
+// or connection string names) and the password. Never printed or logged.
+struct Login {
+  std::string user;
+  std::string password;
+};
+
 class Backend;
 
 class Transaction {
@@ -61,11 +69,12 @@ class Transaction {
   Transaction& operator=(const Transaction&) = delete;
 
   // Connects to the backend described by target ("sim", "sim:empty",
-  // "sim:FILE") and sets the session's module to "Orvex - Tarsel".
+  // "sim:FILE", "odbc:CONNECTION"); the session's module is "Orvex - Tarsel".
   bool connect(std::string_view target);
   // The same, with the simulated database's clock fixed at `now` (the host
-  // program's --now); the demo instance is generated relative to it.
-  bool connect(std::string_view target, std::optional<DateTime> now);
+  // program's --now; the demo instance is generated relative to it) and the
+  // log-on for a real database.
+  bool connect(std::string_view target, std::optional<DateTime> now, const Login& login = {});
   void disconnect();
   bool connected() const;
 
@@ -91,9 +100,14 @@ class Transaction {
 
   Backend* backend() { return backend_.get(); }
 
+  // How many statements this transaction has sent to its database since it
+  // was made: queries, single-row selects and other statements alike.
+  std::uint64_t statements() const { return statements_; }
+
  private:
   std::unique_ptr<Backend> backend_;
   DbError error_;
+  std::uint64_t statements_ = 0;
 };
 
 }  // namespace orvex::db

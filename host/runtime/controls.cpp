@@ -41,6 +41,7 @@ void Control::apply(const Design& d) {
   visible_ = d.visible;
   enabled_ = d.enabled;
   if (!d.tag.empty()) tag_ = d.tag;
+  taborder_ = d.taborder;
 }
 
 Window* Control::window() const {
@@ -132,6 +133,18 @@ void Control::add_properties(Properties& out) const {
   out.emplace_back("width", Value(width_));
   out.emplace_back("height", Value(height_));
   out.emplace_back("tag", Value(tag_));
+  static const char* const kAlignments[] = {"left", "center", "right"};
+  static const char* const kPitches[] = {"default", "fixed", "variable"};
+  static const char* const kFamilies[] = {"anyfont", "roman", "swiss", "modern", "script", "decorative"};
+  out.emplace_back("taborder", Value(taborder_));
+  out.emplace_back("alignment", Value(kAlignments[static_cast<int>(alignment_)]));
+  out.emplace_back("facename", Value(font_.facename));
+  out.emplace_back("textsize", Value(font_.textsize));
+  out.emplace_back("weight", Value(font_.weight));
+  out.emplace_back("fontcharset", Value(font_.charset));
+  out.emplace_back("fontpitch", Value(kPitches[static_cast<int>(font_.pitch)]));
+  out.emplace_back("fontfamily", Value(kFamilies[static_cast<int>(font_.family)]));
+  out.emplace_back("textcolor", Value(textcolor_));
 }
 
 // --- Container --------------------------------------------------------------

@@ -33,7 +33,8 @@ class Window;
 class Container;
 class TabPage;
 
-// Design-time properties common to every control.
+// Design-time properties common to every control. `taborder` is the
+// control's place in the tab sequence, 0 for none.
 struct Design {
   std::string text = {};
   int x = 0;
@@ -43,7 +44,28 @@ struct Design {
   bool visible = true;
   bool enabled = true;
   std::string tag = {};
+  int taborder = 0;
 };
+
+// How a control's text lies in it.
+enum class Alignment { Left, Center, Right };
+
+// A control's font. Every control starts in "Tahoma" at 9 points, normal
+// weight (400; bold is 700), ANSI character set (0; Hangul is 129),
+// variable pitch, Swiss family.
+enum class FontPitch { Default, Fixed, Variable };
+enum class FontFamily { AnyFont, Roman, Swiss, Modern, Script, Decorative };
+struct Font {
+  std::string facename = "Tahoma";
+  int textsize = 9;  // points
+  int weight = 400;
+  int charset = 0;
+  FontPitch pitch = FontPitch::Variable;
+  FontFamily family = FontFamily::Swiss;
+};
+
+// System colour codes for a control's text colour.
+inline constexpr long kWindowTextColor = 33554432;
 
 // Property names and values, for the driver and the host program's `print`.
 using Properties = std::vector<std::pair<std::string, Value>>;
@@ -72,6 +94,15 @@ class Control : public Object {
   void resize(int width, int height) { width_ = width; height_ = height; }
   const std::string& tag() const { return tag_; }
   void set_tag(std::string t) { tag_ = std::move(t); }
+  int taborder() const { return taborder_; }
+  void set_taborder(int n) { taborder_ = n; }
+  // How the control looks: its text's alignment, its font and text colour.
+  Alignment alignment() const { return alignment_; }
+  Control& set_alignment(Alignment a) { alignment_ = a; return *this; }
+  const Font& font() const { return font_; }
+  Control& set_font(Font f) { font_ = std::move(f); return *this; }
+  long textcolor() const { return textcolor_; }
+  Control& set_textcolor(long c) { textcolor_ = c; return *this; }
   void apply(const Design& d);
 
   // The window that holds the control (through its tab page and tab
@@ -117,7 +148,9 @@ class Control : public Object {
   virtual void focus_lost();
 
   // Every property with its value: name, classname, text, enabled, visible,
-  // x, y, width, height, tag and the kind's own.
+  // x, y, width, height, tag, taborder, alignment, the font (facename,
+  // textsize, weight, fontcharset, fontpitch, fontfamily), textcolor and
+  // the kind's own.
   Properties properties() const;
   std::optional<Value> property(std::string_view name) const;
 
@@ -139,6 +172,10 @@ class Control : public Object {
   bool visible_ = true;
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
   std::string tag_;
+  int taborder_ = 0;
+  Alignment alignment_ = Alignment::Left;
+  Font font_;
+  long textcolor_ = kWindowTextColor;
   bool user_changed_ = false;
   Container* owner_ = nullptr;
 };

@@ -200,6 +200,8 @@ Properties Window::properties() const {
   p.emplace_back("width", Value(width_));
   p.emplace_back("height", Value(height_));
   p.emplace_back("windowtype", Value(kTypes[static_cast<int>(type_)]));
+  p.emplace_back("minbox", Value(minbox_));
+  p.emplace_back("clientedge", Value(clientedge_));
   p.emplace_back("timer", Value(timer_interval_));
   return p;
 }

@@ -86,6 +86,12 @@ class Window : public Object, public Container {
   void set_tag(std::string t) { tag_ = std::move(t); }
   WindowType window_type() const { return type_; }
   void set_window_type(WindowType t) { type_ = t; }
+  // Whether the window has a minimize box (it has by default), and a sunken
+  // edge around its client area (none by default).
+  bool minbox() const { return minbox_; }
+  void set_minbox(bool on) { minbox_ = on; }
+  bool clientedge() const { return clientedge_; }
+  void set_clientedge(bool on) { clientedge_ = on; }
   int x() const { return x_; }
   int y() const { return y_; }
   int width() const { return width_; }
@@ -175,6 +181,8 @@ class Window : public Object, public Container {
 
   std::string title_, tag_;
   WindowType type_ = WindowType::Main;
+  bool minbox_ = true;
+  bool clientedge_ = false;
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
   std::unique_ptr<Menu> menu_;
   Control* focus_ = nullptr;

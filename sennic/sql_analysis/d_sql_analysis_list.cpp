@@ -7,7 +7,9 @@
 // the exact period is its validity flag (the interval's begin cut to the
 // minute lies within the period, both ends included). Statistics join their
 // own database's snapshot only, so a repository holding another database's
-// snapshots under the same ids lists no interval twice.
+// snapshots under the same ids lists no interval twice. Rows follow the
+// interval's begin (a date, so a period across a year end lists December
+// first), then the instance.
 
 #include "host/datawindow/object_def.h"
 #include "sennic/sql_analysis/d_sql_analysis_list.sql.h"

@@ -79,4 +79,4 @@ SELECT FR_DTS,
            AND Q.SNAP_ID = S.SNAP_ID
            AND Q.SQL_ID = :as_sql_id
          WHERE S.VALID_YN = 1)
- ORDER BY FR_DTS, INST_ID
+ ORDER BY FR_DTM, INST_ID

@@ -159,6 +159,10 @@ TEST(Figures, PrintAsOraclesDecimalNumbers) {
                  // A whole number keeps every digit a double holds.
                  {"123456789012345678", "123456789012345680"},
                  {"ROUND(2.675, 2)", "2.68"},
+                 // Rounding a value that carries binary noise gives the
+                 // decimal it stands for, not the noise back.
+                 {"CASE WHEN ROUND(1773482999.9999998) = 1773483000 THEN 'whole' END", "whole"},
+                 {"CASE WHEN TRUNC(1773482999.9999998) = 1773483000 THEN 'whole' END", "whole"},
              });
   // SUM over many decimal rows, as fetched.
   EXPECT_THAT(rows_of(*db, "SELECT SUM(0.1) FROM DUAL CONNECT BY LEVEL <= 10"), ElementsAre("1"));

@@ -25,6 +25,9 @@ TEST(Options, DefaultsAndEverySpelling) {
   EXPECT_EQ(o.args, std::vector<std::string>{"w_mon_session"});
 
   EXPECT_EQ(parse_options({"--db=sim:/tmp/a b.db", "run"}).db, "sim:/tmp/a b.db");
+  const Options real = parse_options({"--db", "odbc:Driver=X;DBQ=h:1521/s", "--user=system", "sheets"});
+  EXPECT_EQ(real.db, "odbc:Driver=X;DBQ=h:1521/s");
+  EXPECT_EQ(real.user, "system");
   EXPECT_TRUE(parse_options({"run"}).args.empty());
   EXPECT_TRUE(parse_options({"--help"}).help);
   EXPECT_TRUE(parse_options({"--version"}).version);
@@ -38,8 +41,10 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
   } cases[] = {
       {{}, "no command given"},
       {{"--db"}, "--db needs a value"},
-      {{"--db", "oracle", "sheets"}, "--db takes sim, sim:empty or sim:FILE, not 'oracle'"},
+      {{"--db", "oracle", "sheets"}, "--db takes sim, sim:empty, sim:FILE or odbc:CONNECTION, not 'oracle'"},
       {{"--db", "sim:", "sheets"}, "--db sim: needs a file name"},
+      {{"--db", "odbc:", "sheets"}, "--db odbc: needs a data source name or a connection string"},
+      {{"--user=", "sheets"}, "--user needs a name"},
       {{"--now", "2026-12-27", "sheets"}, "--now takes a time as YYYY-MM-DD HH:MM:SS, not '2026-12-27'"},
       {{"--now", "2026-02-30 10:00:00", "sheets"}, "not '2026-02-30 10:00:00'"},
       {{"--now", "2026-12-27 24:00:00", "sheets"}, "not '2026-12-27 24:00:00'"},

@@ -64,10 +64,11 @@ TEST(PrintFields, TabsAndLineBreaksInsideAFieldBecomeBlanks) {
   EXPECT_EQ(out.str(), "a b\tc  d\t\n");
 }
 
-TEST(PrintControl, PropertiesWithoutTheLayout) {
+TEST(PrintControl, PropertiesWithoutTheLayoutAndLook) {
   rt::CheckBox box("cbx_auto");
-  box.apply({.text = "Auto Refresh", .x = 10, .y = 20, .width = 300, .height = 70});
+  box.apply({.text = "Auto Refresh", .x = 10, .y = 20, .width = 300, .height = 70, .taborder = 30});
   box.set_checked(true);
+  box.set_font({.facename = "Fixedsys", .charset = 129});
   std::ostringstream out;
   print_control(box, out);
   const std::string text = out.str();
@@ -76,6 +77,8 @@ TEST(PrintControl, PropertiesWithoutTheLayout) {
   EXPECT_NE(text.find("checked\ttrue\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("width"), std::string::npos) << text;
   EXPECT_EQ(text.find("\t300"), std::string::npos) << text;
+  EXPECT_EQ(text.find("taborder"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Fixedsys"), std::string::npos) << text;
 }
 
 TEST(QueryPrint, HeaderThenRowsInPlainForms) {

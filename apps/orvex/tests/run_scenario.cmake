@@ -1,10 +1,19 @@
 # Runs one scenario script on the demo instance at a fixed time and compares
 # its output with the .expected file beside it, exactly. The exit code must
-# be 1 when the expected output holds an error line, else 0.
+# be 1 when the expected output holds an error line, else 0. A NAME.ini
+# beside the script is the run's settings file (orvex.ini of its
+# application folder). No desktop is there: a file the script opens is only
+# recorded.
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
 set(expected_file ${dir}/${name}.expected)
 file(REMOVE_RECURSE ${ROOT})
+if(EXISTS ${dir}/${name}.ini)
+  file(MAKE_DIRECTORY ${ROOT})
+  file(COPY_FILE ${dir}/${name}.ini ${ROOT}/orvex.ini)
+endif()
+unset(ENV{DISPLAY})
+unset(ENV{WAYLAND_DISPLAY})
 execute_process(
   COMMAND ${ORVEX} --root ${ROOT} --now "2026-12-27 10:00:00" run ${SCRIPT}
   OUTPUT_VARIABLE out

@@ -27,6 +27,7 @@ TEST(ScriptParse, WordsAndRestOfLine) {
       {"key sle_sql_id F3", "key", {"sle_sql_id", "F3"}},
       {"dblclick dw_base 3", "dblclick", {"dw_base", "3"}},
       {"dblclick dw_base 3 sql_id", "dblclick", {"dw_base", "3", "sql_id"}},
+      {"edit dw_base 2 str pkg.log('a b') ", "edit", {"dw_base", "2", "str", "pkg.log('a b')"}},
       {"button tab_sql.tp_plan.dw_plan 2 b_text", "button", {"tab_sql.tp_plan.dw_plan", "2", "b_text"}},
       {"menu w_mon_session.dw_base 1 SQLSTAT", "menu", {"w_mon_session.dw_base", "1", "SQLSTAT"}},
       {"select", "select", {}},
@@ -81,7 +82,7 @@ TEST(ScriptParse, EveryCommandHasItsUsage) {
   const std::vector<std::string> usages = command_usages();
   for (const char* u : {"open WINDOW", "set CONTROL TEXT", "check CONTROL on|off", "click CONTROL",
                         "pick CONTROL ITEM", "key [CONTROL] KEY", "select", "tab CONTROL N", "row GRID N",
-                        "button GRID ROW BUTTON", "dblclick GRID ROW [COLUMN]", "menu GRID ROW CALLTYPE",
+                        "button GRID ROW BUTTON", "dblclick GRID ROW [COLUMN]", "edit GRID ROW COLUMN TEXT", "menu GRID ROW CALLTYPE",
                         "wait SECONDS", "answer BUTTON", "print GRID|CONTROL", "windows", "clipboard", "messages",
                         "files", "sql STATEMENT"})
     EXPECT_NE(std::find(usages.begin(), usages.end(), u), usages.end()) << u;

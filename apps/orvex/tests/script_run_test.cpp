@@ -13,6 +13,7 @@
 #include "host/app/w_zr_basesheet.h"
 #include "host/datawindow/object_def.h"
 #include "host/runtime/errors.h"
+#include "host/runtime/functions.h"
 #include "host/runtime/runtime.h"
 
 namespace orvex::cli {
@@ -96,13 +97,33 @@ class w_orvex_test_broken : public app::w_zr_basesheet {
 // A sheet that shows what another one hands over.
 class w_orvex_test_detail : public app::w_zr_basesheet {};
 
+// A sheet whose button copies a text of three lines, each ended by CR LF.
+class w_orvex_test_lines : public app::w_zr_basesheet {
+ public:
+  rt::MultiLineEdit mle_text{"mle_text"};
+  rt::CommandButton cb_copy{"cb_copy"};
+  void create() override {
+    w_zr_basesheet::create();
+    add(mle_text, {.text = "BEGIN\r\n    NULL;\r\nEND;\r\n"});
+    add(cb_copy, {.text = "Copy"});
+    bind(cb_copy, "clicked", &w_orvex_test_lines::cb_copy_clicked);
+  }
+  void ue_select() override {}
+  void cb_copy_clicked() {
+    mle_text.selecttext(1, static_cast<long>(rt::char_count(mle_text.text())));
+    mle_text.copy();
+  }
+};
+
 }  // namespace
 }  // namespace orvex::cli
 
 using orvex::cli::w_orvex_test;
 using orvex::cli::w_orvex_test_broken;
 using orvex::cli::w_orvex_test_detail;
+using orvex::cli::w_orvex_test_lines;
 ORVEX_WINDOW(w_orvex_test)
+ORVEX_WINDOW(w_orvex_test_lines)
 ORVEX_WINDOW(w_orvex_test_broken)
 ORVEX_WINDOW_HANDED_OVER(w_orvex_test_detail, "a row", "w_orvex_test (the row button b_go)")
 
@@ -211,6 +232,32 @@ TEST_F(ScriptRun, EveryKindOfOutputAndTheErrorLines) {
             std::string::npos)
       << rest;
   EXPECT_NE(rest.find("error: frobnicate: unknown command 'frobnicate'\n"), std::string::npos) << rest;
+}
+
+TEST_F(ScriptRun, EditTypesIntoACellAndAClipboardOfLinesPrintsEachLine) {
+  const Outcome r = run({"run"},
+                        "open w_orvex_test\n"
+                        "edit dw_base 2 label pkg.log('start') \n"
+                        "edit dw_base 3 label \"\"\n"
+                        "print dw_base\n"
+                        "edit dw_base 2 nope x\n"
+                        "edit dw_base 9 label x\n"
+                        "edit dw_base 2 b_go x\n"
+                        "open w_orvex_test_lines\n"
+                        "click cb_copy\n"
+                        "clipboard\n");
+  EXPECT_EQ(r.out,
+            "N\tRow Label\tGo\n"
+            "1\trow 1\t[b_go]\n"
+            "2\tpkg.log('start')\t\n"
+            "3\t\t[b_go]\n"
+            "total:\t6\t\t\n"
+            "error: edit dw_base 2 nope x: w_orvex_test.dw_base has no column nope\n"
+            "error: edit dw_base 9 label x: w_orvex_test.dw_base has no row 9 (it shows 3)\n"
+            "error: edit dw_base 2 b_go x: w_orvex_test.dw_base has no column b_go\n"
+            "clipboard: BEGIN\n"
+            "clipboard:     NULL;\n"
+            "clipboard: END;\n");
 }
 
 TEST_F(ScriptRun, ExitCodes) {

@@ -93,6 +93,21 @@ class w_test_basesel : public w_zr_basesheet {
 };
 ORVEX_WINDOW(w_test_basesel)
 
+// A sheet whose list the user types into: d_com_str_list has no statement.
+class w_test_lines : public w_zr_basesheet {
+ public:
+  w_test_lines() { ib_start_retrieve = false; }
+  void create() override {
+    w_zr_basesheet::create();
+    dw_base.set_dataobject("d_com_str_list");
+  }
+  void ue_postopen() override {
+    w_zr_basesheet::ue_postopen();
+    dw_base.insertrow(0);
+  }
+};
+ORVEX_WINDOW(w_test_lines)
+
 class BaseSheet : public SheetTest {
  protected:
   void SetUp() override {
@@ -128,6 +143,18 @@ TEST_F(BaseSheet, TheBaseSelectRetrievesDwBaseAndTheTitleDefaultsToSheet) {
   EXPECT_EQ(w.dw_base.rowcount(), 1);
   EXPECT_EQ(w.title(), "Sheet");
   EXPECT_EQ(w.is_org_window_title, "Sheet");
+}
+
+TEST_F(BaseSheet, TheBaseSelectKeepsTheLinesOfAGridWithoutStatement) {
+  auto& w = drv.open_as<w_test_lines>("w_test_lines");
+  ASSERT_EQ(w.dw_base.rowcount(), 1);
+  EXPECT_TRUE(w.dw_base.getitem(1, "str").is_null());  // a new line holds no value
+  ASSERT_TRUE(w.dw_base.user_edit(1, "str", "COMMIT;"));
+  query();
+  EXPECT_EQ(w.dw_base.rowcount(), 1);
+  EXPECT_EQ(w.dw_base.getitem(1, "str"), Value("COMMIT;"));
+  EXPECT_TRUE(rt::runtime().messages().empty());
+  EXPECT_TRUE(rt::runtime().errors().empty());
 }
 
 TEST_F(BaseSheet, GridsWithResizeFlagsFollowTheSheet) {

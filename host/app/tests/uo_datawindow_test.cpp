@@ -158,6 +158,26 @@ TEST_F(GridTest, UserClicksSelectTheCurrentRowAndRaiseTheGridEvents) {
   EXPECT_FALSE(dw.isselected(2));
 }
 
+TEST_F(GridTest, AnEditTypedIntoACellIsAcceptedUnlessItemchangedRejectsIt) {
+  uo_datawindow& dw = sheet->dw_base;
+  dw.retrieve();
+  dw.on("itemchanged", [](const rt::Args& a) {
+    note("itemchanged " + a.at(0).to_string() + " " + a.at(1).to_string() + " " + a.at(2).to_string());
+    return a.at(2).to_string() == "no" ? 1L : 0L;
+  });
+  trace().clear();
+  ASSERT_TRUE(dw.user_edit(2, "module", "typed"));
+  EXPECT_TRUE(dw.has_focus());
+  EXPECT_EQ(dw.getrow(), 2);
+  EXPECT_EQ(dw.getcolumnname(), "module");
+  EXPECT_EQ(dw.getitem(2, "module"), Value("typed"));
+  ASSERT_TRUE(dw.user_edit(2, "module", "no"));
+  EXPECT_EQ(dw.getitem(2, "module"), Value("typed"));
+  EXPECT_FALSE(dw.user_edit(2, "b_text", "x"));  // a button takes no typing
+  EXPECT_FALSE(dw.user_edit(99, "module", "x"));
+  EXPECT_THAT(trace(), ElementsAre("rowfocuschanged 2", "itemchanged 2 module typed", "itemchanged 2 module no"));
+}
+
 TEST_F(GridTest, HeaderClickSortsAscendingThenDescending) {
   uo_datawindow& dw = sheet->dw_base;
   dw.retrieve();

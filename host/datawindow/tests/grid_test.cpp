@@ -224,6 +224,23 @@ TEST_F(Grid, CurrentRowMovesWithSetrowAndScrolltorowAndRaisesRowfocuschanged) {
   EXPECT_EQ(dw.getrow(), 1);
 }
 
+TEST_F(Grid, TheCurrentColumnIsSetByNameOrNumberAndByAClickOnACell) {
+  EXPECT_EQ(dw.getcolumn(), 0);
+  EXPECT_EQ(dw.getcolumnname(), "");
+  EXPECT_EQ(dw.setcolumn("SID"), 1);
+  EXPECT_EQ(dw.getcolumnname(), "sid");
+  EXPECT_EQ(dw.setcolumn("no_such"), -1);
+  EXPECT_EQ(dw.setcolumn(99), -1);
+  EXPECT_EQ(dw.getcolumnname(), "sid");  // unchanged by a bad one
+  EXPECT_EQ(dw.setcolumn(1), 1);
+  EXPECT_EQ(dw.getcolumn(), 1);
+  ASSERT_TRUE(dw.click(3, "username"));
+  EXPECT_EQ(dw.getrow(), 3);
+  EXPECT_EQ(dw.getcolumnname(), "username");
+  dw.set_dataobject(testing::session_object());
+  EXPECT_EQ(dw.getcolumn(), 0);
+}
+
 TEST_F(Grid, SelectionOfOneRowOrAll) {
   EXPECT_EQ(dw.selectrow(0, true), 1);
   EXPECT_EQ(dw.getselectedrow(0), 1);

@@ -87,7 +87,7 @@ TEST(DefinitionCheck, NamesWhatIsWrong) {
       {"unknown column in expression", [](ObjectDef& d) { d.buttons[0].visible = "IsNull(zz)"; }, "b_go.visible"},
       {"total under nothing shown", [](ObjectDef& d) { d.totals[0][0].under = "c"; }, "total line 1 under c"},
       {"bad sort", [](ObjectDef& d) { d.sort = "zz A"; }, "sort:"},
-      {"text and expression", [](ObjectDef& d) { d.totals[0][0].text = "Sum:"; }, "not both"},
+      {"text and expression", [](ObjectDef& d) { d.totals[0][0].text = "Sum:"; }, "one of a text, an expression or a button"},
       {"bad filter", [](ObjectDef& d) { d.filter = "a >"; }, "filter:"},
       {"text list column", [](ObjectDef& d) { d.columns[1].type = Type::TextList; }, "cannot be a text list"},
   };

@@ -43,6 +43,10 @@ TEST(EditMaskText, ReadsAndWritesThroughTheMask) {
       {MaskType::Numeric, "###", "abc", ""},
       {MaskType::Numeric, "#,##0", "1234567", "1,234,567"},
       {MaskType::Numeric, "#,##0", "1,234", "1,234"},
+      {MaskType::Numeric, "00", "00", "00"},  // two places always shown
+      {MaskType::Numeric, "00", "9", "09"},
+      {MaskType::Numeric, "00", "23", "23"},
+      {MaskType::Numeric, "00", "", ""},  // an emptied field holds no value
       {MaskType::String, "@@@@-@@-@@ @@:@@", "202612201530", "2026-12-20 15:30"},
       {MaskType::String, "@@@@-@@-@@ @@:@@", "2026-12-20 15:30", "2026-12-20 15:30"},  // in the mask's shape
       {MaskType::String, "@@@@-@@-@@ @@:@@", "2026122015", "2026-12-20 15:  "},
@@ -102,6 +106,18 @@ TEST(EditMaskSpin, StepsByTheIncrementWithinTheRange) {
   EditMask plain{"em_plain"};
   plain.set_mask(MaskType::Numeric, "###");
   EXPECT_FALSE(plain.user_spin(1));
+
+  // A time-of-day field: two digits, stepping within 0 to 23.
+  EditMask hour{"em_hour"};
+  hour.set_mask(MaskType::Numeric, "00").set_spin(true).set_increment(1).set_minmax("0~23");
+  const std::pair<const char*, int> hours[] = {{"00", -1}, {"09", 1}, {"23", 1}, {"", 1}};
+  std::vector<std::string> shown;
+  for (const auto& [start, by] : hours) {
+    hour.set_text(start);
+    hour.user_spin(by);
+    shown.push_back(hour.text());
+  }
+  EXPECT_THAT(shown, ElementsAre("00", "10", "23", "01"));
 }
 
 class w_masks : public Window {
@@ -125,6 +141,21 @@ TEST_F(RuntimeTest, TypingIntoAMaskThatRefusesTheTextChangesNothing) {
   drv.key("em_sec", "Enter");
   drv.set("em_sec", "");  // clearing is typing too
   EXPECT_THAT(trace(), ElementsAre("modified 21", "modified "));
+}
+
+TEST_F(RuntimeTest, AnEditsLimitCutsWhatTheUserTypesInCharacters) {
+  Window& w = *runtime().open(std::make_unique<Window>("w_plain"));
+  SingleLineEdit sle_job_name{"sle_job_name"}, sle_memo{"sle_memo"};
+  w.add(sle_job_name).set_limit(5);
+  w.add(sle_memo);
+  drv.set("sle_job_name", "작업이름입니다");
+  drv.set("sle_memo", std::string(300, 'x'));
+  EXPECT_EQ(sle_job_name.text(), "작업이름입");
+  EXPECT_EQ(sle_memo.text().size(), 300u);  // 0: no limit
+  sle_job_name.set_text("a script's text is not cut");
+  EXPECT_EQ(sle_job_name.text(), "a script's text is not cut");
+  w.remove(sle_job_name);
+  w.remove(sle_memo);
 }
 
 TEST(CheckBoxState, ClicksCycleThroughTheStates) {
@@ -267,6 +298,35 @@ class w_paths : public Window {
     tp_text.add(sle_dup2);
   }
 };
+
+TEST(ControlLook, TabOrderFontAlignmentAndColourAsProperties) {
+  SingleLineEdit plain{"sle_plain"};
+  MultiLineEdit mle_text{"mle_text"};
+  mle_text.apply({.x = 3013, .y = 284, .taborder = 40});
+  mle_text.set_font({.facename = "Fixedsys", .charset = 129, .pitch = FontPitch::Fixed, .family = FontFamily::Modern});
+  mle_text.set_alignment(Alignment::Right).set_textcolor(134217857);
+  const auto props = [](const Control& c) {
+    std::vector<std::string> out;
+    for (const char* name : {"taborder", "alignment", "facename", "textsize", "weight", "fontcharset", "fontpitch",
+                             "fontfamily", "textcolor"})
+      out.push_back(c.property(name).value_or(Value("?")).to_string());
+    return out;
+  };
+  EXPECT_THAT(props(plain), ElementsAre("0", "left", "Tahoma", "9", "400", "0", "variable", "swiss", "33554432"));
+  EXPECT_THAT(props(mle_text),
+              ElementsAre("40", "right", "Fixedsys", "9", "400", "129", "fixed", "modern", "134217857"));
+  Window w("w_x");
+  const auto window_props = [&w] {
+    std::vector<std::string> out;
+    for (const auto& [name, value] : w.properties())
+      if (name == "minbox" || name == "clientedge") out.push_back(name + " " + value.to_string());
+    return out;
+  };
+  EXPECT_THAT(window_props(), ElementsAre("minbox true", "clientedge false"));
+  w.set_minbox(false);
+  w.set_clientedge(true);
+  EXPECT_THAT(window_props(), ElementsAre("minbox false", "clientedge true"));
+}
 
 TEST_F(RuntimeTest, TheDriverFindsControlsByNameAndPath) {
   auto& w = dynamic_cast<w_paths&>(*runtime().open(std::make_unique<w_paths>()));

@@ -6,41 +6,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "host/app/m_zr_frame.h"
-#include "host/app/tests/sheet_test.h"
-#include "sennic/sql_analysis/w_sql_analysis.h"
+#include "sennic/sql_analysis/tests/sql_analysis_fixture.h"
 
 namespace orvex::sennic {
 namespace {
 
 using ::testing::ElementsAre;
 
-const char* kSqlId = "a1b2c3d4e5f6g";
+using testing::kSqlId;
 
-class SqlAnalysis : public app::testing::SheetTest {
- protected:
-  void SetUp() override {
-    SheetTest::SetUp();
-    // Two cursors of the SQL ID on two instances.
-    exec("INSERT INTO GV$SQL (INST_ID, SQL_ID, CHILD_NUMBER, EXECUTIONS, ELAPSED_TIME, CPU_TIME, BUFFER_GETS, "
-         "ROWS_PROCESSED, FIRST_LOAD_TIME, LAST_ACTIVE_TIME, PLAN_HASH_VALUE, PARSING_SCHEMA_NAME, ADDRESS, "
-         "HASH_VALUE) VALUES "
-         "(2, 'a1b2c3d4e5f6g', 1, 4, 6000000, 2000000, 400, 8, '2026-03-14/08:00:00', "
-         "TO_DATE('2026-03-15 10:20:00', 'YYYY-MM-DD HH24:MI:SS'), 1234567, 'SCOTT', '00000000A1', 99), "
-         "(1, 'a1b2c3d4e5f6g', 0, 0, 0, 0, 0, 0, '2026-03-14/07:00:00', "
-         "TO_DATE('2026-03-15 10:00:00', 'YYYY-MM-DD HH24:MI:SS'), 1234567, 'SCOTT', '00000000B2', 99)");
-  }
-
-  static w_sql_analysis& sheet() { return window<w_sql_analysis>("w_sql_analysis"); }
-
-  // f_com_sql as a sheet's drill-down calls it.
-  static w_sql_analysis& open_with(const char* sql_id, const char* data_cls, const char* fr, const char* to) {
-    rt::runtime().user_action([&] { app::f_com_sql(sql_id, data_cls, fr, to); });
-    return sheet();
-  }
-
-  static std::string base_title() { return app::menu_text_of("w_sql_analysis"); }
-};
+class SqlAnalysis : public testing::SqlAnalysisSheet {};
 
 TEST_F(SqlAnalysis, OpensOnCurrentCursorsForNow) {
   w_sql_analysis& w = open_with(kSqlId, "NOW", "202603100000", "202603152359");
@@ -64,6 +39,8 @@ TEST_F(SqlAnalysis, OpensOnCurrentCursorsForNow) {
   EXPECT_EQ(w.dw_base.display_text(2, "stime"), "6 ");
   EXPECT_EQ(w.dw_base.display_text(2, "atime"), "1.500 ");
   EXPECT_EQ(w.dw_base.display_text(1, "atime"), "");  // no executions, no average
+  EXPECT_EQ(w.dw_base.display_text(1, "sexec"), "0 ");
+  EXPECT_THAT(totals(w.dw_base, {"sexec", "stime", "scpu", "sgets", "atime"}), ElementsAre("4 |6 |2 |400 |"));
   EXPECT_EQ(w.title(), base_title() + " - " + kSqlId);
   EXPECT_TRUE(rt::runtime().messages().empty());
 }
@@ -125,6 +102,7 @@ TEST_F(SqlAnalysis, OpenedFromTheMenuTakesTodayByTheDatabaseClock) {
 }
 
 TEST_F(SqlAnalysis, HistoryListsTheSnapshotIntervalsBeginningWithinThePeriod) {
+  const char* kHistSqlId = "h1h2h3h4h5h6h";
   Value dbid;
   ASSERT_TRUE(app::sqlnow.select_into("SELECT DBID FROM V$DATABASE", {}, {&dbid}));
   // Intervals of instance 1 beginning a minute before the period, at its
@@ -137,16 +115,16 @@ TEST_F(SqlAnalysis, HistoryListsTheSnapshotIntervalsBeginningWithinThePeriod) {
          {{"snap", Value(100 + i)}, {"dbid", dbid}, {"fr", Value(std::string("2026-03-15 ") + begins[i])}});
     exec("INSERT INTO DBA_HIST_SQLSTAT (SNAP_ID, DBID, INSTANCE_NUMBER, SQL_ID, PLAN_HASH_VALUE, "
          "PARSING_SCHEMA_NAME, EXECUTIONS_DELTA, ELAPSED_TIME_DELTA, CPU_TIME_DELTA, BUFFER_GETS_DELTA) "
-         "VALUES (:snap, :dbid, 1, 'a1b2c3d4e5f6g', 1234567, 'SCOTT', 2, 3000000, 1000000, 50)",
+         "VALUES (:snap, :dbid, 1, 'h1h2h3h4h5h6h', 1234567, 'SCOTT', 2, 3000000, 1000000, 50)",
          {{"snap", Value(100 + i)}, {"dbid", dbid}});
   }
   exec("INSERT INTO DBA_HIST_SNAPSHOT (SNAP_ID, DBID, INSTANCE_NUMBER, BEGIN_INTERVAL_TIME, END_INTERVAL_TIME) "
        "VALUES (102, 42, 1, TO_DATE('2026-03-15 09:30', 'YYYY-MM-DD HH24:MI'), "
        "TO_DATE('2026-03-15 10:00', 'YYYY-MM-DD HH24:MI'))");
   exec("INSERT INTO DBA_HIST_SQLSTAT (SNAP_ID, DBID, INSTANCE_NUMBER, SQL_ID, EXECUTIONS_DELTA) "
-       "VALUES (102, 42, 1, 'a1b2c3d4e5f6g', 9)");
+       "VALUES (102, 42, 1, 'h1h2h3h4h5h6h', 9)");
 
-  w_sql_analysis& w = open_with(kSqlId, "HIST", "202603150900", "202603151000");
+  w_sql_analysis& w = open_with(kHistSqlId, "HIST", "202603150900", "202603151000");
   ASSERT_EQ(w.dw_base.rowcount(), 3) << (rt::runtime().messages().empty() ? "" : rt::runtime().messages()[0].text);
   EXPECT_EQ(w.dw_base.display_text(1, "fr_dts"), "03-15 09:00");
   EXPECT_EQ(w.dw_base.display_text(3, "fr_dts"), "03-15 10:00");
@@ -154,7 +132,8 @@ TEST_F(SqlAnalysis, HistoryListsTheSnapshotIntervalsBeginningWithinThePeriod) {
   EXPECT_EQ(w.dw_base.display_text(2, "atime"), "1.500 ");
   EXPECT_EQ(w.dw_base.display_text(2, "row_no"), "2");
   EXPECT_EQ(w.dw_base.total_lines()[0][0], "3");
-  EXPECT_EQ(w.title(), base_title() + " - " + kSqlId);
+  EXPECT_THAT(totals(w.dw_base, {"sexec", "stime", "sgets"}), ElementsAre("6 |9 |150 "));
+  EXPECT_EQ(w.title(), base_title() + " - " + kHistSqlId);
 }
 
 TEST_F(SqlAnalysis, DataClassRadiosSwitchTheListWithoutRetrieving) {

@@ -1,0 +1,22 @@
+#pragma once
+// `f_com_search`: the host's pick list (w_com_search) of a kind, with the
+// text the list starts from. It returns once the user has closed the list:
+// the picked entry's name is then in the message object's string parameter
+// (empty when cancelled), its columns in gst_parm.str from 1 (for
+// "METRICNAME": name, id, unit). The third argument is kept for the
+// callers' form and not used. A kind without a list opens nothing.
+
+#include <string>
+
+#include "host/runtime/value.h"
+
+namespace orvex::app {
+
+void f_com_search(const Value& as_kind, const Value& as_text, const Value& as_reserved);
+
+// What the list of a kind offers for a text, without opening it: the count
+// of its entries and the greatest name among them ("" for none). -1 for a
+// kind without a list or a failed query.
+long search_matches(const std::string& kind, const std::string& text, std::string* greatest);
+
+}  // namespace orvex::app

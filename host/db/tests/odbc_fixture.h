@@ -1,0 +1,117 @@
+#pragma once
+// Real ODBC drivers for the ODBC backend's tests, configured here: SQLite's
+// driver on a file of the test's own, and a PostgreSQL server of the test's
+// own on a free port in a temporary directory. No data source is
+// registered anywhere.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace orvex::db::testing {
+
+// Where the drivers and the server's programs are (found at configure time;
+// scripts/setup installs them).
+inline const std::string kSqliteDriver = ORVEX_SQLITE_ODBC_DRIVER;
+inline const std::string kPostgresDriver = ORVEX_POSTGRES_ODBC_DRIVER;
+inline const std::string kPostgresBin = ORVEX_POSTGRES_BIN;
+
+inline bool installed(const std::string& path) { return path.find("NOTFOUND") == std::string::npos && !path.empty(); }
+
+inline std::string temp_dir(const char* stem) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (std::string(stem) + "_XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+  return pattern;
+}
+
+// A SQLite database file, removed at the end, and its connect target.
+class SqliteFile {
+ public:
+  SqliteFile() : dir_(temp_dir("orvex_odbc")) {}
+  ~SqliteFile() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  SqliteFile(const SqliteFile&) = delete;
+  SqliteFile& operator=(const SqliteFile&) = delete;
+  std::string target() const { return "odbc:Driver=" + kSqliteDriver + ";Database=" + dir_ + "/test.db"; }
+
+ private:
+  std::string dir_;
+};
+
+// A PostgreSQL cluster of its own with one user, `kUser`, whose password is
+// `kPassword`, listening on 127.0.0.1 only. As root its programs run as the
+// postgres user, since the server refuses to run as root.
+class PostgresServer {
+ public:
+  static constexpr const char* kUser = "orvex";
+  static constexpr const char* kPassword = "pw;{s3cret}";
+
+  PostgresServer() : dir_(temp_dir("orvex_pg")), port_(free_port()) {
+    std::ofstream(dir_ + "/pw") << kPassword << '\n';
+    if (geteuid() == 0) {
+      const passwd* pg = getpwnam("postgres");
+      if (!pg) throw std::runtime_error("there is no postgres user to run the server as");
+      as_ = "runuser -u postgres -- ";
+      for (const char* f : {"", "/pw"})
+        if (chown((dir_ + f).c_str(), pg->pw_uid, pg->pw_gid) != 0) throw std::runtime_error("chown failed");
+    }
+    if (!run(kPostgresBin + "/initdb -D " + dir_ + "/data -U " + kUser +
+             " --auth=scram-sha-256 --pwfile=" + dir_ + "/pw -E UTF8 --no-locale --no-sync >" + dir_ +
+             "/initdb.log 2>&1"))
+      throw std::runtime_error("initdb failed: see " + dir_ + "/initdb.log");
+  }
+  ~PostgresServer() {
+    if (running_) stop();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  PostgresServer(const PostgresServer&) = delete;
+  PostgresServer& operator=(const PostgresServer&) = delete;
+
+  bool start() {
+    running_ = run(kPostgresBin + "/pg_ctl -D " + dir_ + "/data -l " + dir_ + "/server.log -w -t 60 -o \"-p " +
+                   std::to_string(port_) + " -k " + dir_ + " -c listen_addresses=127.0.0.1 -c fsync=off\" start" +
+                   " >/dev/null 2>&1");
+    return running_;
+  }
+  bool stop() {
+    running_ = !run(kPostgresBin + "/pg_ctl -D " + dir_ + "/data -m fast -w stop >/dev/null 2>&1");
+    return !running_;
+  }
+  // The connect target without user and password.
+  std::string target() const {
+    return "odbc:Driver=" + kPostgresDriver + ";Server=127.0.0.1;Port=" + std::to_string(port_) + ";Database=postgres";
+  }
+
+ private:
+  static int free_port() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (s < 0 || bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      throw std::runtime_error("no free port");
+    close(s);
+    return ntohs(a.sin_port);
+  }
+  bool run(const std::string& command) const { return std::system((as_ + command).c_str()) == 0; }
+
+  std::string dir_;
+  int port_;
+  std::string as_;
+  bool running_ = false;
+};
+
+}  // namespace orvex::db::testing

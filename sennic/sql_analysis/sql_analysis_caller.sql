@@ -1,0 +1,12 @@
+SELECT CASE WHEN MAX(O.OBJECT_NAME) IS NOT NULL
+            THEN MAX(O.OWNER) || '.' || MAX(O.OBJECT_NAME) || ' (' || MAX(O.OBJECT_TYPE) || ':' ||
+                 TO_CHAR(MAX(S.PROGRAM_LINE#)) || ' line)'
+       END AS PGM_NAME
+  FROM (SELECT A.PROGRAM_ID, A.PROGRAM_LINE#
+          FROM GV$SQLAREA A
+         WHERE A.SQL_ID = :as_sql_id
+           AND A.PROGRAM_ID > 0
+           AND ROWNUM = 1) S
+  JOIN DBA_OBJECTS O
+    ON O.OBJECT_ID = S.PROGRAM_ID
+ WHERE ROWNUM = 1
