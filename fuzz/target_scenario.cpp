@@ -6,7 +6,8 @@
 // The target bounds the work an input may ask for, as a user's patience
 // would: at most kMaxLines lines, kMaxWait seconds of `wait` in all (a long
 // wait is a long run of a sheet's timer) and kMaxSteps thousand steps of
-// the database's engine (a long query is interrupted and fails as a line).
+// the database's engine (a long query is interrupted and fails as a line);
+// a `plot` to a file outside the scratch folder is left out.
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -45,14 +46,20 @@ std::filesystem::path scratch_root() {
 int count_steps(void* counter) { return ++*static_cast<int*>(counter) > kMaxSteps; }
 
 // The seconds a `wait` line asks for; 0 for any other line.
-double wait_of(const std::string& line) {
-  try {
-    const std::optional<cli::Line> l = cli::parse_line(line);
-    double d = 0;
-    if (l && l->command == "wait" && rt::parse_number(l->args[0], d) && std::isfinite(d)) return std::fabs(d);
-  } catch (const cli::ScriptError&) {
-  }
+double wait_of(const std::optional<cli::Line>& l) {
+  double d = 0;
+  if (l && l->command == "wait" && rt::parse_number(l->args[0], d) && std::isfinite(d)) return std::fabs(d);
   return 0;
+}
+
+// A `plot` writes where its script says, as the user's own command may;
+// the target keeps it in the scratch folder.
+bool writes_outside(const std::optional<cli::Line>& l) {
+  if (!l || l->command != "plot") return false;
+  const std::filesystem::path file(l->args[1]);
+  for (const auto& part : file)
+    if (part == "..") return true;
+  return !file.is_relative() || file.has_root_name() || file.has_root_directory();
 }
 
 }  // namespace
@@ -76,8 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string script_text;
     double waited = 0;
     for (const std::string& line : lines) {
-      waited += wait_of(line);
-      if (waited <= kMaxWait) script_text += line + '\n';
+      std::optional<cli::Line> parsed;
+      try {
+        parsed = cli::parse_line(line);
+      } catch (const cli::ScriptError&) {
+      }
+      waited += wait_of(parsed);
+      if (waited <= kMaxWait && !writes_outside(parsed)) script_text += line + '\n';
     }
     std::istringstream in(script_text);
     cli::Script script(host, out);

@@ -178,7 +178,8 @@ bool in_order(const std::vector<std::string>& part, const std::vector<std::strin
 }
 
 // The rewrite is SQLite's text, read here as SQLite reads it ("" inside a
-// quoted name is a quote, ?N a parameter), into the keys of key_of.
+// quoted name is a quote, ?N a parameter, comments and hints skipped), into
+// the keys of key_of.
 std::vector<std::string> sqlite_keys(std::string_view s) {
   std::vector<std::string> out;
   const auto word_char = [](char c) {
@@ -189,6 +190,12 @@ std::vector<std::string> sqlite_keys(std::string_view s) {
     const char c = s[i];
     if (std::isspace(static_cast<unsigned char>(c))) {
       ++i;
+    } else if (s.substr(i, 2) == "/*") {  // a hint passed on, or a comment
+      const std::size_t end = s.find("*/", i + 2);
+      i = end == std::string_view::npos ? s.size() : end + 2;
+    } else if (s.substr(i, 2) == "--") {
+      const std::size_t end = s.find('\n', i);
+      i = end == std::string_view::npos ? s.size() : end + 1;
     } else if (c == '\'' || c == '"') {
       std::string text;
       std::size_t j = i + 1;
