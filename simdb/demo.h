@@ -70,6 +70,13 @@
 // - Privileges: SYSTEM (the session user) holds ADVISOR through DBA, OPS_MON
 //   through ORVEX_MONITOR's role OEM_ADVISOR, DBSNMP directly; the
 //   application users hold none.
+// - The scheduler (demo_scheduler.cpp): Oracle's jobs with a week of runs,
+//   DBSNMP.BSLN_MAINTAIN_STATS_JOB's last one failed (ORA-06550), the
+//   repository's OPS_MON.JOB_MAWR_CREATE_SNAPSHOT, SCHED_SVC's
+//   NIGHTLY_STOCK_SYNC running on instance 2, FIN_CORE.GL_MONTH_CLOSE
+//   disabled, HR_BATCH.PAYROLL_YEAR_END never run; the maintenance clients
+//   with a task each, their window groups over the seven weekday windows and
+//   a month of history. SYSTEM holds CREATE JOB through DBA.
 // - DBA_DATA_FILES: files 1 to 16, the applications' in 5 to 14, the files
 //   the sessions and the history wait on.
 // - Resources: 32 CPUs and 64 GB per node (GV$OSSTAT); the PGA statistics

@@ -7,9 +7,9 @@
 // used twice has two positions. Its type follows the column it is compared
 // with or inserted into (ids and figures NUMBER, *_DATE and *_AT DATE, codes
 // and names VARCHAR2; a LIKE pattern VARCHAR2), and its values are drawn for
-// that column. In the history a text or date value is missing now and then
-// and a position goes uncaptured now and then, so the summary has something
-// to count.
+// that column. In the history a text or date value is missing now and then,
+// a text value is the word NULL now and then and a position goes uncaptured
+// now and then, so the summary has something to count.
 
 #include <cctype>
 #include <cmath>
@@ -270,7 +270,13 @@ void write_binds(Writer& out, const SqlCatalog& sql) {
       const auto [first, fresh] = first_position.emplace(b.name, position);
       const bool taken = !rng.chance(0.04);
       const bool missing = b.type != BindType::Number && rng.chance(0.08);
-      const std::string value = taken && !missing ? value_for(b, rng, captured) : std::string();
+      std::string value = taken && !missing ? value_for(b, rng, captured) : std::string();
+      // Now and then a text bind carried the word NULL itself, which the
+      // summary counts as no value; drawn apart from the values' sequence.
+      if (!value.empty() && b.type == BindType::Varchar &&
+          hash64("awrnull:" + sql_id + column(r, "INSTANCE_NUMBER").to_string() + column(r, "SNAP_ID").to_string() +
+                 std::to_string(position)) % 9 == 0)
+        value = "NULL";
       hist.add({column(r, "SNAP_ID"), column(r, "DBID"), column(r, "INSTANCE_NUMBER"), sql_id, b.name, position,
                 fresh ? Cell() : Cell(first->second), datatype_code(b), datatype_string(b),
                 b.type == BindType::Varchar ? Cell(873) : Cell(), Cell(), Cell(), max_length(b),

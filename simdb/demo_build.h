@@ -493,6 +493,10 @@ void write_privileges(Writer& out);
 // The data files of the tablespaces (DBA_DATA_FILES).
 void write_data_files(Writer& out);
 
+// The scheduler's jobs and their run log, and the automatic maintenance
+// clients, tasks, windows and history.
+void write_scheduler(Writer& out, const Cluster& cluster);
+
 // ---------------------------------------------------------------------------
 // What the table information view and the text viewer read.
 

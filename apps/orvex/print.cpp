@@ -79,7 +79,7 @@ void print_grid(const dw::DataWindow& grid, std::ostream& out) {
 
 void print_control(const rt::Control& control, std::ostream& out) {
   static const std::string_view kLayoutAndLook[] = {"x",         "y",          "width",      "height",
-                                                    "taborder",  "alignment",  "facename",   "textsize",
+                                                    "taborder",  "bringtotop", "alignment",  "facename",   "textsize",
                                                     "weight",    "fontcharset", "fontpitch", "fontfamily",
                                                     "textcolor"};
   for (const auto& [name, value] : control.properties()) {
@@ -126,7 +126,7 @@ void print_controls(const rt::Window& window, std::ostream& out) {
     std::string path = c->path();
     if (path.rfind(prefix, 0) == 0) path.erase(0, prefix.size());
     const auto* grid = dynamic_cast<const app::uo_datawindow*>(c);
-    const std::string text = grid ? grid->dataobject() : c->text();
+    const std::string text = grid ? grid->dataobject() : c->shown_text();
     print_fields({path, c->class_name(), cut_text(text), state_of(*c)}, out);
     if (grid) {
       const std::vector<std::string> names = grid->shown_names();

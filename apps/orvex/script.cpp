@@ -169,6 +169,7 @@ void cmd_edit(Script& s, const Args& a) {
   const long row = row_of(g, a[1]);
   if (g.column_number(a[2]) == 0) throw ScriptError(g.path() + " has no column " + a[2]);
   shows(g, a[2], "column");
+  if (!g.user_can_edit(a[2])) throw ScriptError(a[2] + " of " + g.path() + " cannot be edited");
   done(g.user_edit(row, a[2], a[3]), g);
 }
 

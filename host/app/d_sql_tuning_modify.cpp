@@ -1,7 +1,8 @@
 // d_sql_tuning_modify: one SQL tuning worksheet record as a form of labelled
 // fields, on the SQL analysis sheet's worksheet page. Never retrieved: the
 // store puts the record into row 1; the statement only declares the
-// columns, with the sort order a new record gets.
+// columns, with the sort order a new record gets. Every field but the SQL
+// UID, which the store gives, is edited in place.
 #include "host/app/host_object.h"
 #include "host/app/sql_tuning_store.h"
 #include "host/app/d_sql_tuning_modify.sql.h"
@@ -16,7 +17,7 @@ dw::ObjectDef definition() {
   return {
       .name = "d_sql_tuning_modify",
       .sql = d_sql_tuning_modify_sql,
-      .columns = {{.name = "sql_uid", .header = "SQL UID:"},
+      .columns = {{.name = "sql_uid", .header = "SQL UID:", .display_only = true},
                   {.name = "sql_name", .header = "*SQL Name :"},
                   {.name = "sql_id", .header = "SQL_ID :"},
                   {.name = "sql_status", .header = "SQL Status :", .codes = dw::code_table(kTuningStatusCodes)},

@@ -83,11 +83,19 @@ void open_object_text(const std::string& source, const Value& owner, const Value
 void open_ana_ash(const Value& data_cls, const Value& fr_time, const Value& to_time, const Value& inst_id,
                   const Value& sid) {
   f_com_parm_init();
-  gst_parm.str.set(1, data_cls.to_string());
-  gst_parm.str.set(2, rt::String(fr_time, "yyyymmddhhmmss").to_string());
-  gst_parm.str.set(3, rt::String(to_time, "yyyymmddhhmmss").to_string());
-  gst_parm.num.set(1, integer_of<std::int64_t>(inst_id));
-  gst_parm.num.set(2, integer_of<std::int64_t>(sid));
+  const auto text = [](long slot, const Value& v) {
+    if (v.is_null()) gst_parm.str.set_null(slot);
+    else gst_parm.str.set(slot, v.to_string());
+  };
+  const auto number = [](long slot, const Value& v) {
+    if (v.is_null()) gst_parm.num.set_null(slot);
+    else gst_parm.num.set(slot, integer_of<std::int64_t>(v));
+  };
+  text(1, data_cls);
+  text(2, rt::String(fr_time, "yyyymmddhhmmss"));
+  text(3, rt::String(to_time, "yyyymmddhhmmss"));
+  number(1, inst_id);
+  number(2, sid);
   frame().ue_new("w_ana_ash");
 }
 

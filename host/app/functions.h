@@ -37,8 +37,8 @@ void open_sql_text(const Value& sql_id, const std::string& source);
 // the source ("DBA_SOURCE" or "GET_DDL") as the window's parameter.
 void open_object_text(const std::string& source, const Value& owner, const Value& name, const Value& type);
 // The active-session-history sheet w_ana_ash on one session: the data class
-// in str 1, the period in str 2 and 3 as "yyyymmddhhmmss" (a null bound
-// gives an empty slot), the instance and SID as whole numbers in num 1 and 2.
+// in str 1, the period in str 2 and 3 as "yyyymmddhhmmss", the instance and
+// SID as whole numbers (64-bit) in num 1 and 2; a null is passed as null.
 void open_ana_ash(const Value& data_cls, const Value& fr_time, const Value& to_time, const Value& inst_id,
                   const Value& sid);
 // The measurement sheet w_mon_sql on one session: the instance in num 1,

@@ -197,15 +197,28 @@ bool uo_datawindow::user_click_header(std::string_view column) {
   return as_user([&] { return click(0, header); });
 }
 
-bool uo_datawindow::user_edit(long row, std::string_view column, const std::string& text) {
-  if (row < 1 || row > rowcount() || column_number(column) == 0) return false;
+bool uo_datawindow::user_can_edit(std::string_view column) const {
+  if (column_number(column) == 0) return false;
   const std::vector<std::string> names = shown_names();
   if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return same_name(n, column); }))
     return false;
+  const dw::Column& c = definition().columns[static_cast<std::size_t>(column_number(column) - 1)];
+  return !c.display_only;
+}
+
+bool uo_datawindow::user_edit(long row, std::string_view column, const std::string& text) {
+  if (row < 1 || row > rowcount() || !user_can_edit(column)) return false;
+  std::string data = text;
+  const dw::Column& c = definition().columns[static_cast<std::size_t>(column_number(column) - 1)];
+  if (!c.codes.empty()) {
+    const auto item = std::find_if(c.codes.begin(), c.codes.end(), [&](const dw::Code& k) { return k.display == text; });
+    if (item == c.codes.end()) return false;
+    data = item->data;
+  }
   return as_user([&] {
     setfocus();
     if (!click(row, column)) return false;
-    set_edit_text(row, column, text);
+    set_edit_text(row, column, data);
     accepttext();
     return true;
   });

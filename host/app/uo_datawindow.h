@@ -108,7 +108,12 @@ class uo_datawindow : public rt::Control, public dw::DataWindow {
   // the focus, the cell's row and column become current (rowfocuschanged,
   // clicked), then itemchanged runs and the value is set unless it rejects
   // it. False for a column the grid does not show.
+  // In a column with a code table (a drop-down) `text` is the item shown
+  // and its code is typed; false for an item the list does not offer, and
+  // for a column the user cannot edit.
   bool user_edit(long row, std::string_view column, const std::string& text);
+  // Whether the user can type into the column: shown and not display-only.
+  bool user_can_edit(std::string_view column) const;
 
  protected:
   void add_properties(rt::Properties& out) const override;

@@ -447,6 +447,42 @@ db::ArgType arg_type(Type t) {
   return db::ArgType::Text;
 }
 
+// An interval's text as the database writes it ("+000000001 02:00:05.500000",
+// "-00 00:30:00"), as its whole length in seconds; false for other texts.
+bool interval_seconds(std::string_view text, double& seconds) {
+  std::size_t i = 0;
+  const auto number = [&](std::size_t max_digits, double& out) {
+    const std::size_t start = i;
+    out = 0;
+    while (i < text.size() && i - start < max_digits && text[i] >= '0' && text[i] <= '9')
+      out = out * 10 + (text[i++] - '0');
+    return i > start;
+  };
+  const auto take = [&](char c) {
+    if (i >= text.size() || text[i] != c) return false;
+    ++i;
+    return true;
+  };
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  double days = 0, hours = 0, minutes = 0, secs = 0;
+  if (!number(9, days) || !take(' ') || !number(2, hours) || !take(':') || !number(2, minutes) || !take(':') ||
+      !number(2, secs))
+    return false;
+  double fraction = 0, scale = 1;
+  if (take('.')) {
+    if (i >= text.size()) return false;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+      fraction = fraction * 10 + (text[i++] - '0');
+      scale *= 10;
+    }
+  }
+  if (i != text.size() || hours > 23 || minutes > 59 || secs > 59) return false;
+  seconds = days * 86400 + hours * 3600 + minutes * 60 + secs + fraction / scale;
+  if (negative) seconds = -seconds;
+  return true;
+}
+
 class GridSink final : public db::RowSink {
  public:
   GridSink(const std::vector<Column>& cols, std::vector<Row>& rows, const std::string& object)
@@ -467,7 +503,13 @@ class GridSink final : public db::RowSink {
     r.values = std::move(values);
     for (std::size_t i = 0; i < cols_.size(); ++i) {
       Value out;
-      if (!convert_to(cols_[i].type, r.values[i], out, true)) out = Value();
+      double seconds = 0;
+      // An interval retrieved into a number column is its length in seconds,
+      // whichever backend wrote it as text.
+      if (cols_[i].type == Type::Number && r.values[i].is_text() && interval_seconds(r.values[i].as_text(), seconds))
+        out = Value(seconds);
+      else if (!convert_to(cols_[i].type, r.values[i], out, true))
+        out = Value();
       r.values[i] = std::move(out);
     }
     rows_.push_back(std::move(r));

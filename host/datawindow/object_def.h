@@ -76,6 +76,7 @@ struct Column {
   bool shown = true;           // false: retrieved but given no cell (without a layout)
   std::optional<CheckBox> checkbox{};
   std::vector<Code> codes{};   // code table: the cell shows the display text of its value
+  bool display_only = false;   // the user cannot type into the cell (with codes: pick an item)
   std::string visible{};       // expression per row; empty: always visible
   std::string color{};         // expression per row giving the text colour
 };

@@ -42,6 +42,22 @@ void Control::apply(const Design& d) {
   enabled_ = d.enabled;
   if (!d.tag.empty()) tag_ = d.tag;
   taborder_ = d.taborder;
+  bringtotop_ = d.bringtotop;
+}
+
+std::string shown_caption(std::string_view caption) {
+  std::string out;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&') {
+      if (i + 1 < caption.size() && caption[i + 1] == '&') {
+        out += '&';
+        ++i;
+      }
+      continue;
+    }
+    out += caption[i];
+  }
+  return out;
 }
 
 Window* Control::window() const {
@@ -137,6 +153,7 @@ void Control::add_properties(Properties& out) const {
   static const char* const kPitches[] = {"default", "fixed", "variable"};
   static const char* const kFamilies[] = {"anyfont", "roman", "swiss", "modern", "script", "decorative"};
   out.emplace_back("taborder", Value(taborder_));
+  out.emplace_back("bringtotop", Value(bringtotop_));
   out.emplace_back("alignment", Value(kAlignments[static_cast<int>(alignment_)]));
   out.emplace_back("facename", Value(font_.facename));
   out.emplace_back("textsize", Value(font_.textsize));

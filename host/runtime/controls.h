@@ -45,7 +45,13 @@ struct Design {
   bool enabled = true;
   std::string tag = {};
   int taborder = 0;
+  // Placed above the controls created before it.
+  bool bringtotop = false;
 };
+
+// A caption as the user reads it: "&&" shows as one "&", and a single "&"
+// marks the next character as the access key and is not shown.
+std::string shown_caption(std::string_view caption);
 
 // How a control's text lies in it.
 enum class Alignment { Left, Center, Right };
@@ -96,6 +102,13 @@ class Control : public Object {
   void set_tag(std::string t) { tag_ = std::move(t); }
   int taborder() const { return taborder_; }
   void set_taborder(int n) { taborder_ = n; }
+  bool bringtotop() const { return bringtotop_; }
+  void set_bringtotop(bool on) { bringtotop_ = on; }
+  // Whether the text is a caption (labels, buttons, boxes) rather than content.
+  virtual bool has_caption() const { return false; }
+  // What the control shows of its text: a caption as shown_caption reads
+  // it, an edit's content as it is.
+  std::string shown_text() const { return has_caption() ? shown_caption(text()) : text(); }
   // How the control looks: its text's alignment, its font and text colour.
   Alignment alignment() const { return alignment_; }
   Control& set_alignment(Alignment a) { alignment_ = a; return *this; }
@@ -173,6 +186,7 @@ class Control : public Object {
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
   std::string tag_;
   int taborder_ = 0;
+  bool bringtotop_ = false;
   Alignment alignment_ = Alignment::Left;
   Font font_;
   long textcolor_ = kWindowTextColor;
@@ -215,12 +229,14 @@ class Container {
 class StaticText : public Control {
  public:
   explicit StaticText(std::string name) : Control("statictext", std::move(name)) {}
+  bool has_caption() const override { return true; }
   bool focusable() const override { return false; }
 };
 
 class GroupBox : public Control {
  public:
   explicit GroupBox(std::string name) : Control("groupbox", std::move(name)) {}
+  bool has_caption() const override { return true; }
   bool focusable() const override { return false; }
   // Whether the point lies within the box's rectangle.
   bool contains(int px, int py) const;
@@ -241,6 +257,7 @@ class Rectangle : public Control {
 class CommandButton : public Control {
  public:
   explicit CommandButton(std::string name) : Control("commandbutton", std::move(name)) {}
+  bool has_caption() const override { return true; }
   // The window's default button: Enter pressed in the window clicks it.
   bool is_default() const { return default_; }
   CommandButton& set_default(bool on) { default_ = on; return *this; }
@@ -259,6 +276,7 @@ class CommandButton : public Control {
 class CheckBox : public Control {
  public:
   explicit CheckBox(std::string name) : Control("checkbox", std::move(name)) {}
+  bool has_caption() const override { return true; }
   bool checked() const { return checked_; }
   CheckBox& set_checked(bool on);
   // Three states: unticked, ticked, and the third state (neither).
@@ -288,6 +306,7 @@ class CheckBox : public Control {
 class RadioButton : public Control {
  public:
   explicit RadioButton(std::string name) : Control("radiobutton", std::move(name)) {}
+  bool has_caption() const override { return true; }
   bool checked() const { return checked_; }
   RadioButton& set_checked(bool on) { checked_ = on; return *this; }
   GroupBox* group_box() const;

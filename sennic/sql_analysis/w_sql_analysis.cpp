@@ -9,12 +9,12 @@
 #include "host/app/query.h"
 #include "host/app/shell_open.h"
 #include "host/app/sql_tuning_store.h"
+#include "host/app/sys_privilege.h"
 #include "host/runtime/errors.h"
 #include "host/runtime/functions.h"
 #include "host/runtime/keys.h"
 #include "host/runtime/runtime.h"
 #include "host/runtime/text_file.h"
-#include "sennic/sql_analysis/sql_analysis_advisor_grant.sql.h"
 #include "sennic/sql_analysis/sql_analysis_caller.sql.h"
 
 namespace orvex::sennic {
@@ -78,12 +78,15 @@ void w_sql_analysis::create() {
     d.text = caption;
     return d;
   };
+  // The SQL text and the plan read in a fixed-pitch font, so plan columns line up.
+  const rt::Font text_font{.facename = "Fixedsys", .charset = 129, .pitch = rt::FontPitch::Fixed,
+                           .family = rt::FontFamily::Modern};
   tab_dtl.add_page(tp_sql, page_with("SQL Text"));
-  tp_sql.add(mle_sql, {.x = 0, .y = 8, .width = 2162, .height = 704});
+  tp_sql.add(mle_sql, {.x = 0, .y = 8, .width = 2162, .height = 704}).set_font(text_font);
   tab_dtl.add_page(tp_plan, page_with("SQL PLAN"));
   tp_plan.add(dw_plan_now, {.x = 0, .y = 0, .width = 1678, .height = 988, .visible = false});
   tp_plan.add(dw_plan, {.x = 1106, .y = 616, .width = 1097, .height = 132});
-  tp_plan.add(mle_plan, {.x = 0, .y = 0, .width = 2162, .height = 704});
+  tp_plan.add(mle_plan, {.x = 0, .y = 0, .width = 2162, .height = 704}).set_font(text_font);
   tab_dtl.add_page(tp_ash, page_with("ASH"));
   tp_ash.add(dw_ash, {.x = 0, .y = 0, .width = 1678, .height = 516});
   tab_dtl.add_page(tp_bind, page_with("Bind Variable"));
@@ -134,6 +137,7 @@ void w_sql_analysis::create() {
   bind(st_sql_file, "clicked", &w_sql_analysis::st_sql_file_clicked);
   bind(dw_ash, "buttonclicked", &w_sql_analysis::dw_ash_buttonclicked);
   bind(dw_bind, "buttonclicked", &w_sql_analysis::dw_bind_buttonclicked);
+  extend(dw_tun, "itemchanged", &w_sql_analysis::dw_tun_itemchanged);
   bind(dw_bind_data, "buttonclicked", &w_sql_analysis::dw_bind_data_buttonclicked);
 }
 
@@ -181,12 +185,9 @@ void w_sql_analysis::ue_postopen() {
   cb_call_sta.set_visible(app::gb_sql_tuning);
   tp_tun.set_visible(app::gb_sql_tuning);
 
-  // The ADVISOR privilege of the session's user, granted to it directly or
-  // through its roles and the roles granted to them. A failed query leaves
-  // the button disabled.
-  Value ll_cnt;
-  const bool read = app::sqlnow.select_into(sql_analysis_advisor_grant_sql, {}, {&ll_cnt});
-  cb_call_sta.set_enabled(read && ll_cnt == Value(1));
+  // The ADVISOR privilege of the session's user, however it is granted. A
+  // failed query leaves the button disabled.
+  cb_call_sta.set_enabled(app::f_com_has_sys_privilege("ADVISOR"));
 
   cbx_dup_except.set_visible(false);
 }
@@ -194,6 +195,12 @@ void w_sql_analysis::ue_postopen() {
 void w_sql_analysis::ue_select() {
   if (menuid() == nullptr) throw rt::RuntimeError(rt::kNullObjectReference, "the sheet has no menu");
   rt::Menu& lm_zr_sheet = *menuid();
+  // The value distribution is of one SQL ID's bind position: another SQL ID
+  // takes it away.
+  if (sle_sql_id.text() != is_sql_id) {
+    dw_bind_data.reset();
+    dw_bind_data.set_visible(false);
+  }
   is_sql_id = sle_sql_id.text();
 
   // The bind summary follows the SQL ID before the list's new row loads
@@ -451,8 +458,9 @@ void w_sql_analysis::cb_copy_clicked() {
       break;
     case 5:
       // The SQL ID is the list's; an empty list has none to store under.
+      ii_tun_set = 0;
       if (dw_base.rowcount() < 1) return;
-      app::f_com_tun_sql_set(dw_base.getitemstring(1, "sql_id"), dw_tun, 1);
+      ii_tun_set = app::f_com_tun_sql_set(dw_base.getitemstring(1, "sql_id"), dw_tun, 1);
       break;
     default:
       break;
@@ -476,6 +484,8 @@ void w_sql_analysis::wf_write_sql_file() {
   const std::string ls_path = ls_folder + ls_name;
   std::string reason;
   if (ls_sql_uid.empty() || ls_sql_id.empty()) {
+    // A store that failed has said why; the missing name is its outcome.
+    if (ii_tun_set < 0) return;
     reason = "the record has no " + std::string(ls_sql_uid.empty() ? "SQL UID" : "SQL ID");
   } else {
     try {
@@ -560,6 +570,7 @@ void w_sql_analysis::st_sql_file_clicked() {
 }
 
 void w_sql_analysis::dw_ash_buttonclicked(long row, long, std::string dwo_name) {
+  if (row < 1) return;
   if (dwo_name != "b_session" && dwo_name != "b_blocking") return;
   const long ll_row = dw_base.getselectedrow(0);
   if (ll_row <= 0) return;
@@ -571,6 +582,16 @@ void w_sql_analysis::dw_ash_buttonclicked(long row, long, std::string dwo_name) 
   else
     app::open_ana_ash(is_data_cls, fr, to, dw_ash.getitemnumber(row, "blocking_inst_id"),
                       dw_ash.getitemnumber(row, "blocking_session"));
+}
+
+void w_sql_analysis::dw_tun_itemchanged(long row, std::string dwo_name, std::string data) {
+  if (dwo_name != "sql_status") return;
+  if (data == "Tuning" || data == "Apply") {
+    if (dw_tun.getitemdatetime(row, "tun_date").is_null())
+      dw_tun.setitem(row, "tun_date", Value(rt::runtime().client_now().date_part()));
+  } else if (data == "Collect" || data == "Analysis" || data == "Hold") {
+    if (!dw_tun.getitemdatetime(row, "tun_date").is_null()) dw_tun.setitem(row, "tun_date", Value());
+  }
 }
 
 void w_sql_analysis::dw_bind_buttonclicked(long row, long, std::string dwo_name) {

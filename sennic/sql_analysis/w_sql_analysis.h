@@ -100,6 +100,10 @@ class w_sql_analysis : public app::w_zr_basesheet {
   void cbx_show_bind_clicked();
   void st_sql_file_clicked();
   void dw_ash_buttonclicked(long row, long actionreturncode, std::string dwo_name);
+  // A new work state keeps the tuning date in step: "Tuning" and "Apply"
+  // give an empty one today's date, "Collect", "Analysis" and "Hold" clear
+  // it. Never rejects the value.
+  void dw_tun_itemchanged(long row, std::string dwo_name, std::string data);
   void dw_bind_buttonclicked(long row, long actionreturncode, std::string dwo_name);
   void dw_bind_data_buttonclicked(long row, long actionreturncode, std::string dwo_name);
 
@@ -110,6 +114,9 @@ class w_sql_analysis : public app::w_zr_basesheet {
   unsigned long shellexecutea(unsigned long hwnd, const std::string& lpoperation, const std::string& lpfile,
                               const std::string& lpparameters, const std::string& lpdirectory, int nshowcmd);
   std::string is_open_error;
+  // The worksheet store's result at the last "Apply SQL Tuning": 1 stored,
+  // -1 failed (the store said why), 0 nothing stored.
+  int ii_tun_set = 0;
 
  private:
   bool is_now() const { return is_data_cls == Value("NOW"); }

@@ -128,10 +128,10 @@ TEST(Intervals, ColumnsOfThatType) {
 
   // A schema file declares the type the same way.
   const std::string ddl =
-      sqlite_ddl("CREATE TABLE \"DBA_SCHEDULER_WINDOWS\" (WINDOW_NAME TEXT, DURATION INTERVAL DAY TO SECOND);");
+      sqlite_ddl("CREATE TABLE \"TEST_WINDOWS\" (WINDOW_NAME TEXT, DURATION INTERVAL DAY TO SECOND);");
   ASSERT_EQ(sqlite3_exec(db->handle(), ddl.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << ddl;
-  db->execute("INSERT INTO DBA_SCHEDULER_WINDOWS VALUES ('NIGHT', NUMTODSINTERVAL(4, 'HOUR'))", none);
-  EXPECT_THAT(rows_of(*db, "SELECT DURATION, EXTRACT(HOUR FROM DURATION) FROM DBA_SCHEDULER_WINDOWS"),
+  db->execute("INSERT INTO TEST_WINDOWS VALUES ('NIGHT', NUMTODSINTERVAL(4, 'HOUR'))", none);
+  EXPECT_THAT(rows_of(*db, "SELECT DURATION, EXTRACT(HOUR FROM DURATION) FROM TEST_WINDOWS"),
               ElementsAre("+000000000 04:00:00.000000|4"));
 }
 

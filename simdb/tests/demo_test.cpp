@@ -2,6 +2,7 @@
 // same clock, same rows; every reference between views resolves.
 
 #include "simdb/demo.h"
+#include "simdb/sql_parser.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -65,7 +66,7 @@ class Db {
       std::ifstream in(f);
       std::stringstream text;
       text << in.rdbuf();
-      exec(quote_hash_names(text.str()));
+      exec(sqlite_ddl(quote_hash_names(text.str())));
     }
   }
   ~Db() { sqlite3_close(db_); }

@@ -94,5 +94,42 @@ TEST_F(Retrieve, AResultThatDoesNotFitTheColumnsIsAnError) {
   EXPECT_NE(errors[0].find("gives 1 columns"), std::string::npos) << errors[0];
 }
 
+// The database hands an interval over as its text; a number column holds its
+// whole length in seconds (days, hours and minutes too), a text column the
+// text as it came. Texts that only look like one stay out of the number.
+TEST(RetrieveIntervals, ANumberColumnHoldsTheIntervalsSeconds) {
+  db::Transaction sqlnow;
+  ASSERT_TRUE(sqlnow.connect("sim:empty"));
+  DataWindow dw;
+  dw.set_dataobject(ObjectDef{
+      .name = "d_test_intervals",
+      .sql = "SELECT NUMTODSINTERVAL(:an_seconds, 'SECOND') AS secs, NUMTODSINTERVAL(:an_seconds, 'SECOND') AS text, "
+             ":as_other AS other FROM DUAL",
+      .args = {{"an_seconds", Type::Number}, {"as_other", Type::Text}},
+      .columns = {{.name = "secs", .type = Type::Number}, {.name = "text"}, {.name = "other", .type = Type::Number}},
+  });
+  dw.settransobject(sqlnow);
+  struct Case {
+    double seconds;
+    const char* other;
+    double other_value;  // -1: null
+  };
+  const Case cases[] = {{125.5, "7", 7},                          // 2 minutes 5.5 seconds
+                        {63, "1 00:00:01", 86401},                // 1 minute 3 seconds; a short text
+                        {93600, "1 02:00:00 x", -1},              // 1 day 2 hours; trailing text
+                        {-1800, "+0 25:00:00", -1},               // minus half an hour; no such hour
+                        {0.000001, "", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    ASSERT_EQ(dw.retrieve(c.seconds, c.other), 1);
+    EXPECT_DOUBLE_EQ(dw.getitem(1, "secs").as_number(), c.seconds);
+    EXPECT_EQ(dw.getitem(1, "text").type(), ValueType::Text);
+    if (c.other_value < 0)
+      EXPECT_TRUE(dw.getitem(1, "other").is_null());
+    else
+      EXPECT_EQ(dw.getitem(1, "other"), Value(c.other_value));
+  }
+}
+
 }  // namespace
 }  // namespace orvex::dw

@@ -351,5 +351,20 @@ TEST_F(RuntimeTest, TheDriverFindsControlsByNameAndPath) {
   EXPECT_EQ(w.tab_sql.control(2).name(), "tp_text");
 }
 
+TEST(Captions, ADoubledAmpersandShowsAsOneAndASingleMarksTheAccessKey) {
+  EXPECT_EQ(shown_caption("<Client && Task>"), "<Client & Task>");
+  EXPECT_EQ(shown_caption("&Retrieve"), "Retrieve");
+  EXPECT_EQ(shown_caption("a &&& b&"), "a & b");
+  StaticText st("st_1");
+  st.apply({.text = "<Window Group && Window>", .bringtotop = true});
+  EXPECT_EQ(st.text(), "<Window Group && Window>");  // what a script reads
+  EXPECT_EQ(st.shown_text(), "<Window Group & Window>");
+  EXPECT_TRUE(st.bringtotop());
+  SingleLineEdit sle("sle_owner");
+  sle.set_text("A && B");
+  EXPECT_EQ(sle.shown_text(), "A && B");  // an edit's content is no caption
+  EXPECT_FALSE(sle.bringtotop());
+}
+
 }  // namespace
 }  // namespace orvex::rt
