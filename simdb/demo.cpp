@@ -362,6 +362,7 @@ std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
   write_sessions(out, p->cluster, p->sessions);
   write_locks(out, p->cluster, p->dict, p->sql, p->sessions);
   write_measurement(out, p->cluster, p->sessions);
+  write_system_counters(out, p->cluster, p->dict);
   write_workareas(out, p->cluster, p->sql, p->sessions);
   write_redo(out, p->cluster);
   write_parameters(out, p->cluster);
@@ -374,6 +375,7 @@ std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
   write_scheduler(out, p->cluster);
   write_table_info(out, p->cluster, p->dict, p->sql);
   write_plan_statistics(out);
+  write_access_patterns(db);
   p->cursors = cursor_facts(db);
   return p;
 }

@@ -175,6 +175,8 @@ struct EventSpec {
 const WaitClass& wait_class(std::string_view name);
 const EventSpec& event_spec(std::string_view name);
 bool idle_event(std::string_view event);
+// Every event of the table, in its order.
+std::vector<const EventSpec*> event_specs();
 // The EVENT_ID of an event that event_spec gave.
 double event_id(const EventSpec& e);
 
@@ -434,6 +436,12 @@ double lifetime_duty(const Session& s);
 // session works.
 void write_measurement(Writer& out, const Cluster& cluster, const std::vector<Session>& sessions);
 
+// Each instance's time model, statistics, events by name with their totals,
+// and segment statistics: the sessions' counters summed per instance, with
+// what the instance did before those sessions logged on, growing at the
+// sessions' summed rate. After write_measurement.
+void write_system_counters(Writer& out, const Cluster& cluster, const Dictionary& dict);
+
 // The work areas a plan needs (hash joins, sorts, group-bys, window sorts):
 // their plan line, Oracle's operation type, the memory to run in one go
 // (optimal) and in one pass, and whether they no longer fit the memory a
@@ -510,6 +518,9 @@ const Value& column(const Row& row, const std::string& name);
 // The tables' statistics, their columns and the indexes' columns, the stored
 // programs' source and the workload repository's SQL texts.
 void write_table_info(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql);
+// Segment statistics, sizes, keys, partitioned indexes and full plan hash
+// values, drawn from the rows the other areas wrote; runs after them.
+void write_access_patterns(sqlite3* db);
 // DBA_SOURCE: the application's packages, procedures and functions.
 void write_source(Writer& out, const Dictionary& dict, const SqlCatalog& sql);
 

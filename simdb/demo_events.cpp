@@ -55,6 +55,14 @@ const EventSpec kEvents[] = {
     {"gcs remote message", "Idle", "waittime", "poll", "event", 38},
     {"ges remote message", "Idle", "waittime", "loop", "p3", 39},
     {"Space Manager: slave idle wait", "Idle", "Slave ID", "", "", 12},
+    // Never waited by the demo's sessions: the instances' totals list them
+    // with what the instances waited before.
+    {"log buffer space", "Configuration", "", "", "", 120},
+    {"switch logfile command", "Administrative", "", "", "", 131},
+    {"resmgr:cpu quantum", "Scheduler", "location", "consumer group id", "", 380},
+    {"Streams AQ: enqueue blocked on low memory", "Queueing", "", "", "", 400},
+    {"control file parallel write", "System I/O", "files", "block#", "requests", 156},
+    {"undo segment extension", "Other", "segment#", "", "", 60},
 };
 
 }  // namespace
@@ -71,6 +79,12 @@ const EventSpec& event_spec(std::string_view name) {
     if (name == e.name) return e;
   }
   throw std::logic_error("demo instance: no event " + std::string(name));
+}
+
+std::vector<const EventSpec*> event_specs() {
+  std::vector<const EventSpec*> all;
+  for (const EventSpec& e : kEvents) all.push_back(&e);
+  return all;
 }
 
 bool idle_event(std::string_view event) { return std::string_view(event_spec(event).wait_class) == "Idle"; }

@@ -1270,6 +1270,60 @@ void tools(std::vector<Statement>& out) {
 
 }  // namespace
 
+// Literal SQL: one look-up written 150 times with its order number spliced
+// in, each text its own statement on every instance; and two index scans
+// with a filter on the scanned index.
+void literals(std::vector<Statement>& out) {
+  const std::string app = "SALES_APP";
+  for (int k = 1; k <= 150; ++k) {
+    const std::string id = std::to_string(1000100 + k);
+    out.push_back({.key = "ord_literal_" + std::to_string(k),
+                   .user = app,
+                   .schema = app,
+                   .module = "order_entry",
+                   .service = "PRODDB_APP",
+                   .text = "SELECT O.ORDER_ID, O.CUSTOMER_ID, O.ORDER_DATE, O.STATUS, O.TOTAL_AMOUNT "
+                           "FROM SALES_APP.ORDERS O WHERE O.ORDER_ID = " + id,
+                   .plan = {L(0, "SELECT STATEMENT"),
+                            L(1, "TABLE ACCESS", "BY GLOBAL INDEX ROWID")
+                                .on("SALES_APP.ORDERS", "O")
+                                .rows(1, 4)
+                                .part("ROW LOCATION", "ROW LOCATION"),
+                            L(2, "INDEX", "UNIQUE SCAN")
+                                .on("SALES_APP.ORDERS_PK", "O")
+                                .rows(1, 3)
+                                .access("\"O\".\"ORDER_ID\"=" + id)
+                                .search(1)},
+                   .work = {.execs_per_hour = 0.2, .elapsed_us = 900, .gets = 5, .rows = 1}});
+  }
+  out.push_back({.key = "ord_hold_count",
+                 .user = app,
+                 .schema = app,
+                 .module = "SalesReport",
+                 .service = "PRODDB_APP",
+                 .text = "SELECT /*+ INDEX_SS(O ORDERS_IX_CUST) */ COUNT(*) FROM ORDERS O WHERE O.STATUS = 'HOLD'",
+                 .plan = {L(0, "SELECT STATEMENT"), L(1, "SORT", "AGGREGATE").rows(1, 9),
+                          L(2, "INDEX", "SKIP SCAN")
+                              .on("SALES_APP.ORDERS_IX_CUST", "O")
+                              .rows(2400, 410)
+                              .filter(R"("O"."STATUS"='HOLD')")},
+                 .instances = 1,
+                 .work = {.execs_per_hour = 2, .elapsed_us = 650000, .gets = 2000, .rows = 1}});
+  out.push_back({.key = "cust_ids_after",
+                 .user = app,
+                 .schema = app,
+                 .module = "CatalogService",
+                 .service = "PRODDB_APP",
+                 .text = "SELECT C.CUSTOMER_ID FROM CUSTOMERS C WHERE C.CUSTOMER_ID > :B1",
+                 .plan = {L(0, "SELECT STATEMENT"),
+                          L(1, "INDEX", "FAST FULL SCAN")
+                              .on("SALES_APP.CUSTOMERS_PK", "C")
+                              .rows(30000, 95)
+                              .filter(R"("C"."CUSTOMER_ID">:B1)")},
+                 .instances = 1,
+                 .work = {.execs_per_hour = 1, .elapsed_us = 700000, .gets = 9000, .rows = 30000}});
+}
+
 SqlCatalog build_sql_catalog() {
   SqlCatalog catalog;
   sales(catalog.statements);
@@ -1278,6 +1332,7 @@ SqlCatalog build_sql_catalog() {
   scheduler(catalog.statements);
   recursive(catalog.statements);
   tools(catalog.statements);
+  literals(catalog.statements);
   for (Statement& s : catalog.statements) {
     s.id_value = hash64(s.text);
     s.sql_id = sql_id_of(s.id_value);

@@ -3,8 +3,10 @@
 // text the list starts from. It returns once the user has closed the list:
 // the picked entry's name is then in the message object's string parameter
 // (empty when cancelled), its columns in gst_parm.str from 1 (for
-// "METRICNAME": name, id, unit). The third argument is kept for the
-// callers' form and not used. A kind without a list opens nothing.
+// "METRICNAME": name, id, unit; for "PROGRAMNAME": owner.name, object id,
+// type; for "TABLENAME": name, owner, rows, last analyzed). The third
+// argument is the kind's filter: for "TABLENAME" the owner whose tables are
+// listed; other kinds do not use it. A kind without a list opens nothing.
 
 #include <string>
 
@@ -12,11 +14,12 @@
 
 namespace orvex::app {
 
-void f_com_search(const Value& as_kind, const Value& as_text, const Value& as_reserved);
+void f_com_search(const Value& as_kind, const Value& as_text, const Value& as_filter);
 
 // What the list of a kind offers for a text, without opening it: the count
 // of its entries and the greatest name among them ("" for none). -1 for a
 // kind without a list or a failed query.
-long search_matches(const std::string& kind, const std::string& text, std::string* greatest);
+long search_matches(const std::string& kind, const std::string& text, std::string* greatest,
+                    const std::string& filter = "");
 
 }  // namespace orvex::app

@@ -72,6 +72,20 @@ void open_sql_text(const Value& sql_id, const std::string& source) {
   rt::runtime().open_with_parm("w_com_showtext", Value(source));
 }
 
+void open_sql_text(const Value& sql_id, const std::string& source, const Value& table_name) {
+  f_com_parm_init();
+  gst_parm.str.set(1, sql_id.to_string());
+  gst_parm.str.set(2, table_name.to_string());
+  rt::runtime().open_with_parm("w_com_showtext", Value(source));
+}
+
+void open_table_access(const Value& owner, const Value& table_name) {
+  f_com_parm_init();
+  gst_parm.str.set(1, owner.to_string());
+  gst_parm.str.set(2, table_name.to_string());
+  frame().ue_new("w_sql_accesspattern");
+}
+
 void open_object_text(const std::string& source, const Value& owner, const Value& name, const Value& type) {
   f_com_parm_init();
   gst_parm.str.set(1, owner.to_string());

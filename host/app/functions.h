@@ -33,6 +33,11 @@ void f_com_table(const Value& owner, const Value& table_name);
 // The text viewer on a SQL's text: the SQL ID in str 1, the source
 // ("GV$SQL" or "DBA_HIST_SQLTEXT") as the window's parameter.
 void open_sql_text(const Value& sql_id, const std::string& source);
+// The same, with the table the SQL was listed for in str 2.
+void open_sql_text(const Value& sql_id, const std::string& source, const Value& table_name);
+// The table access-pattern sheet w_sql_accesspattern on a table: the owner
+// in str 1, the table in str 2.
+void open_table_access(const Value& owner, const Value& table_name);
 // The text viewer on a stored object: owner, name and type in str 1 to 3,
 // the source ("DBA_SOURCE" or "GET_DDL") as the window's parameter.
 void open_object_text(const std::string& source, const Value& owner, const Value& name, const Value& type);
@@ -86,5 +91,20 @@ int f_com_except_nonbiz_sql(uo_datawindow& grid, bool on, const std::string& tex
 // The filter term itself, for the given column names.
 std::string nonbiz_sql_term(const std::string& text_column, const std::string& schema_column,
                             const std::string& module_column, bool text_filled);
+
+// Rewrites, in `column` of the grid's rows, the column lists of the
+// table's function-based indexes: each hidden column name (an entry of the
+// ", "-separated list, optionally followed by " DESC") becomes its
+// expression from DBA_IND_EXPRESSIONS. A row's index is named by its
+// `index_owner` and `index_name` columns; a grid without them is left as
+// it is. The last two arguments are kept for the callers' form.
+void f_com_reset_fbi(uo_datawindow& grid, const std::string& column, const Value& owner, const Value& table_name,
+                     const std::string& reserved1, const std::string& reserved2);
+// Fills a drop-down list with "전체" (all owners), then the owners of
+// d_com_dddw_owner, and shows "전체".
+void f_com_set_ddlb_owner(rt::ListControl& list);
+// Puts the owner names the list offers ("전체" left out) into gst_parm.str
+// from slot 1.
+void f_com_get_ddlb_owner(const rt::ListControl& list);
 
 }  // namespace orvex::app

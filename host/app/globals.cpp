@@ -48,6 +48,9 @@ bool connect_database(std::string_view target, std::optional<DateTime> now, std:
   Value name;
   sqlnow.select_into("SELECT NAME FROM V$DATABASE", {}, {&name});
   gs_db_section = name.is_null() || name.to_string().empty() ? std::string("sim") : name.to_string();
+  Value schema;
+  sqlnow.select_into("SELECT SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA') FROM DUAL", {}, {&schema});
+  gs_default_owner = schema.is_null() ? std::string() : schema.to_string();
   if (root_dir().empty()) set_root_directory(default_root_directory());
   return true;
 }

@@ -29,7 +29,8 @@ extern std::string root_file_path;
 extern std::string gs_db_section;
 // The number of instances of the connected database, as text.
 extern std::string gs_node_count;
-// The schema that owner pick lists start with.
+// The schema that owner pick lists start with: the session's schema at
+// connect.
 extern std::string gs_default_owner;
 // Whether the SQL tuning worksheet is shown (off by default).
 extern bool gb_sql_tuning;
@@ -43,7 +44,8 @@ extern std::string ini_file_name;
 // Connects `sqlnow` ("sim", "sim:empty", "sim:FILE", "odbc:CONNECTION" with
 // `login`) and reads the globals that come from the database: gi_db_version
 // (the major number of the database's version), gs_node_count (the rows of
-// GV$INSTANCE), gs_db_section (V$DATABASE's NAME, "sim" when it has none).
+// GV$INSTANCE), gs_db_section (V$DATABASE's NAME, "sim" when it has none),
+// gs_default_owner (the session's current schema).
 // `now` fixes the simulated database's clock. False with `error` set when
 // the connection fails.
 bool connect_database(std::string_view target, std::optional<DateTime> now = std::nullopt,

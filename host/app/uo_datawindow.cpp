@@ -123,6 +123,7 @@ const std::vector<CallMenuEntry>& uo_datawindow::callmenu_entries() {
       {"SQLSTAT", "SQL Analysis"},
       {"TABLE", "Table Information"},
       {"ASH", "Active Session History"},
+      {"TABLEACCESS", "Table Access Pattern"},
   };
   return entries;
 }

@@ -85,7 +85,8 @@ class uo_datawindow : public rt::Control, public dw::DataWindow {
   const std::string& nonbiz_term() const { return nonbiz_term_; }
   int set_nonbiz_term(std::string term);
 
-  // The entries of the popup menu: "SQLTEXT", "SQLSTAT", "TABLE", "ASH".
+  // The entries of the popup menu: "SQLTEXT", "SQLSTAT", "TABLE", "ASH",
+  // "TABLEACCESS" (answered by the sheets that list tables).
   static const std::vector<CallMenuEntry>& callmenu_entries();
 
   // --- what the user does (for the driver and `orvex run`) ----------------

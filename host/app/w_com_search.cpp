@@ -16,7 +16,7 @@ namespace {
 
 // The kind and text the next list opens on (the runtime passes one value).
 struct Pending {
-  std::string kind, text;
+  std::string kind, text, filter;
 };
 Pending& pending() {
   static Pending p;
@@ -27,22 +27,25 @@ Pending& pending() {
 
 std::string search_object(const std::string& kind) {
   if (kind == "METRICNAME") return "d_com_search_metricname";
+  if (kind == "PROGRAMNAME") return "d_com_search_programname";
+  if (kind == "TABLENAME") return "d_com_search_tablename";
   return "";
 }
 
-long search_matches(const std::string& kind, const std::string& text, std::string* greatest) {
+long search_matches(const std::string& kind, const std::string& text, std::string* greatest,
+                    const std::string& filter) {
   if (greatest) greatest->clear();
   dw::DataWindow list;
   if (search_object(kind).empty() || list.set_dataobject(search_object(kind)) != 1) return -1;
   list.settransobject(sqlnow);
-  const long n = list.retrieve(Value(text));
+  const long n = list.definition().args.size() > 1 ? list.retrieve(Value(text), Value(filter)) : list.retrieve(Value(text));
   if (greatest)
     for (long r = 1; r <= n; ++r) *greatest = std::max(*greatest, list.getitem(r, 1).to_string());
   return n;
 }
 
-void open_search_list(const std::string& kind, const std::string& text) {
-  pending() = {kind, text};
+void open_search_list(const std::string& kind, const std::string& text, const std::string& filter) {
+  pending() = {kind, text, filter};
   rt::runtime().open_window("w_com_search");
   pending() = {};
 }
@@ -65,6 +68,7 @@ void w_com_search::create() {
 
 void w_com_search::open() {
   kind_ = pending().kind;
+  filter_ = pending().filter;
   set_title("Search - " + kind_);
   sle_text.set_text(pending().text);
   if (dw_list.set_dataobject(search_object(kind_)) != 1) return;
@@ -72,7 +76,12 @@ void w_com_search::open() {
   list();
 }
 
-void w_com_search::list() { dw_list.retrieve(Value(sle_text.text())); }
+void w_com_search::list() {
+  if (dw_list.definition().args.size() > 1)
+    dw_list.retrieve(Value(sle_text.text()), Value(filter_));
+  else
+    dw_list.retrieve(Value(sle_text.text()));
+}
 
 void w_com_search::cb_search_clicked() { list(); }
 

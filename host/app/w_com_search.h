@@ -7,8 +7,10 @@
 // in order. Cancel, or closing it, leaves the string parameter empty and
 // the record untouched.
 //
-// Kinds: "METRICNAME" (d_com_search_metricname: name, id, unit). Another
-// kind opens nothing.
+// Kinds: "METRICNAME" (d_com_search_metricname: name, id, unit) and
+// "TABLENAME" (d_com_search_tablename: the tables of the owner given as the
+// filter whose name contains the text: name, owner, rows, last analyzed).
+// Another kind opens nothing.
 
 #include <string>
 #include <vector>
@@ -43,12 +45,14 @@ class w_com_search : public rt::Window, public Chooser {
   void list();
   void pick(long row);
   std::string kind_;
+  std::string filter_;
 };
 
 // The DataWindow object of a kind's list; empty for a kind without one.
 std::string search_object(const std::string& kind);
 
-// Opens the list of a kind on a text and returns once it has closed.
-void open_search_list(const std::string& kind, const std::string& text);
+// Opens the list of a kind on a text (and, for a kind that takes one, a
+// filter) and returns once it has closed.
+void open_search_list(const std::string& kind, const std::string& text, const std::string& filter = "");
 
 }  // namespace orvex::app

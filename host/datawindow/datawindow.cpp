@@ -1059,6 +1059,30 @@ int DataWindow::rowscopy(long start, long end, Buffer from, DataWindow& target, 
   return 1;
 }
 
+int DataWindow::set_data(const DataWindow& source) {
+  if (!same_columns(def_, source.def_)) return -1;
+  if (&source == this) return 1;
+  std::vector<Row> copies;
+  copies.reserve(source.data_->primary.size());
+  for (const Row& r : source.data_->primary) copies.push_back(Row{r.values, false});
+  data_->primary = std::move(copies);
+  data_->filtered.clear();
+  data_->deleted.clear();
+  changed();
+  current_ = data_->primary.empty() ? 0 : 1;
+  edit_.reset();
+  return 1;
+}
+
+int DataWindow::set_row_data(long row, const DataWindow& source, long source_row) {
+  if (!same_columns(def_, source.def_)) return -1;
+  const Row* from = source.row_in(Buffer::Primary, source_row);
+  if (!from || row < 1 || row > rowcount()) return -1;
+  data_->primary[static_cast<std::size_t>(row - 1)].values = from->values;
+  changed();
+  return 1;
+}
+
 int DataWindow::sharedata(DataWindow& secondary) {
   if (&secondary == this || !same_columns(def_, secondary.def_)) return -1;
   secondary.data_ = data_;

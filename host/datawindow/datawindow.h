@@ -210,6 +210,15 @@ class DataWindow {
   // Copies rows start..end of a buffer into target before row `before`
   // (0 or beyond the end: appended). -1 when the columns do not match.
   int rowscopy(long start, long end, Buffer from, DataWindow& target, long before, Buffer to) const;
+  // The assignment of one grid's data to another (`object.data`): this
+  // grid's rows become copies of every row the source shows, all columns, in
+  // the source's order; what it held before, hidden or deleted, is gone.
+  // -1 when the columns do not match.
+  int set_data(const DataWindow& source);
+  // The assignment of one row's data: row `row` of this grid takes every
+  // column of row `source_row` of the source. -1 for a row that is not there
+  // or columns that do not match.
+  int set_row_data(long row, const DataWindow& source, long source_row);
   // The secondary shows this grid's rows (same columns required).
   int sharedata(DataWindow& secondary);
   int sharedataoff();

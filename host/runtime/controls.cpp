@@ -162,6 +162,7 @@ void Control::add_properties(Properties& out) const {
   out.emplace_back("fontpitch", Value(kPitches[static_cast<int>(font_.pitch)]));
   out.emplace_back("fontfamily", Value(kFamilies[static_cast<int>(font_.family)]));
   out.emplace_back("textcolor", Value(textcolor_));
+  if (titlebar_) out.emplace_back("title", Value(title_));
 }
 
 // --- Container --------------------------------------------------------------

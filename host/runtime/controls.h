@@ -116,6 +116,11 @@ class Control : public Object {
   Control& set_font(Font f) { font_ = std::move(f); return *this; }
   long textcolor() const { return textcolor_; }
   Control& set_textcolor(long c) { textcolor_ = c; return *this; }
+  // `title`: the caption of a control drawn with a title bar (a popup
+  // grid); setting one gives the control its title bar.
+  const std::string& title() const { return title_; }
+  void set_title(std::string t) { title_ = std::move(t); titlebar_ = true; }
+  bool titlebar() const { return titlebar_; }
   void apply(const Design& d);
 
   // The window that holds the control (through its tab page and tab
@@ -190,6 +195,8 @@ class Control : public Object {
   Alignment alignment_ = Alignment::Left;
   Font font_;
   long textcolor_ = kWindowTextColor;
+  std::string title_;
+  bool titlebar_ = false;
   bool user_changed_ = false;
   Container* owner_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "sennic/sql_analysis/sql_stat_columns.h"
 
+#include <stdexcept>
+
 namespace orvex::sennic {
 
 using dw::Align;
@@ -16,14 +18,10 @@ dw::Column number(const char* name, const char* header, const char* format) {
 
 }  // namespace
 
-std::vector<dw::Column> sql_stat_columns(const std::string& fr_header, const std::string& to_header) {
+std::vector<dw::Column> sql_stat_figures() {
   const char* kSum = "#,##0 ";
   const char* kAvg = "#,##0.000 ";
   return {
-      {.name = "fr_dts", .header = fr_header},
-      {.name = "to_dts", .header = to_header},
-      {.name = "inst_id", .type = Type::Number, .header = "Inst Id"},
-      {.name = "sql_id", .shown = false},
       number("sexec", "Sum Exec", kSum),
       number("stime", "Sum Time", kSum),
       number("scpu", "Sum CPU", kSum),
@@ -47,11 +45,27 @@ std::vector<dw::Column> sql_stat_columns(const std::string& fr_header, const std
       number("sclwait", "Sum CLWait", kSum),
       number("spx_exec", "Sum PX Exec", kSum),
       number("sfetch", "Sum Fetch", kSum),
-      number("phv", "Plan Hash Value", "##0 "),
-      {.name = "module", .header = "Module"},
-      {.name = "action", .header = "Action"},
-      {.name = "schema_name", .header = "Schema Name"},
   };
+}
+
+dw::Column sql_stat_column(const std::string& name) {
+  if (name == "phv") return number("phv", "Plan Hash Value", "##0 ");
+  if (name == "module") return {.name = "module", .header = "Module"};
+  if (name == "action") return {.name = "action", .header = "Action"};
+  if (name == "schema_name") return {.name = "schema_name", .header = "Schema Name"};
+  throw std::invalid_argument("no SQL statistic column " + name);
+}
+
+std::vector<dw::Column> sql_stat_columns(const std::string& fr_header, const std::string& to_header) {
+  std::vector<dw::Column> columns = {
+      {.name = "fr_dts", .header = fr_header},
+      {.name = "to_dts", .header = to_header},
+      {.name = "inst_id", .type = Type::Number, .header = "Inst Id"},
+      {.name = "sql_id", .shown = false},
+  };
+  for (dw::Column& c : sql_stat_figures()) columns.push_back(std::move(c));
+  for (const char* c : {"phv", "module", "action", "schema_name"}) columns.push_back(sql_stat_column(c));
+  return columns;
 }
 
 std::vector<std::string> sql_stat_layout() {

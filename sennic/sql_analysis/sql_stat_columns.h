@@ -15,6 +15,14 @@ namespace orvex::sennic {
 // then the instance, the SQL ID and the statistics.
 std::vector<dw::Column> sql_stat_columns(const std::string& fr_header, const std::string& to_header);
 
+// The sums and averages, `sexec` to `sfetch`, in result order: the four
+// sums of time, the ten averages, the other nine sums.
+std::vector<dw::Column> sql_stat_figures();
+
+// One of the columns that follow the figures: `phv`, `module`, `action`,
+// `schema_name` (header "Schema Name").
+dw::Column sql_stat_column(const std::string& name);
+
 // The sums and averages in display order, `sexec` to `sfetch`.
 std::vector<std::string> sql_stat_layout();
 

@@ -207,7 +207,7 @@ TEST_F(ScriptRun, EveryKindOfOutputAndTheErrorLines) {
       "error: row dw_base 9: w_orvex_test.dw_base has no row 9 (it shows 3)\n"
       "error: row dw_base x: ROW must be a whole number from 1, not 'x'\n"
       "clipboard: SQLSTAT 3\n"
-      "error: menu dw_base 3 NOPE: the popup menu has no NOPE (it has SQLTEXT, SQLSTAT, TABLE, ASH)\n"
+      "error: menu dw_base 3 NOPE: the popup menu has no NOPE (it has SQLTEXT, SQLSTAT, TABLE, ASH, TABLEACCESS)\n"
       "error: check cbx_flag maybe: check takes on or off, not 'maybe'\n"
       "name\tsle_name\n"
       "classname\tsinglelineedit\n"

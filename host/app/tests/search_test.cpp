@@ -2,6 +2,8 @@
 // name holds the text, ignoring case; a pick hands back name, id and unit;
 // a cancel hands back nothing.
 
+#include <tuple>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -80,10 +82,28 @@ TEST_F(Search, APickHandsBackNameIdAndUnitACancelNothing) {
   EXPECT_EQ(rt::runtime().message().string_parm, "Host CPU Utilization (%)");
 }
 
+TEST_F(Search, ProgramsByOwnerAndNamePrefixHandBackTheObjectId) {
+  for (const auto& [name, type, id] : std::vector<std::tuple<const char*, const char*, int>>{
+           {"PKG_ORDER", "PACKAGE", 10}, {"PKG_ORDER", "PACKAGE BODY", 11}, {"PKG_ORDERS_T", "TABLE", 12},
+           {"TRG_ORDER", "TRIGGER", 13}})
+    insert("DBA_OBJECTS", {{"OWNER", "APP"}, {"OBJECT_NAME", name}, {"OBJECT_TYPE", type}, {"OBJECT_ID", id}});
+  std::vector<std::string> seen;
+  rt::runtime().set_modal_handler("w_com_search", [&](rt::Window& w) {
+    auto& list = dynamic_cast<w_com_search&>(w);
+    seen = list.entries();
+    EXPECT_TRUE(list.choose("APP.PKG_ORDER"));
+  });
+  rt::runtime().user_action([] { f_com_search("PROGRAMNAME", "app.pkg", ""); });
+  EXPECT_THAT(seen, ElementsAre("APP.PKG_ORDER"));
+  EXPECT_EQ(rt::runtime().message().string_parm, "APP.PKG_ORDER");
+  EXPECT_EQ(gst_parm.str.value(1), Value("APP.PKG_ORDER"));
+  EXPECT_EQ(gst_parm.str.value(2), Value("11"));
+}
+
 TEST_F(Search, AKindWithoutAListOpensNothing) {
   bool opened = false;
   rt::runtime().set_modal_handler("w_com_search", [&](rt::Window&) { opened = true; });
-  rt::runtime().user_action([] { f_com_search("PROGRAMNAME", "x", ""); });
+  rt::runtime().user_action([] { f_com_search("NOSUCHKIND", "x", ""); });
   EXPECT_FALSE(opened);
   EXPECT_EQ(rt::runtime().message().string_parm, "");
 }

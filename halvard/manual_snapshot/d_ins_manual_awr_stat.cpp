@@ -1,0 +1,38 @@
+// d_ins_manual_awr_stat: one snapshot of every instance's time model (in
+// seconds), system statistics (each named statistic, 0 without a value) and
+// non-idle wait events (seconds waited, 0 for one never waited), by class,
+// instance and name; names lose their apostrophes. The end time, delta and
+// rate are empty in a snapshot: the manual snapshot sheet fills them in its
+// result grids.
+
+#include "halvard/manual_snapshot/d_ins_manual_awr_stat.sql.h"
+#include "host/datawindow/object_def.h"
+
+namespace orvex::halvard {
+namespace {
+
+using dw::Align;
+using dw::Type;
+
+const dw::Registrar d_ins_manual_awr_stat{{
+    .name = "d_ins_manual_awr_stat",
+    .sql = d_ins_manual_awr_stat_sql,
+    .columns = {{.name = "begin_time", .type = Type::DateTime, .header = "Begin Time",
+                 .format = "[shortdate] [time]"},
+                {.name = "end_time", .type = Type::DateTime, .header = "End Time", .format = "[shortdate] [time]"},
+                {.name = "cls", .shown = false},
+                {.name = "inst_id", .type = Type::Number, .header = "Inst Id", .format = "[general]"},
+                {.name = "name", .header = "Name", .format = "[general]"},
+                {.name = "value_total", .type = Type::Number, .header = "Total Value", .format = "#,### ",
+                 .align = Align::Right},
+                {.name = "value_delta", .type = Type::Number, .header = "Delta Value", .format = "#,### ",
+                 .align = Align::Right},
+                {.name = "value_per_sec", .type = Type::Number, .header = "Value Per Sec", .format = "#,##0.00 ",
+                 .align = Align::Right},
+                {.name = "prim_yn", .type = Type::Number, .header = "Prime", .format = "[general]",
+                 .align = Align::Center, .checkbox = dw::CheckBox{"1", "0"}}},
+    .suppress = {"begin_time", "end_time", "inst_id"},
+}};
+
+}  // namespace
+}  // namespace orvex::halvard
