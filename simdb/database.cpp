@@ -731,7 +731,7 @@ void Database::run(Prepared& p, ResultSink* sink) {
         case SQLITE_INTEGER:
         case SQLITE_FLOAT: {
           const double d = sqlite3_column_double(st, i);
-          if (p.date[static_cast<std::size_t>(i)]) row.emplace_back(DateTime::from_days(d));
+          if (p.date[static_cast<std::size_t>(i)]) row.emplace_back(oracle::date_from_days(d));
           else row.emplace_back(oracle::clean_number(d));
           break;
         }

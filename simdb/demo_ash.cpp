@@ -423,7 +423,10 @@ class AshWriter {
     const DateTime time = at_second(x.second - 1).add_seconds(fraction);
     CursorFact facts;
     if (x.st) {
-      const auto it = facts_.find(std::tuple<std::string_view, int, int>(x.st->sql_id, s.inst, x.child));
+      // A key of the map's own type: clang's library does not compare a
+      // tuple of string_view with one of string. (A SQL ID is short enough
+      // that the copy allocates nothing.)
+      const auto it = facts_.find(std::tuple<std::string, int, int>(x.st->sql_id, s.inst, x.child));
       if (it != facts_.end()) facts = it->second;
     }
     const std::vector<PlanLine>* plan = x.st ? (x.child == 1 ? &x.st->plan_alt : &x.st->plan) : nullptr;

@@ -30,7 +30,7 @@ const std::string kYears = std::to_string(kYearlyPartitions);
 const std::string kHash = std::to_string(kHashSubpartitions);
 const std::string kAllSubparts = std::to_string(kYearlyPartitions * kHashSubpartitions);
 
-constexpr unsigned kAll = 7, kInst1 = 1, kInst2 = 2, kInst3 = 4;
+constexpr unsigned kInst1 = 1, kInst2 = 2, kInst3 = 4;
 
 // Oracle's application SQL of the order, payment and catalogue services.
 void sales(std::vector<Statement>& out) {

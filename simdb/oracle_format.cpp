@@ -23,6 +23,7 @@ std::string upper(std::string_view s) {
 
 bool is_leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
+
 int days_in_month(int y, int m) {
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return m == 2 && is_leap(y) ? 29 : kDays[m - 1];
@@ -692,7 +693,7 @@ DateTime to_date(std::string_view s, std::string_view format, DateTime now) {
     month = dt.month();
     day = dt.day();
   }
-  if (year < 1 || year > 9999) raise(1841, "(full) year must be between -4713 and +9999, and not be 0");
+  if (year < 1 || year > 9999) year_out_of_range();
   if (day < 1 || day > days_in_month(year, month)) raise(1847, "day of month must be between 1 and last day of month");
   return DateTime::from_civil(year, month, day, hour, minute, second, micro);
 }
@@ -768,15 +769,30 @@ DateTime round_date(DateTime d, std::string_view format) {
   raise(1899, "bad precision specifier");
 }
 
+void year_out_of_range() { raise(1841, "(full) year must be between -4713 and +9999, and not be 0"); }
+
+DateTime checked_date(DateTime d) {
+  static const std::int64_t first = DateTime::from_civil(1, 1, 1).micros();
+  static const std::int64_t last = DateTime::from_civil(9999, 12, 31, 23, 59, 59, 999999).micros();
+  if (d.micros() < first || d.micros() > last) year_out_of_range();
+  return d;
+}
+
+DateTime date_from_days(double days) {
+  // Compared as days first, so that no conversion overflows.
+  if (!(std::fabs(days) < 4e6)) year_out_of_range();
+  return checked_date(DateTime::from_days(days));
+}
+
 DateTime add_months(DateTime d, double months) {
-  if (!(std::fabs(months) < 120000)) raise(1841, "(full) year must be between -4713 and +9999, and not be 0");
+  if (!(std::fabs(months) < 120000)) year_out_of_range();
   const int n = static_cast<int>(std::trunc(months));
   int y = d.year(), m = d.month();
   const bool last = d.day() == days_in_month(y, m);
   int total = y * 12 + (m - 1) + n;
   y = total / 12;
   m = total % 12 + 1;
-  if (y < 1 || y > 9999) raise(1841, "(full) year must be between -4713 and +9999, and not be 0");
+  if (y < 1 || y > 9999) year_out_of_range();
   const int day = last ? days_in_month(y, m) : std::min(d.day(), days_in_month(y, m));
   return DateTime::from_micros(DateTime::from_civil(y, m, day).micros() + d.time_of_day_micros());
 }
@@ -816,8 +832,6 @@ namespace {
 
 constexpr std::int64_t kMicrosPerSecond = DateTime::kMicrosPerSecond;
 constexpr std::int64_t kMicrosPerDay = DateTime::kMicrosPerDay;
-// INTERVAL DAY(9): at most 999 999 999 days.
-constexpr double kMaxIntervalMicros = 1e9 * 86400e6;
 
 [[noreturn]] void invalid_interval() { raise(1867, "the interval is invalid"); }
 
@@ -879,6 +893,7 @@ std::int64_t parse_interval(std::string_view s) {
   if (hours > 23) raise(1850, "hour must be between 0 and 23");
   if (minutes > 59) raise(1851, "minutes must be between 0 and 59");
   if (seconds > 59) raise(1852, "seconds must be between 0 and 59");
+  if (days >= kMaxIntervalDays) raise(1873, "the leading precision of the interval is too small");
   const std::int64_t total =
       days * kMicrosPerDay + ((hours * 60 + minutes) * 60 + seconds) * kMicrosPerSecond + micros;
   return negative ? -total : total;

@@ -35,6 +35,14 @@ DateTime to_date(std::string_view s, std::string_view format, DateTime now);
 // DATE 'YYYY-MM-DD' and TIMESTAMP 'YYYY-MM-DD HH24:MI:SS[.FF]' literals.
 DateTime date_literal(std::string_view s, bool timestamp);
 
+// Oracle's DATE range as the simulator holds it, 0001-01-01 to 9999-12-31
+// 23:59:59: a date outside it is ORA-01841, as Oracle's arithmetic gives.
+DateTime checked_date(DateTime d);
+[[noreturn]] void year_out_of_range();  // ORA-01841
+// A date kept as days since 1970-01-01 (the tables' form), checked the same
+// way; a number too large to be a date at all is ORA-01841 too.
+DateTime date_from_days(double days);
+
 DateTime trunc_date(DateTime d, std::string_view format);  // "DD" when empty
 DateTime round_date(DateTime d, std::string_view format);
 DateTime add_months(DateTime d, double months);
@@ -42,7 +50,13 @@ double months_between(DateTime a, DateTime b);
 DateTime last_day(DateTime d);
 DateTime next_day(DateTime d, std::string_view weekday);
 
-// INTERVAL DAY TO SECOND, held as a whole number of microseconds.
+// INTERVAL DAY TO SECOND, held as a whole number of microseconds. Oracle's
+// DAY(9) reaches 999 999 999 days, but 64 bits of microseconds hold only
+// about 106 million: the simulator's intervals stay under kMaxIntervalDays,
+// and a larger one is ORA-01873. Within it a date plus an interval, and
+// every interval figure, stays exact and never overflows.
+inline constexpr std::int64_t kMaxIntervalDays = 100000000;
+inline constexpr double kMaxIntervalMicros = static_cast<double>(kMaxIntervalDays) * 86400e6;
 // Oracle's text of it: "+000000008 00:00:03.000000" (nine digits of days,
 // six of the fraction), negative "-000000001 02:00:00.000000".
 std::string interval_text(std::int64_t micros);

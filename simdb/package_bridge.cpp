@@ -31,7 +31,7 @@ Value to_param(sqlite3_value* v, ValueType type) {
     case ValueType::DateTime:
     case ValueType::Date:
     case ValueType::Time:
-      if (numeric) return Value(DateTime::from_days(sqlite3_value_double(v)));
+      if (numeric) return Value(oracle::date_from_days(sqlite3_value_double(v)));
       return Value(oracle::to_date(text(), oracle::kDateFormat, DateTime::from_days(0)));
     default:
       return numeric ? Value(oracle::number_text(sqlite3_value_double(v))) : Value(text());

@@ -77,6 +77,7 @@ class BlockReader {
   }
 
   PlBlock block() {
+    Parser::Nested nested(p_);
     PlBlock b;
     if (p_.accept_keyword("DECLARE")) {
       while (!p_.at_keyword("BEGIN") && !p_.at_end()) b.locals.push_back(declaration());

@@ -84,6 +84,7 @@ struct Expr {
   std::unique_ptr<Window> over;
   std::string attribute;               // PKG.FN(...).ATTR
   std::size_t pos = 0;                 // byte offset, for error texts
+  int depth = 0;                       // levels of the tree from here down, subqueries included (the parser's)
   Expr() = default;
   explicit Expr(ExprKind k) : kind(k) {}
 };
@@ -145,6 +146,7 @@ struct Query {
   std::vector<std::string> ops;  // between terms: UNION, UNION ALL, INTERSECT, MINUS
   std::vector<OrderItem> order;
   bool order_siblings = false;  // ORDER SIBLINGS BY: `order` sorts the rows of each level of the tree
+  int depth = 0;                // levels of its deepest expression, subqueries included (the parser's)
 };
 
 struct Assignment {

@@ -57,7 +57,7 @@ long long integer_of(sqlite3_value* v) {
 constexpr long long kMaxText = 32767;
 
 DateTime date_of(sqlite3_value* v) {
-  if (numeric(v)) return DateTime::from_days(sqlite3_value_double(v));
+  if (numeric(v)) return oracle::date_from_days(sqlite3_value_double(v));
   return oracle::to_date(text_of(v), oracle::kDateFormat, DateTime::from_days(0));
 }
 
@@ -71,7 +71,7 @@ void result_number(sqlite3_context* c, double d) {
   sqlite3_result_double(c, d);
 }
 
-void result_date(sqlite3_context* c, DateTime d) { sqlite3_result_double(c, d.days()); }
+void result_date(sqlite3_context* c, DateTime d) { sqlite3_result_double(c, oracle::checked_date(d).days()); }
 
 // A whole number of microseconds rounded down to the second (a DATE's value).
 std::int64_t to_second(std::int64_t us) {
@@ -82,12 +82,13 @@ std::int64_t to_second(std::int64_t us) {
 // Oracle's DATE holds whole seconds: what the DATE functions return.
 void result_whole_date(sqlite3_context* c, DateTime d) { result_date(c, DateTime::from_micros(to_second(d.micros()))); }
 
-// An INTERVAL DAY TO SECOND argument: whole microseconds.
+// An INTERVAL DAY TO SECOND argument: whole microseconds, within the
+// interval's range (a sum of two intervals can pass it).
 std::int64_t interval_arg(sqlite3_value* v) {
-  if (sqlite3_value_type(v) == SQLITE_INTEGER) return sqlite3_value_int64(v);
-  const double d = number_of(v);
-  if (!(std::fabs(d) < 9e18)) raise(1873, "the leading precision of the interval is too small");
-  return static_cast<std::int64_t>(std::llround(d));
+  const bool whole = sqlite3_value_type(v) == SQLITE_INTEGER;
+  const double d = whole ? static_cast<double>(sqlite3_value_int64(v)) : number_of(v);
+  if (!(std::fabs(d) < oracle::kMaxIntervalMicros)) raise(1873, "the leading precision of the interval is too small");
+  return whole ? sqlite3_value_int64(v) : static_cast<std::int64_t>(std::llround(d));
 }
 
 Database* owner(sqlite3_context* c) { return static_cast<Database*>(sqlite3_user_data(c)); }
@@ -346,7 +347,7 @@ void f_date_add(sqlite3_context* c, int, sqlite3_value** v) {
   std::int64_t us = date_of(v[0]).micros();
   if (sqlite3_value_int(v[2])) us = to_second(us);
   const double delta = std::round(number_of(v[1]) * static_cast<double>(DateTime::kMicrosPerDay));
-  if (!(std::fabs(delta) < 4e17)) raise(1841, "(full) year must be between -4713 and +9999, and not be 0");
+  if (!(std::fabs(delta) < 4e17)) oracle::year_out_of_range();
   const std::int64_t s = DateTime::kMicrosPerSecond;
   std::int64_t total = us + static_cast<std::int64_t>(delta);
   const std::int64_t rest = ((total % s) + s) % s;
@@ -382,7 +383,7 @@ void f_interval_scale(sqlite3_context* c, int, sqlite3_value** v) {
   if (sqlite3_value_int(v[2]) && n == 0) raise(1476, "divisor is equal to zero");
   const double us = static_cast<double>(interval_arg(v[0]));
   const double r = std::round(sqlite3_value_int(v[2]) ? us / n : us * n);
-  if (!(std::fabs(r) < 1e9 * 86400e6)) raise(1873, "the leading precision of the interval is too small");
+  if (!(std::fabs(r) < oracle::kMaxIntervalMicros)) raise(1873, "the leading precision of the interval is too small");
   sqlite3_result_int64(c, static_cast<sqlite3_int64>(r));
 }
 
@@ -713,7 +714,7 @@ void f_extreme(sqlite3_context* c, int n, sqlite3_value** v) {
 
 void f_to_date(sqlite3_context* c, int n, sqlite3_value** v) {
   if (any_null(n, v)) return sqlite3_result_null(c);
-  if (numeric(v[0]) && n == 1) return result_date(c, DateTime::from_days(sqlite3_value_double(v[0])));
+  if (numeric(v[0]) && n == 1) return result_date(c, oracle::date_from_days(sqlite3_value_double(v[0])));
   DateTime d = oracle::to_date(text_of(v[0]), n > 1 ? text_of(v[1]) : std::string(oracle::kDateFormat),
                                owner(c)->statement_now());
   result_date(c, d);

@@ -124,6 +124,71 @@ std::string sqlite_ddl(std::string_view script) {
 
 bool Parser::reserved(std::string_view word) { return reserved_words().count(word) > 0; }
 
+// --- limits ---------------------------------------------------------------
+
+namespace {
+
+// Deep enough for any statement a sheet or a user writes, shallow enough
+// that reading, rewriting and destroying a statement never run out of
+// stack: at most kMaxNesting levels of parentheses, NOT, signs and PL/SQL
+// blocks inside one another (a subquery takes two: its parentheses and its
+// query, so Oracle's 255 nested subqueries fit), and expression trees at most
+// kMaxDepth levels deep, subqueries included (a + b + c ... is a tree as
+// deep as it has terms; SQLite takes up to 1000 levels).
+constexpr int kMaxNesting = 512;
+constexpr int kMaxDepth = 1000;
+
+// The subexpressions of a node: its arguments, a WITHIN GROUP order and a
+// window's partition and order. An argument may be null.
+std::size_t child_count(const Expr& e) {
+  std::size_t n = e.args.size() + e.within_group.size();
+  if (e.over) n += e.over->partition.size() + e.over->order.size();
+  return n;
+}
+
+Expr* child(const Expr& e, std::size_t k) {
+  if (k < e.args.size()) return e.args[k].get();
+  k -= e.args.size();
+  if (k < e.within_group.size()) return e.within_group[k].expr.get();
+  k -= e.within_group.size();
+  if (k < e.over->partition.size()) return e.over->partition[k].get();
+  return e.over->order[k - e.over->partition.size()].expr.get();
+}
+
+}  // namespace
+
+Parser::Nested::Nested(Parser& p) : p_(p) {
+  if (p_.nesting_ == kMaxNesting) unsupported("nesting deeper than 512 levels");
+  ++p_.nesting_;
+}
+
+// Gives every node of the tree not yet measured its depth, without
+// recursion (a node measured before keeps its figure), and refuses a tree
+// past the limit.
+ExprP Parser::measured(ExprP e) {
+  struct Frame {
+    Expr* e;
+    std::size_t next;
+  };
+  std::vector<Frame> stack{{e.get(), 0}};
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.next < child_count(*f.e)) {
+      Expr* c = child(*f.e, f.next++);
+      if (c && c->depth == 0) stack.push_back({c, 0});
+      continue;
+    }
+    int d = f.e->query ? f.e->query->depth : 0;
+    for (std::size_t k = 0; k < child_count(*f.e); ++k)
+      if (const Expr* c = child(*f.e, k)) d = std::max(d, c->depth);
+    f.e->depth = d + 1;
+    stack.pop_back();
+  }
+  if (e->depth > kMaxDepth) unsupported("an expression more than 1000 levels deep");
+  deepest_ = std::max(deepest_, e->depth);
+  return e;
+}
+
 Parser::Parser(std::string_view sql) : sql_(sql), toks_(tokenize(sql)) {}
 
 const Token& Parser::peek(std::size_t ahead) const {
@@ -335,6 +400,9 @@ Statement Parser::ddl() {
 // --- queries ------------------------------------------------------------
 
 QueryP Parser::query() {
+  Nested nested(*this);
+  const int outer = deepest_;
+  deepest_ = 0;
   auto q = std::make_unique<Query>();
   if (accept_keyword("WITH")) {
     if (at_keyword("FUNCTION") || at_keyword("PROCEDURE")) unsupported("WITH FUNCTION");
@@ -355,6 +423,9 @@ QueryP Parser::query() {
     } while (accept_op(","));
   }
   query_body(*q);
+  q->depth = deepest_ + 1;
+  if (q->depth > kMaxDepth) unsupported("an expression more than 1000 levels deep");
+  deepest_ = std::max(outer, q->depth);
   return q;
 }
 
@@ -522,6 +593,7 @@ std::unique_ptr<FromItem> Parser::from_primary() {
     expect_op(")");
     f->alias = table_alias();
   } else if (at_op("(")) {
+    Nested nested(*this);
     next();
     if (at_keyword("SELECT") || at_keyword("WITH") || at_op("(")) {
       f->kind = FromItem::Subquery;
@@ -636,7 +708,10 @@ std::unique_ptr<Window> Parser::window() {
 
 // --- expressions --------------------------------------------------------
 
-ExprP Parser::expression() { return or_expr(); }
+ExprP Parser::expression() {
+  Nested nested(*this);
+  return measured(or_expr());
+}
 
 ExprP Parser::or_expr() {
   ExprP left = and_expr();
@@ -645,7 +720,7 @@ ExprP Parser::or_expr() {
     e->pos = next().pos;
     e->args.push_back(std::move(left));
     e->args.push_back(and_expr());
-    left = std::move(e);
+    left = measured(std::move(e));
   }
   return left;
 }
@@ -657,13 +732,14 @@ ExprP Parser::and_expr() {
     e->pos = next().pos;
     e->args.push_back(std::move(left));
     e->args.push_back(not_expr());
-    left = std::move(e);
+    left = measured(std::move(e));
   }
   return left;
 }
 
 ExprP Parser::not_expr() {
   if (at_keyword("NOT")) {
+    Nested nested(*this);
     auto e = std::make_unique<Expr>(ExprKind::Not);
     e->pos = next().pos;
     e->args.push_back(not_expr());
@@ -766,7 +842,7 @@ ExprP Parser::additive() {
     e->text = next().text;
     e->args.push_back(std::move(left));
     e->args.push_back(multiplicative());
-    left = std::move(e);
+    left = measured(std::move(e));
   }
   return left;
 }
@@ -779,13 +855,14 @@ ExprP Parser::multiplicative() {
     e->text = next().text;
     e->args.push_back(std::move(left));
     e->args.push_back(unary());
-    left = std::move(e);
+    left = measured(std::move(e));
   }
   return left;
 }
 
 ExprP Parser::unary() {
   if (at_op("-") || at_op("+")) {
+    Nested nested(*this);
     auto e = std::make_unique<Expr>(ExprKind::Unary);
     e->pos = peek().pos;
     e->text = next().text;
@@ -793,6 +870,7 @@ ExprP Parser::unary() {
     return e;
   }
   if (at_keyword("PRIOR") || at_keyword("CONNECT_BY_ROOT")) {
+    Nested nested(*this);
     auto e = std::make_unique<Expr>(at_keyword("PRIOR") ? ExprKind::Prior : ExprKind::ConnectByRoot);
     e->pos = next().pos;
     e->args.push_back(unary());

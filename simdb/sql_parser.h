@@ -42,6 +42,20 @@ class Parser {
 
   static bool reserved(std::string_view word);
 
+  // One level of nesting (parentheses, a subquery, NOT, a sign, a PL/SQL
+  // block) for as long as it lives; past the limit (sql_parser.cpp) it is
+  // ORA-03001 naming it, so that no text runs the reader out of stack.
+  class Nested {
+   public:
+    explicit Nested(Parser& p);
+    ~Nested() { --p_.nesting_; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+
+   private:
+    Parser& p_;
+  };
+
  private:
   ast::QueryP query();
   void query_body(ast::Query& q);
@@ -73,10 +87,13 @@ class Parser {
   std::string heading(std::size_t from, std::size_t to) const;
   ast::Statement ddl();
   void no_outer_join_marker();
+  ast::ExprP measured(ast::ExprP e);
 
   std::string sql_;
   std::vector<Token> toks_;
   std::size_t i_ = 0;
+  int nesting_ = 0;
+  int deepest_ = 0;  // the deepest expression of the query being read
 };
 
 }  // namespace orvex::simdb

@@ -579,8 +579,10 @@ const Value& eval(const Node& n, const Context& c) {
   switch (n.kind) {
     case Kind::Literal: return n.literal;
     case Kind::Column: {
-      const long r = c.row + n.offset;
-      if (n.slot < 0 || r < 1 || r > c.rows) return null_value();
+      // The row asked for may be any number (describe's Evaluate takes the
+      // caller's), so the offset row is found without overflowing.
+      long r = 0;
+      if (n.slot < 0 || __builtin_add_overflow(c.row, n.offset, &r) || r < 1 || r > c.rows) return null_value();
       return c.source.ref(n.slot, r, n.scratch);
     }
     case Kind::Negate: {

@@ -14,9 +14,9 @@ namespace {
 using dw::Align;
 using dw::Type;
 
-const char* const kNavy = "RGB(0, 0, 128)";
-const char* const kMagenta = "RGB(255, 0, 255)";
-const char* const kRed = "RGB(255, 0, 0)";
+constexpr const char* kNavy = "RGB(0, 0, 128)";
+constexpr const char* kMagenta = "RGB(255, 0, 255)";
+constexpr const char* kRed = "RGB(255, 0, 0)";
 
 // The execution columns with the colour of their figures.
 struct Figure {
