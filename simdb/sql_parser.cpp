@@ -759,6 +759,9 @@ ExprP Parser::in_list(ExprP value, bool negated) {
   } else {
     do e->args.push_back(expression());
     while (accept_op(","));
+    // Oracle refuses a literal list longer than 1000 expressions; callers
+    // that build long lists must split them, so the simulator refuses too.
+    if (e->args.size() - 1 > 1000) fail(1795, "maximum number of expressions in a list is 1000");
   }
   expect_op(")");
   return e;

@@ -242,6 +242,21 @@ TEST_F(Front, SqliteErrorsBecomeOracleErrors) {
   }
 }
 
+TEST_F(Front, InListsAreLimitedToAThousandValues) {
+  auto in_list = [](int n) {
+    std::string sql = "SELECT COUNT(*) FROM T WHERE ID IN (";
+    for (int i = 1; i <= n; ++i) sql += (i > 1 ? ", " : "") + std::to_string(i);
+    return sql + ")";
+  };
+  EXPECT_THAT(rows(in_list(1000)), ElementsAre("4"));
+  std::string text;
+  EXPECT_EQ(error_of(*db, in_list(1001), &text), 1795) << text;
+  EXPECT_THAT(text, HasSubstr("maximum number of expressions in a list is 1000"));
+  // A subquery is not a list and has no such limit.
+  EXPECT_THAT(rows("SELECT COUNT(*) FROM T WHERE ID IN (SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 1001)"),
+              ElementsAre("4"));
+}
+
 TEST_F(Front, MalformedTextsFailCleanly) {
   // Every cut of a statement that uses most rewrites runs or fails with an
   // Oracle error; none crashes.
