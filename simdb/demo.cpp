@@ -348,7 +348,7 @@ void all_or_nothing(sqlite3* db, const char* name, F&& write) {
   exec(db, (std::string("RELEASE ") + name).c_str());
 }
 
-// Everything but the active-session history.
+// Everything but the history tables that write_history writes.
 std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
   auto p = std::make_unique<Picture>();
   Writer out(db);
@@ -381,9 +381,13 @@ std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
   return p;
 }
 
+// The largest tables: the active-session history, the repository's bind
+// captures and the segment statistics.
 void write_history(sqlite3* db, const Picture& p) {
   Writer out(db);
   write_ash(out, p.cluster, p.dict, p.sql, p.sessions, p.cursors);
+  write_bind_history(out, p.sql);
+  write_segment_history(db);
 }
 
 }  // namespace
@@ -398,7 +402,9 @@ std::unique_ptr<Database> open_demo(std::optional<DateTime> now) {
   sqlite3* h = db->handle();
   std::shared_ptr<const demo::Picture> picture;
   demo::all_or_nothing(h, "seed_demo", [&] { picture = demo::write_present(h, now ? *now : db->now()); });
-  db->defer_rows({"GV$ACTIVE_SESSION_HISTORY", "DBA_HIST_ACTIVE_SESS_HISTORY"}, [picture](sqlite3* d) {
+  db->defer_rows({"GV$ACTIVE_SESSION_HISTORY", "DBA_HIST_ACTIVE_SESS_HISTORY", "DBA_HIST_SEG_STAT",
+                   "DBA_HIST_SQLBIND", "WRH$_SQL_BIND_METADATA"},
+                  [picture](sqlite3* d) {
     demo::all_or_nothing(d, "seed_history", [&] { demo::write_history(d, *picture); });
   });
   return db;

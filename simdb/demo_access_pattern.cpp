@@ -46,14 +46,6 @@ SELECT (SELECT DBID FROM "V$DATABASE"), 4, S.OBJECT_ID, S.DATA_OBJECT_ID, S.OWNE
        S.SUBOBJECT_NAME, S.OBJECT_TYPE, 'USERS'
   FROM DEMO_SEGMENT S;
 
-INSERT INTO DBA_HIST_SEG_STAT (SNAP_ID, DBID, INSTANCE_NUMBER, "TS#", "OBJ#", "DATAOBJ#",
-                               LOGICAL_READS_DELTA, PHYSICAL_READS_DELTA)
-SELECT N.SNAP_ID, N.DBID, N.INSTANCE_NUMBER, 4, S.OBJECT_ID, S.DATA_OBJECT_ID,
-       (S.OBJECT_ID * 37 + N.SNAP_ID * 11 + N.INSTANCE_NUMBER * 101) % 4000 + 120,
-       (S.OBJECT_ID * 13 + N.SNAP_ID * 7) % 90
-  FROM DBA_HIST_SNAPSHOT N CROSS JOIN DEMO_SEGMENT S
- WHERE S.OWNER NOT IN ('SYS', 'SYSTEM');
-
 INSERT INTO DBA_SEGMENTS (OWNER, SEGMENT_NAME, PARTITION_NAME, SEGMENT_TYPE, TABLESPACE_NAME, BYTES, BLOCKS)
 SELECT S.OWNER, S.OBJECT_NAME, S.SUBOBJECT_NAME, S.OBJECT_TYPE, 'USERS',
        (S.OBJECT_ID % 40 + 1) * 1048576, (S.OBJECT_ID % 40 + 1) * 128
@@ -82,10 +74,26 @@ UPDATE "GV$SQL_PLAN" SET FULL_PLAN_HASH_VALUE = (PLAN_HASH_VALUE * 7 + 13) % 429
  WHERE FULL_PLAN_HASH_VALUE IS NULL AND PLAN_HASH_VALUE IS NOT NULL;
 )sql";
 
+
+// The repository's statistics of those segments on every snapshot: the
+// largest table of the demo, written apart (see write_segment_history).
+constexpr const char* kSegmentHistory = R"sql(
+INSERT INTO DBA_HIST_SEG_STAT (SNAP_ID, DBID, INSTANCE_NUMBER, "TS#", "OBJ#", "DATAOBJ#",
+                               LOGICAL_READS_DELTA, PHYSICAL_READS_DELTA)
+SELECT N.SNAP_ID, N.DBID, N.INSTANCE_NUMBER, 4, S."OBJ#", S."DATAOBJ#",
+       (S."OBJ#" * 37 + N.SNAP_ID * 11 + N.INSTANCE_NUMBER * 101) % 4000 + 120,
+       (S."OBJ#" * 13 + N.SNAP_ID * 7) % 90
+  FROM DBA_HIST_SNAPSHOT N CROSS JOIN DBA_HIST_SEG_STAT_OBJ S
+ WHERE S.OWNER NOT IN ('SYS', 'SYSTEM');
+)sql";
 }  // namespace
 
 void write_access_patterns(sqlite3* db) {
   run(db, kSegments);
+}
+
+void write_segment_history(sqlite3* db) {
+  run(db, kSegmentHistory);
 }
 
 }  // namespace orvex::simdb::demo

@@ -206,14 +206,20 @@ Value number_or_null(const Row& r, const char* name) {
   return v.is_number() ? v : Value();
 }
 
-}  // namespace
-
-void write_binds(Writer& out, const SqlCatalog& sql) {
-  std::map<std::string, std::vector<BindRef>> binds;  // by SQL ID
+// The binds of each statement that has any, by SQL ID.
+std::map<std::string, std::vector<BindRef>> binds_by_sql_id(const SqlCatalog& sql) {
+  std::map<std::string, std::vector<BindRef>> binds;
   for (const Statement& s : sql.statements) {
     std::vector<BindRef> refs = bind_refs(s.text);
     if (!refs.empty()) binds.emplace(s.sql_id, std::move(refs));
   }
+  return binds;
+}
+
+}  // namespace
+
+void write_binds(Writer& out, const SqlCatalog& sql) {
+  const std::map<std::string, std::vector<BindRef>> binds = binds_by_sql_id(sql);
 
   // The shared pool: the last capture of each child cursor.
   Writer::Batch now(out, "GV$SQL_BIND_CAPTURE",
@@ -244,7 +250,11 @@ void write_binds(Writer& out, const SqlCatalog& sql) {
     }
   }
 
-  // The repository: one capture per snapshot, instance and SQL ID kept.
+}
+
+// The repository: one capture per snapshot, instance and SQL ID kept.
+void write_bind_history(Writer& out, const SqlCatalog& sql) {
+  const std::map<std::string, std::vector<BindRef>> binds = binds_by_sql_id(sql);
   Writer::Batch hist(out, "DBA_HIST_SQLBIND",
                      {"SNAP_ID", "DBID", "INSTANCE_NUMBER", "SQL_ID", "NAME", "POSITION", "DUP_POSITION", "DATATYPE",
                       "DATATYPE_STRING", "CHARACTER_SID", "PRECISION", "SCALE", "MAX_LENGTH", "WAS_CAPTURED",

@@ -495,9 +495,11 @@ void write_ash(Writer& out, const Cluster& cluster, const Dictionary& dict, cons
 // deltas and the running totals; and the plans of the statements kept.
 void write_awr_sqlstat(Writer& out, const Cluster& cluster);
 
-// Bind captures: GV$SQL_BIND_CAPTURE of the cached cursors and, for the
-// snapshots the repository's SQL statistics keep, DBA_HIST_SQLBIND.
+// Bind captures of the cached cursors (GV$SQL_BIND_CAPTURE).
 void write_binds(Writer& out, const SqlCatalog& sql);
+// The repository's captures (DBA_HIST_SQLBIND, and through its trigger
+// WRH$_SQL_BIND_METADATA) of the statements DBA_HIST_SQLSTAT keeps.
+void write_bind_history(Writer& out, const SqlCatalog& sql);
 
 // System privileges and roles (DBA_SYS_PRIVS, DBA_ROLE_PRIVS).
 void write_privileges(Writer& out);
@@ -525,6 +527,9 @@ void write_table_info(Writer& out, const Cluster& cluster, const Dictionary& dic
 // Segment statistics, sizes, keys, partitioned indexes and full plan hash
 // values, drawn from the rows the other areas wrote; runs after them.
 void write_access_patterns(sqlite3* db);
+// DBA_HIST_SEG_STAT for the segments write_access_patterns listed, on every
+// snapshot.
+void write_segment_history(sqlite3* db);
 // DBA_SOURCE: the application's packages, procedures and functions.
 void write_source(Writer& out, const Dictionary& dict, const SqlCatalog& sql);
 

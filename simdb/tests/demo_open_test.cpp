@@ -17,7 +17,8 @@ namespace orvex::simdb {
 namespace {
 
 const DateTime kNow = DateTime::from_civil(2026, 3, 17, 14, 25, 9);
-const char* const kHistoryTables[] = {"GV$ACTIVE_SESSION_HISTORY", "DBA_HIST_ACTIVE_SESS_HISTORY"};
+const char* const kHistoryTables[] = {"GV$ACTIVE_SESSION_HISTORY", "DBA_HIST_ACTIVE_SESS_HISTORY", "DBA_HIST_SEG_STAT",
+                                       "DBA_HIST_SQLBIND", "WRH$_SQL_BIND_METADATA"};
 
 // A table's stored rows in the order they were written, every value typed.
 std::vector<std::string> stored_rows(Database& db, const std::string& table) {
@@ -59,6 +60,7 @@ double number(Database& db, const std::string& sql) { return db.query(sql).rows.
 TEST(OpenDemo, WritesTheHistoryBeforeTheFirstStatementThatTouchesIt) {
   ASSERT_GT(seeded_history()[0].size(), 1000u);
   ASSERT_GT(seeded_history()[1].size(), 1000u);
+  for (std::size_t t = 2; t < std::size(kHistoryTables); ++t) ASSERT_FALSE(seeded_history()[t].empty());
   struct Case {
     const char* what;
     const char* statement;
@@ -81,6 +83,8 @@ TEST(OpenDemo, WritesTheHistoryBeforeTheFirstStatementThatTouchesIt) {
     ASSERT_EQ(repository.size(), seeded_history()[1].size() + c.added_to_repository);
     repository.resize(seeded_history()[1].size());
     EXPECT_EQ(repository, seeded_history()[1]);
+    for (std::size_t t = 2; t < std::size(kHistoryTables); ++t)
+      EXPECT_EQ(stored_rows(*db, kHistoryTables[t]), seeded_history()[t]) << kHistoryTables[t];
   }
 }
 
