@@ -366,6 +366,7 @@ std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
   write_workareas(out, p->cluster, p->sql, p->sessions);
   write_redo(out, p->cluster);
   write_parameters(out, p->cluster);
+  write_summary_catalog(out, p->cluster);
   write_resource(out, p->cluster, p->sessions);
   write_snapshots(out, p->cluster);
   write_awr_sqlstat(out, p->cluster);

@@ -464,6 +464,10 @@ void write_redo(Writer& out, const Cluster& cluster);
 // The SGA's components and the instances' parameters.
 void write_parameters(Writer& out, const Cluster& cluster);
 
+// Each instance's version banner and NLS settings, and the repository's
+// snapshot settings.
+void write_summary_catalog(Writer& out, const Cluster& cluster);
+
 // The hosts' CPUs and memory, the PGA statistics, each process's memory, the
 // metric names and the series of the system and service metrics, after the
 // sessions they follow.

@@ -517,20 +517,30 @@ DatePicker::DatePicker(std::string name)
     : Control("datepicker", std::move(name)), value_(runtime().client_now().date_part()) {}
 
 DatePicker& DatePicker::set_value(DateTime d) {
-  value_ = d.date_part();
+  if (in_range(d.date_part())) value_ = d.date_part();
   return *this;
+}
+
+DatePicker& DatePicker::set_range(DateTime earliest, DateTime latest) {
+  earliest_ = earliest.date_part();
+  latest_ = latest.date_part();
+  return *this;
+}
+
+bool DatePicker::in_range(DateTime day) const {
+  return (!earliest_ || day >= *earliest_) && (!latest_ || day <= *latest_);
 }
 
 std::string DatePicker::text() const { return format_value(Value::date(value_), format_); }
 
 void DatePicker::set_text(std::string t) {
   DateTime d;
-  if (parse_datetime(t, d)) value_ = d.date_part();
+  if (parse_datetime(t, d)) set_value(d);
 }
 
 bool DatePicker::user_type(const std::string& text) {
   DateTime d;
-  if (!parse_datetime(text, d)) return false;
+  if (!parse_datetime(text, d) || !in_range(d.date_part())) return false;
   setfocus();
   if (d.date_part() != value_) {
     value_ = d.date_part();

@@ -511,13 +511,16 @@ class DropDownListBox : public ListControl {
 
 // A date picker: holds a date (at first the client's today), shown by its
 // format ("yyyy-mm-dd"). The user choosing another date raises `valuechanged`.
+// A day outside the picker's earliest and latest day is refused, whether a
+// script sets it or the user types it.
 class DatePicker : public Control {
  public:
   explicit DatePicker(std::string name);
   DateTime value() const { return value_; }
-  DatePicker& set_value(DateTime d);
+  DatePicker& set_value(DateTime d);  // a day outside the range changes nothing
   const std::string& format() const { return format_; }
   DatePicker& set_format(std::string f) { format_ = std::move(f); return *this; }
+  DatePicker& set_range(DateTime earliest, DateTime latest);
   std::string text() const override;
   void set_text(std::string t) override;  // a text that is no date changes nothing
   bool user_type(const std::string& text) override;
@@ -526,7 +529,9 @@ class DatePicker : public Control {
   void add_properties(Properties& out) const override;
 
  private:
+  bool in_range(DateTime day) const;
   DateTime value_;
+  std::optional<DateTime> earliest_, latest_;
   std::string format_ = "yyyy-mm-dd";
 };
 

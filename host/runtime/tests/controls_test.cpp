@@ -254,6 +254,22 @@ TEST_F(RuntimeTest, ADatePickerHoldsADateShownByItsFormat) {
   w.remove(dp);
 }
 
+TEST_F(RuntimeTest, ADatePickerRefusesADayOutsideItsRange) {
+  Window& w = *runtime().open(std::make_unique<Window>("w_plain"));
+  DatePicker dp{"dp_day"};
+  w.add(dp);
+  dp.set_range(DateTime::from_civil(1800, 1, 1), DateTime::from_civil(2999, 12, 31));
+  dp.set_value(DateTime::from_civil(2999, 12, 31, 23, 59, 0));  // the last day, at any hour
+  EXPECT_EQ(dp.text(), "2999-12-31");
+  dp.set_value(DateTime::from_civil(3000, 1, 1));
+  dp.set_text("1799-12-31");
+  EXPECT_EQ(dp.text(), "2999-12-31");
+  EXPECT_THROW(drv.set("dp_day", "1799-12-31"), DriverError);
+  drv.set("dp_day", "1800-01-01");
+  EXPECT_EQ(dp.text(), "1800-01-01");
+  w.remove(dp);
+}
+
 TEST(ProgressBarPosition, StaysWithinTheRange) {
   ProgressBar hpb{"hpb_1"};
   const std::pair<long, long> cases[] = {{50, 50}, {150, 100}, {-5, 0}, {100, 100}};

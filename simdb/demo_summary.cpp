@@ -1,0 +1,54 @@
+// Each instance's version banner (Enterprise Edition, release 19) and NLS
+// settings: the database character sets and the American defaults; and the
+// repository's settings: a snapshot an hour, kept eight days, as the demo's
+// snapshots are.
+
+#include <string>
+
+#include "simdb/demo_build.h"
+
+namespace orvex::simdb::demo {
+
+void write_summary_catalog(Writer& out, const Cluster& cluster) {
+  const char* const banner = "Oracle Database 19c Enterprise Edition Release 19.0.0.0.0 - Production";
+  const std::string banner_full = std::string(banner) + "\nVersion 19.21.0.0.0";
+  const char* const nls[][2] = {
+      {"NLS_LANGUAGE", "AMERICAN"},
+      {"NLS_TERRITORY", "AMERICA"},
+      {"NLS_CURRENCY", "$"},
+      {"NLS_ISO_CURRENCY", "AMERICA"},
+      {"NLS_NUMERIC_CHARACTERS", ".,"},
+      {"NLS_CALENDAR", "GREGORIAN"},
+      {"NLS_DATE_FORMAT", "DD-MON-RR"},
+      {"NLS_DATE_LANGUAGE", "AMERICAN"},
+      {"NLS_CHARACTERSET", "AL32UTF8"},
+      {"NLS_SORT", "BINARY"},
+      {"NLS_TIME_FORMAT", "HH.MI.SSXFF AM"},
+      {"NLS_TIMESTAMP_FORMAT", "DD-MON-RR HH.MI.SSXFF AM"},
+      {"NLS_TIME_TZ_FORMAT", "HH.MI.SSXFF AM TZR"},
+      {"NLS_TIMESTAMP_TZ_FORMAT", "DD-MON-RR HH.MI.SSXFF AM TZR"},
+      {"NLS_DUAL_CURRENCY", "$"},
+      {"NLS_NCHAR_CHARACTERSET", "AL16UTF16"},
+      {"NLS_COMP", "BINARY"},
+      {"NLS_LENGTH_SEMANTICS", "BYTE"},
+      {"NLS_NCHAR_CONV_EXCP", "FALSE"},
+  };
+  constexpr double kMicrosPerHour = 3600e6;
+  out.insert("DBA_HIST_WR_CONTROL", {{"DBID", cluster.dbid},
+                                     {"SNAP_INTERVAL", kMicrosPerHour},
+                                     {"RETENTION", 8 * 24 * kMicrosPerHour},
+                                     {"TOPNSQL", "DEFAULT"},
+                                     {"CON_ID", 0}});
+  for (const Instance& inst : cluster.instances) {
+    out.insert("GV$VERSION", {{"INST_ID", inst.id},
+                              {"BANNER", banner},
+                              {"BANNER_FULL", banner_full},
+                              {"BANNER_LEGACY", banner},
+                              {"CON_ID", 0}});
+    for (const auto& p : nls) {
+      out.insert("GV$NLS_PARAMETERS", {{"INST_ID", inst.id}, {"PARAMETER", p[0]}, {"VALUE", p[1]}, {"CON_ID", 0}});
+    }
+  }
+}
+
+}  // namespace orvex::simdb::demo
