@@ -5,6 +5,8 @@
 
 #include "host/datawindow/xls_workbook.h"
 
+#include "host/datawindow/tests/grid_fixture.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -152,6 +154,34 @@ TEST_F(XlsWorkbook, RefusesWhatItCannotHoldAndWritesNothing) {
     chmod(dir.c_str(), 0700);
     EXPECT_THAT(files(), ElementsAre("bad.xls"));
   }
+}
+
+TEST_F(XlsWorkbook, AGridSavesWhatItShowsInItsOrder) {
+  DataWindow dw;
+  dw.set_dataobject(testing::session_object());
+  testing::load(dw, testing::session_rows());
+  ASSERT_EQ(dw.setfilter("inst_id = 2"), 1);
+  dw.filter();
+  ASSERT_EQ(dw.setsort("sid desc"), 1);
+  dw.sort();
+  const std::string path = dir + "/Manual_AWR_sim_20260305_090701-20260305_100802_dbtime.xls";
+  std::string why;
+  ASSERT_EQ(dw.saveas_excel(path, true, &why), 1) << why;
+  // The name cut to 31 characters; the filtered rows left out, nulls no cell.
+  EXPECT_THAT(read_back(path),
+              ElementsAre("sheet Manual_AWR_sim_20260305_090701- 3x8", "0,0 text Inst | General",
+                          "0,1 text SID | General", "0,2 text User\\nName | General", "0,3 text Module | General",
+                          "0,4 text Wait Time | General", "0,5 text Logon Time | General",
+                          "0,6 text Wait Class | General", "0,7 text Row Wait Object | General",
+                          "1,0 number 2.0 | General", "1,1 number 200.0 | ###", "1,2 text SCOTT | General",
+                          "1,3 text sqlplus | General", "1,4 number 40.0 | #,##0",
+                          "1,5 date 46083.37465277778 | yyyy-mm-dd hh:mm:ss", "1,6 text Application | General",
+                          "1,7 text SCOTT.DEPT | General", "2,0 number 2.0 | General", "2,1 number 50.0 | ###",
+                          "2,2 text SYS | General", "2,5 date 46083.375 | yyyy-mm-dd hh:mm:ss",
+                          "2,6 text Idle | General"));
+  // A name a worksheet cannot have fails with the reason.
+  EXPECT_EQ(dw.saveas_excel(dir + "/a[1].xls", false, &why), -1);
+  EXPECT_THAT(why, HasSubstr("holds one of"));
 }
 
 }  // namespace
