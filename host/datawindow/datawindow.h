@@ -98,6 +98,7 @@ struct Row {
 };
 
 class DataWindow;
+struct XlsSheet;
 
 // The rows an expression runs over: the grid's columns and computed fields
 // by name, over the rows of one buffer (or any list of rows).
@@ -259,6 +260,16 @@ class DataWindow {
   std::optional<long> total_color(std::size_t line, std::string_view under) const;
   bool button_shown(long row, std::string_view name) const;
   GraphData graph_data(std::string_view name = "gr_1") const;
+  // A worksheet of what the grid shows: with `headings` one row of the shown
+  // headers in display order (a two-line header one cell with its line
+  // feed), then each row in the current order with every shown column's and
+  // field's stored value (repeats not blanked, a check box its stored value,
+  // a code its data), each column with its display format.
+  XlsSheet xls_sheet(std::string name, bool headings) const;
+  // saveas(path, Excel, headings): a workbook of one worksheet named after
+  // the file without its folder and extension, cut to 31 characters. 1, or
+  // -1 with the reason in `why`; nothing is written on a failure.
+  int saveas_excel(const std::string& path, bool headings, std::string* why = nullptr) const;
   Style style() const { return def_.style; }
   // A bar's width in a row, in layout units: its expression's value kept
   // within 0 and the bar's frame; 0 for a null or a row that is not there.

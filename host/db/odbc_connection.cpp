@@ -112,6 +112,16 @@ std::string odbc_connection_user(std::string_view connection) {
   return user;
 }
 
+std::string odbc_connection_server(std::string_view connection) {
+  if (connection.find('=') == std::string_view::npos) return std::string(trim(connection));
+  std::string dbq, server;
+  for (const Attribute& a : attributes_of(connection)) {
+    if (a.key == "DBQ") dbq = value_of(a);
+    if (a.key == "SERVER") server = value_of(a);
+  }
+  return dbq.empty() ? server : dbq;
+}
+
 bool odbc_holds_password(std::string_view connection) {
   for (const Attribute& a : attributes_of(connection))
     if (is_password_key(a.key)) return true;

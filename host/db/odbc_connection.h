@@ -18,6 +18,11 @@ std::string odbc_connection_string(std::string_view connection);
 // The user a connection string names (UID=, USER= or USERNAME=), or "".
 std::string odbc_connection_user(std::string_view connection);
 
+// The server a connection names, never the whole string: a data source
+// name alone is itself; a driver connection string gives its DBQ= or, without
+// one, its SERVER= value, else "".
+std::string odbc_connection_server(std::string_view connection);
+
 // Whether it holds a password (PWD= or PASSWORD=).
 bool odbc_holds_password(std::string_view connection);
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "host/db/backend.h"
+#include "host/db/odbc_connection.h"
 
 namespace orvex::db {
 
@@ -47,11 +48,19 @@ bool Transaction::connect(std::string_view target, std::optional<DateTime> now, 
   disconnect();
   return guarded(error_, [&](DbError& err) {
     backend_ = open_backend(target, now, login, err);
-    return backend_ != nullptr;
+    if (!backend_) return false;
+    if (target.rfind("odbc:", 0) == 0)
+      server_name_ = odbc_connection_server(target.substr(5));
+    else
+      server_name_ = std::string(target);
+    return true;
   });
 }
 
-void Transaction::disconnect() { backend_.reset(); }
+void Transaction::disconnect() {
+  backend_.reset();
+  server_name_.clear();
+}
 
 bool Transaction::connected() const { return backend_ != nullptr; }
 

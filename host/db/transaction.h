@@ -90,6 +90,11 @@ class Transaction {
   bool execute(std::string_view sql);
 
   std::string user() const;  // the log-on user
+  // The server the user named at connect: "sim", "sim:empty" or "sim:FILE"
+  // as given; through ODBC the data source name, or the DBQ= (else SERVER=)
+  // part of a driver connection string, never the whole string. Empty when
+  // not connected.
+  const std::string& server_name() const { return server_name_; }
   // The database's version text ("19.0.0.0.0"; the simulated database's
   // setting, "19"); empty on an error (see last_error()).
   std::string version();
@@ -107,6 +112,7 @@ class Transaction {
  private:
   std::unique_ptr<Backend> backend_;
   DbError error_;
+  std::string server_name_;
   std::uint64_t statements_ = 0;
 };
 

@@ -37,5 +37,19 @@ TEST(OdbcConnection, NamesUsersAndPasswordsAsTheDriverReadsThem) {
   EXPECT_EQ(odbc_masked("Driver=X;;DBQ=h"), "Driver=X;;DBQ=h");
 }
 
+TEST(OdbcConnection, NamesTheServerWithoutTheRestOfTheString) {
+  const struct {
+    const char* connection;
+    const char* server;
+  } cases[] = {
+      {"ORCL", "ORCL"},
+      {"Driver=X;DBQ=db1:1521/ORCL;UID=hr;PWD=secret", "db1:1521/ORCL"},
+      {"Driver=X;Server={a;b};Port=5432", "a;b"},
+      {"Driver=X;server=h;dbq=q", "q"},  // DBQ before SERVER, any case
+      {"Driver=X;UID=hr;PWD=secret", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(odbc_connection_server(c.connection), c.server) << c.connection;
+}
+
 }  // namespace
 }  // namespace orvex::db

@@ -54,6 +54,7 @@ TEST_F(OdbcSqlite, ConnectsAsARealDatabase) {
   Value one;
   ASSERT_TRUE(tx.select_into("SELECT 1 + 1", {}, {&one})) << tx.last_error().text;
   EXPECT_EQ(one, Value(2));
+  EXPECT_EQ(tx.server_name(), "");  // the string names neither DBQ nor Server
   // The server's version as its driver reports it; its clock is its own.
   EXPECT_EQ(tx.version().rfind("3.", 0), 0u) << tx.version();
   EXPECT_FALSE(tx.set_clock(DateTime::from_civil(2026, 12, 27, 10, 0, 0)));

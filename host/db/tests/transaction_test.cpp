@@ -43,6 +43,7 @@ TEST_F(Sqlnow, ConnectsToTheSimulatedDatabase) {
                              {&now, &module}));
   EXPECT_EQ(now, Value(kNow));
   EXPECT_EQ(module, Value("Orvex - Tarsel"));
+  EXPECT_EQ(tx.server_name(), "sim:empty");
   tx.disconnect();
   EXPECT_FALSE(tx.connected());
   Rows rows;
@@ -84,8 +85,13 @@ TEST(SqlnowConnect, SetsTheModuleOfAnExistingFileAndRejectsUnknownSpecs) {
   EXPECT_EQ(module, Value("Orvex - Tarsel"));
   std::remove(name);
 
+  EXPECT_EQ(tx.server_name(), target);
+  tx.disconnect();
+  EXPECT_EQ(tx.server_name(), "");
+
   Transaction bad;
   EXPECT_FALSE(bad.connect("oracle://nowhere"));
+  EXPECT_EQ(bad.server_name(), "");
   EXPECT_EQ(bad.last_error().code, 12154);
   EXPECT_FALSE(bad.connected());
   EXPECT_FALSE(bad.connect("sim:/nonexistent-dir/x.db"));
