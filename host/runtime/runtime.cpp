@@ -5,6 +5,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "host/runtime/oleobject.h"
+
 namespace orvex::rt {
 
 namespace {
@@ -100,6 +102,7 @@ void Runtime::reset() {
   host_calls_.clear();
   opened_.clear();
   errors_.clear();
+  reset_automation();
 }
 
 // --- window classes and opening ---------------------------------------------
