@@ -62,8 +62,13 @@ CellInput cell_input(const Value& v) {
         in.text.erase(0, 1);
       }
       break;
-    case ValueType::Date:
     case ValueType::Time:
+      // A time of day is the fraction of a day, without a date.
+      in.kind = CellInput::Kind::DateTime;
+      in.when = v.as_datetime();
+      in.time_of_day = true;
+      break;
+    case ValueType::Date:
     case ValueType::DateTime:
       in.kind = CellInput::Kind::DateTime;
       in.when = v.as_datetime();

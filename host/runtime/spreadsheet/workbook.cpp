@@ -681,7 +681,8 @@ void Workbook::set_cell(int n, CellRef at, const CellInput& value) {
     throw EditRefused("a cell holds at most 32767 characters; the text has " +
                       std::to_string(rt::to_utf16(value.text).size()));
   if (value.kind == CellInput::Kind::DateTime) {
-    serial = value.when.days() + (date1904_ ? 24107.0 : 25569.0);
+    serial = value.time_of_day ? static_cast<double>(value.when.time_of_day_micros()) / DateTime::kMicrosPerDay
+                               : value.when.days() + (date1904_ ? 24107.0 : 25569.0);
     if (serial < 0 || serial >= 2958466)
       throw EditRefused("a cell cannot hold the date " + Value(value.when).to_string());
   }

@@ -45,6 +45,7 @@ struct CellInput {
   std::string text;
   bool quote_prefix = false;
   DateTime when;
+  bool time_of_day = false;  // `when` is a time of day, its date ignored
 };
 
 class Workbook {
