@@ -55,6 +55,8 @@ CellInput cell_input(const Value& v) {
       in.number = v.as_number();
       break;
     case ValueType::Text:
+      // An empty text empties the cell, as typing nothing into it does.
+      if (v.as_text().empty()) break;
       in.kind = CellInput::Kind::Text;
       in.text = v.as_text();
       if (!in.text.empty() && in.text.front() == '\'') {
