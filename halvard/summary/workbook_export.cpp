@@ -200,10 +200,13 @@ bool export_summary_workbook(const SummaryPages& pages, rt::ProgressBar& hpb_sta
           const std::string ls_col_val(1, static_cast<char>(64 + i + li_start_margin));
           const std::string address = ls_col_val + ls_row_val;
           const Value item = cell_value(ldw_src.getitem(r, static_cast<int>(lia_col[static_cast<std::size_t>(i - 1)])));
-          step(sheet_text + " " + address, [&] {
+          // (The step's name is made only when it stops: this runs per cell.)
+          try {
             ole_excel.member("worksheets", {Value(li_sheet_no)}).member("range", {Value(address)}).call("select");
             ole_excel.member("activecell").set("formular1c1", item);
-          });
+          } catch (const rt::RuntimeError& e) {
+            throw Stop{sheet_text + " " + address, e.what()};
+          }
         }
         const double base = 18.0 * (li_sheet_no - 1) + 10;
         const double progress = 18.0 * (static_cast<double>(r) / static_cast<double>(li_src_cnt));

@@ -1,5 +1,6 @@
 #include "host/runtime/oleobject.h"
 
+#include <deque>
 #include <map>
 #include <set>
 
@@ -20,7 +21,16 @@ struct Registry {
   std::map<std::string, AutomationFactory, std::less<>> classes;
   std::map<std::string, std::shared_ptr<AutomationServer>, std::less<>> running;
   std::set<std::string, std::less<>> refused;
-  std::vector<std::string> calls;
+  // Each call as it came; its text is made when the record is read, so a
+  // script's thousands of calls cost no formatting.
+  struct Call {
+    std::string text;                 // a connection's, made at once
+    std::vector<MemberCall> chain;    // a member call's
+    bool assignment = false;
+    Value value;
+  };
+  std::deque<Call> calls;             // (a deque: a call's chain stays put while it runs)
+  std::vector<std::string> texts;     // calls[0 .. texts.size()) formatted
 };
 
 Registry& registry() {
@@ -34,7 +44,7 @@ std::string value_text(const Value& v) {
   return v.to_string();
 }
 
-void record(std::string call) { registry().calls.push_back(std::move(call)); }
+void record(std::string call) { registry().calls.push_back({std::move(call), {}, false, {}}); }
 
 }  // namespace
 
@@ -74,28 +84,46 @@ void reset_automation() {
   registry().running.clear();
   registry().refused.clear();
   registry().calls.clear();
+  registry().texts.clear();
 }
 
-const std::vector<std::string>& automation_calls() { return registry().calls; }
+const std::vector<std::string>& automation_calls() {
+  Registry& r = registry();
+  while (r.texts.size() < r.calls.size()) {
+    const Registry::Call& c = r.calls[r.texts.size()];
+    if (c.chain.empty())
+      r.texts.push_back(c.text);
+    else
+      r.texts.push_back(chain_text(c.chain) + (c.assignment ? " = " + value_text(c.value) : std::string()));
+  }
+  return r.texts;
+}
 
 // --- OleRef -------------------------------------------------------------------
 
-OleRef OleRef::member(std::string name, std::vector<Value> args) const {
-  std::vector<MemberCall> chain = chain_;
-  chain.push_back({std::move(name), std::move(args)});
-  return OleRef(*object_, std::move(chain));
+OleRef OleRef::member(std::string name, std::vector<Value> args) const& {
+  return OleRef(*this).member(std::move(name), std::move(args));
 }
 
-Value OleRef::call(std::string name, std::vector<Value> args) const {
-  std::vector<MemberCall> chain = chain_;
-  chain.push_back({std::move(name), std::move(args)});
-  return object_->invoke(std::move(chain));
+OleRef OleRef::member(std::string name, std::vector<Value> args) && {
+  chain_.push_back({std::move(name), std::move(args)});
+  return std::move(*this);
 }
 
-void OleRef::set(std::string name, Value value) const {
-  std::vector<MemberCall> chain = chain_;
-  chain.push_back({std::move(name), {}});
-  object_->assign(std::move(chain), value);
+Value OleRef::call(std::string name, std::vector<Value> args) const& {
+  return OleRef(*this).call(std::move(name), std::move(args));
+}
+
+Value OleRef::call(std::string name, std::vector<Value> args) && {
+  chain_.push_back({std::move(name), std::move(args)});
+  return object_->invoke(std::move(chain_));
+}
+
+void OleRef::set(std::string name, Value value) const& { OleRef(*this).set(std::move(name), std::move(value)); }
+
+void OleRef::set(std::string name, Value value) && {
+  chain_.push_back({std::move(name), {}});
+  object_->assign(std::move(chain_), value);
 }
 
 // --- OleObject ------------------------------------------------------------------
@@ -157,7 +185,10 @@ int OleObject::disconnectobject() {
 }
 
 OleRef OleObject::member(std::string name, std::vector<Value> args) {
-  return OleRef(*this, {MemberCall{std::move(name), std::move(args)}});
+  std::vector<MemberCall> chain;
+  chain.reserve(4);
+  chain.push_back({std::move(name), std::move(args)});
+  return OleRef(*this, std::move(chain));
 }
 
 Value OleObject::call(std::string name, std::vector<Value> args) {
@@ -174,22 +205,26 @@ AutomationServer& OleObject::server(const std::vector<MemberCall>& chain) const 
 }
 
 Value OleObject::invoke(std::vector<MemberCall> chain) {
-  record(chain_text(chain));
-  AutomationServer& s = server(chain);
+  Registry& r = registry();
+  r.calls.push_back({{}, std::move(chain), false, {}});
+  const std::vector<MemberCall>& recorded = r.calls.back().chain;
+  AutomationServer& s = server(recorded);
   try {
-    return s.invoke(chain);
+    return s.invoke(recorded);
   } catch (const AutomationRefused& e) {
-    throw RuntimeError(kFailedCall, "Error calling external object function " + chain_text(chain) + ": " + e.what());
+    throw RuntimeError(kFailedCall, "Error calling external object function " + chain_text(recorded) + ": " + e.what());
   }
 }
 
 void OleObject::assign(std::vector<MemberCall> chain, const Value& value) {
-  record(chain_text(chain) + " = " + value_text(value));
-  AutomationServer& s = server(chain);
+  Registry& r = registry();
+  r.calls.push_back({{}, std::move(chain), true, value});
+  const std::vector<MemberCall>& recorded = r.calls.back().chain;
+  AutomationServer& s = server(recorded);
   try {
-    s.assign(chain, value);
+    s.assign(recorded, value);
   } catch (const AutomationRefused& e) {
-    throw RuntimeError(kFailedCall, "Error accessing external object property " + chain_text(chain) + ": " + e.what());
+    throw RuntimeError(kFailedCall, "Error accessing external object property " + chain_text(recorded) + ": " + e.what());
   }
 }
 

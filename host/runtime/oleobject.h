@@ -81,11 +81,14 @@ class OleObject;
 // A member chain being built on an automation object.
 class OleRef {
  public:
-  OleRef member(std::string name, std::vector<Value> args = {}) const;
+  OleRef member(std::string name, std::vector<Value> args = {}) const&;
+  OleRef member(std::string name, std::vector<Value> args = {}) &&;
   // Invokes the method `name` at the end of the chain.
-  Value call(std::string name, std::vector<Value> args = {}) const;
+  Value call(std::string name, std::vector<Value> args = {}) const&;
+  Value call(std::string name, std::vector<Value> args = {}) &&;
   // Assigns the property `name` at the end of the chain.
-  void set(std::string name, Value value) const;
+  void set(std::string name, Value value) const&;
+  void set(std::string name, Value value) &&;
 
  private:
   friend class OleObject;

@@ -1,5 +1,6 @@
 #include "host/runtime/spreadsheet/program.h"
 
+#include <span>
 #include <system_error>
 
 namespace orvex::spreadsheet {
@@ -20,15 +21,17 @@ bool same_text(std::string_view a, std::string_view b) {
   return true;
 }
 
+using Chain = std::span<const MemberCall>;
+
 // The chain without the leading links that name the program itself.
-std::vector<MemberCall> from_program(const std::vector<MemberCall>& chain) {
+Chain from_program(const std::vector<MemberCall>& chain) {
   std::size_t i = 0;
   while (i + 1 < chain.size() && chain[i].name == "application" && chain[i].args.empty()) ++i;
-  return {chain.begin() + static_cast<std::ptrdiff_t>(i), chain.end()};
+  return Chain(chain).subspan(i);
 }
 
 // Whether the chain is exactly these members, each with that many arguments.
-bool shape(const std::vector<MemberCall>& c, std::initializer_list<std::pair<const char*, std::size_t>> want) {
+bool shape(Chain c, std::initializer_list<std::pair<const char*, std::size_t>> want) {
   if (c.size() != want.size()) return false;
   std::size_t i = 0;
   for (const auto& [name, args] : want) {
@@ -142,7 +145,7 @@ int Program::worksheet_number(const Open& wb, const Value& which) const {
 }
 
 Value Program::invoke(const std::vector<MemberCall>& whole) {
-  const std::vector<MemberCall> c = from_program(whole);
+  const Chain c = from_program(whole);
   if (shape(c, {{"workbooks", 0}, {"open", 1}})) {
     open_workbook(c[1].args[0]);
     return {};
@@ -180,7 +183,7 @@ Value Program::invoke(const std::vector<MemberCall>& whole) {
 }
 
 void Program::assign(const std::vector<MemberCall>& whole, const Value& value) {
-  const std::vector<MemberCall> c = from_program(whole);
+  const Chain c = from_program(whole);
   if (shape(c, {{"visible", 0}})) {
     if (!value.is_bool()) throw AutomationRefused("visible takes true or false");
     visible_ = value.as_bool();

@@ -76,7 +76,10 @@ std::string text_of(xmlNode* n) {
 }
 
 // A new element in the namespace its parent is in.
-xmlNode* new_element(xmlNode* parent, const char* local) { return xmlNewNode(parent->ns, X(local)); }
+// (Its name comes from the document's dictionary when it has one.)
+xmlNode* new_element(xmlNode* parent, const char* local) {
+  return xmlNewDocNode(parent->doc, parent->ns, X(local), nullptr);
+}
 
 xmlNode* append_text_element(xmlNode* parent, const char* local, const std::string& text) {
   xmlNode* e = new_element(parent, local);
@@ -174,6 +177,21 @@ bool is_date_format(int id, const std::string& code) {
   return false;
 }
 
+// The UTF-16 length of a text, or -1 when it is no valid UTF-8.
+long utf16_length(std::string_view s) {
+  long n = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return -1;
+    for (std::size_t k = 1; k < len; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return -1;
+    n += len == 4 ? 2 : 1;
+    i += len;
+  }
+  return n;
+}
+
 std::string shortest(double d) {
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, d);
@@ -244,7 +262,9 @@ struct Workbook::Sheet {
   struct Row {
     xmlNode* node = nullptr;
     bool indexed = false;
-    std::map<int, xmlNode*> cells;
+    int style = -1;                                 // the row's own format, -1 for none
+    long span_lo = 0, span_hi = 0;                  // its spans, 0 when it has none
+    std::vector<std::pair<int, xmlNode*>> cells;    // by column, ascending
   };
   std::map<long, Row> rows;
   struct Cols {
@@ -253,10 +273,28 @@ struct Workbook::Sheet {
   std::vector<Cols> cols;
   int min_col = 0, max_col = 0;
   long min_row = 0, max_row = 0;
+  // The rows the worksheet did not have, which edits made: kept as their
+  // cells' text, not as XML nodes, and written out between the others when
+  // the workbook is saved. (When <sheetData> carries attributes of its own,
+  // every edit goes into the XML instead.)
+  struct NewCell {
+    int col = 0;
+    int style = 0;
+    char type = 0;  // 0 a number, 's' a shared string, 'b' a truth value
+    std::string v;
+  };
+  std::map<long, std::vector<NewCell>> added;
+  bool compact = true;
 
   void index_row(Row& row) {
     if (row.indexed) return;
     row.indexed = true;
+    if (truthy(attr(row.node, "customFormat"))) row.style = static_cast<int>(to_long(attr(row.node, "s")));
+    if (const std::string spans = attr(row.node, "spans"); !spans.empty()) {
+      const std::size_t colon = spans.find(':');
+      row.span_lo = to_long(spans.substr(0, colon));
+      row.span_hi = colon == std::string::npos ? row.span_lo : to_long(spans.substr(colon + 1));
+    }
     int last = 0;
     const long r = to_long(attr(row.node, "r"));
     for (xmlNode* c = row.node->children; c; c = c->next) {
@@ -267,7 +305,7 @@ struct Workbook::Sheet {
       } else {
         set_attr(c, "r", column_letters(col) + std::to_string(r));
       }
-      row.cells[col] = c;
+      row.cells.emplace_back(col, c);
       last = col;
     }
   }
@@ -278,46 +316,51 @@ struct Workbook::Sheet {
     return 0;
   }
 
+  // A new element named by the document's dictionary, in the namespace of
+  // its parent.
+  xmlNode* element(xmlNode* parent, const char* local) const {
+    return xmlNewDocNode(xml->doc, parent->ns, X(local), nullptr);
+  }
+
   // The cell's element, made where it belongs when it is not there; `fresh`
-  // tells which.
-  xmlNode* cell(CellRef at, bool& fresh) {
+  // tells which, `style` is the format a fresh one took.
+  xmlNode* cell(CellRef at, bool& fresh, int& style) {
     fresh = false;
+    style = 0;
     auto it = rows.find(at.row);
     if (it == rows.end()) {
-      xmlNode* node = new_element(data, "row");
-      set_attr(node, "r", std::to_string(at.row));
+      xmlNode* node = element(data, "row");
+      xmlNewProp(node, X("r"), X(std::to_string(at.row).c_str()));
       const auto next = rows.upper_bound(at.row);
       if (next != rows.end())
         xmlAddPrevSibling(next->second.node, node);
       else
         xmlAddChild(data, node);
-      it = rows.emplace(at.row, Row{node, true, {}}).first;
+      it = rows.emplace(at.row, Row{node, true, -1, 0, 0, {}}).first;
     }
     Row& row = it->second;
     index_row(row);
-    if (auto c = row.cells.find(at.column); c != row.cells.end()) return c->second;
+    auto pos = row.cells.end();
+    if (!row.cells.empty() && row.cells.back().first >= at.column) {
+      pos = std::lower_bound(row.cells.begin(), row.cells.end(), at.column,
+                             [](const std::pair<int, xmlNode*>& c, int col) { return c.first < col; });
+      if (pos != row.cells.end() && pos->first == at.column) return pos->second;
+    }
     fresh = true;
-    xmlNode* node = new_element(row.node, "c");
-    set_attr(node, "r", column_letters(at.column) + std::to_string(at.row));
-    int style = 0;
-    if (truthy(attr(row.node, "customFormat")))
-      style = static_cast<int>(to_long(attr(row.node, "s")));
-    else
-      style = column_style(at.column);
-    if (style > 0) set_attr(node, "s", std::to_string(style));
-    const auto next = row.cells.upper_bound(at.column);
-    if (next != row.cells.end())
-      xmlAddPrevSibling(next->second, node);
+    xmlNode* node = element(row.node, "c");
+    xmlNewProp(node, X("r"), X((column_letters(at.column) + std::to_string(at.row)).c_str()));
+    style = row.style >= 0 ? row.style : column_style(at.column);
+    if (style > 0) xmlNewProp(node, X("s"), X(std::to_string(style).c_str()));
+    if (pos != row.cells.end())
+      xmlAddPrevSibling(pos->second, node);
     else
       xmlAddChild(row.node, node);
-    row.cells.emplace(at.column, node);
+    row.cells.insert(pos, {at.column, node});
     // A row's spans only hint at its cells; they must hold the new one.
-    if (const std::string spans = attr(row.node, "spans"); !spans.empty()) {
-      const std::size_t colon = spans.find(':');
-      const long lo = to_long(spans.substr(0, colon), at.column), hi = to_long(spans.substr(colon + 1), at.column);
-      if (at.column < lo || at.column > hi)
-        set_attr(row.node, "spans", std::to_string(std::min<long>(lo, at.column)) + ":" +
-                                        std::to_string(std::max<long>(hi, at.column)));
+    if (row.span_lo > 0 && (at.column < row.span_lo || at.column > row.span_hi)) {
+      row.span_lo = std::min<long>(row.span_lo, at.column);
+      row.span_hi = std::max<long>(row.span_hi, at.column);
+      set_attr(row.node, "spans", std::to_string(row.span_lo) + ":" + std::to_string(row.span_hi));
     }
     return node;
   }
@@ -364,6 +407,7 @@ Workbook::Sheet& Workbook::sheet(int n) {
   if (!is(root, "worksheet")) throw EditRefused("worksheet " + std::to_string(n) + " is no worksheet part");
   s->data = first_child(root, "sheetData");
   if (!s->data) throw EditRefused("worksheet " + std::to_string(n) + " has no cell data");
+  s->compact = s->data->properties == nullptr && s->data->nsDef == nullptr;
   if (xmlNode* cols = first_child(root, "cols"))
     for (xmlNode* c = cols->children; c; c = c->next)
       if (is(c, "col"))
@@ -377,7 +421,7 @@ Workbook::Sheet& Workbook::sheet(int n) {
       number = last + 1;
       set_attr(r, "r", std::to_string(number));
     }
-    s->rows.emplace(number, Sheet::Row{r, false, {}});
+    s->rows.emplace(number, Sheet::Row{r, false, -1, 0, 0, {}});
     last = number;
   }
   return *edited_.emplace(n, std::move(s)).first->second;
@@ -490,16 +534,24 @@ struct Workbook::Styles {
     return date_format = id;
   }
 
-  bool shows_date(int style) const {
-    if (style < 0 || style >= static_cast<int>(xf.size())) return false;
-    const int id = static_cast<int>(to_long(attr(xf[static_cast<std::size_t>(style)], "numFmtId")));
-    const auto it = formats.find(id);
-    return is_date_format(id, it == formats.end() ? std::string() : it->second);
+  // What each cell format is, read once: bit 1 a date format, bit 2 the
+  // quote prefix; -1 not read yet.
+  std::vector<int> traits;
+  int trait(int style) {
+    if (style < 0 || style >= static_cast<int>(xf.size())) return 0;
+    if (traits.size() < xf.size()) traits.resize(xf.size(), -1);
+    int& t = traits[static_cast<std::size_t>(style)];
+    if (t < 0) {
+      xmlNode* x = xf[static_cast<std::size_t>(style)];
+      const int id = static_cast<int>(to_long(attr(x, "numFmtId")));
+      const auto it = formats.find(id);
+      t = (is_date_format(id, it == formats.end() ? std::string() : it->second) ? 1 : 0) |
+          (truthy(attr(x, "quotePrefix")) ? 2 : 0);
+    }
+    return t;
   }
-  bool quoted(int style) const {
-    return style >= 0 && style < static_cast<int>(xf.size()) &&
-           truthy(attr(xf[static_cast<std::size_t>(style)], "quotePrefix"));
-  }
+  bool shows_date(int style) { return (trait(style) & 1) != 0; }
+  bool quoted(int style) { return (trait(style) & 2) != 0; }
 
   enum What { kDate = 1, kQuote = 2, kUnquote = 3 };
   // The cell format like `style` but with a date format, or with the quote
@@ -677,9 +729,17 @@ void Workbook::set_cell(int n, CellRef at, const CellInput& value) {
   double serial = 0;
   if (value.kind == CellInput::Kind::Number && !std::isfinite(value.number))
     throw EditRefused("a cell cannot hold the number " + shortest(value.number));
-  if (value.kind == CellInput::Kind::Text && rt::to_utf16(value.text).size() > kMaxCellText)
-    throw EditRefused("a cell holds at most 32767 characters; the text has " +
-                      std::to_string(rt::to_utf16(value.text).size()));
+  std::string repaired;  // a text that is no valid UTF-8, its bad bytes as U+FFFD
+  long length = 0;
+  if (value.kind == CellInput::Kind::Text) {
+    length = utf16_length(value.text);
+    if (length < 0) {
+      repaired = rt::from_utf16(rt::to_utf16(value.text));
+      length = utf16_length(repaired);
+    }
+    if (length > static_cast<long>(kMaxCellText))
+      throw EditRefused("a cell holds at most 32767 characters; the text has " + std::to_string(length));
+  }
   if (value.kind == CellInput::Kind::DateTime) {
     serial = value.time_of_day ? static_cast<double>(value.when.time_of_day_micros()) / DateTime::kMicrosPerDay
                                : value.when.days() + (date1904_ ? 24107.0 : 25569.0);
@@ -687,20 +747,27 @@ void Workbook::set_cell(int n, CellRef at, const CellInput& value) {
       throw EditRefused("a cell cannot hold the date " + Value(value.when).to_string());
   }
   Sheet& s = sheet(n);
+  if (s.compact && !s.rows.count(at.row)) {
+    set_added_cell(s, at, value, serial, repaired.empty() ? value.text : repaired);
+    return;
+  }
   bool fresh = false;
-  xmlNode* c = s.cell(at, fresh);
+  int current = 0;
+  xmlNode* c = s.cell(at, fresh, current);
   s.xml->dirty = true;
   modified_ = true;
   s.note(at);
-  // What the cell held goes: its value, formula and type.
-  for (xmlNode* child = c->children; child;) {
-    xmlNode* next = child->next;
-    xmlUnlinkNode(child);
-    xmlFreeNode(child);
-    child = next;
+  if (!fresh) {
+    // What the cell held goes: its value, formula and type.
+    for (xmlNode* child = c->children; child;) {
+      xmlNode* next = child->next;
+      xmlUnlinkNode(child);
+      xmlFreeNode(child);
+      child = next;
+    }
+    for (const char* a : {"t", "cm", "vm", "ph"}) remove_attr(c, a);
+    current = static_cast<int>(to_long(attr(c, "s")));
   }
-  for (const char* a : {"t", "cm", "vm", "ph"}) remove_attr(c, a);
-  const int current = static_cast<int>(to_long(attr(c, "s")));
   const int style = style_for(current, value);
   if (style != current) {
     if (style > 0)
@@ -720,18 +787,119 @@ void Workbook::set_cell(int n, CellRef at, const CellInput& value) {
       Strings& st = strings();
       st.xml->dirty = true;
       set_attr(c, "t", "s");
-      append_text_element(c, "v", std::to_string(st.add(rt::from_utf16(rt::to_utf16(value.text)))));
+      append_text_element(c, "v", std::to_string(st.add(repaired.empty() ? value.text : repaired)));
       break;
     }
   }
 }
 
+void Workbook::set_added_cell(Sheet& s, CellRef at, const CellInput& value, double serial, const std::string& text) {
+  std::vector<Sheet::NewCell>& cells = s.added[at.row];
+  auto pos = cells.end();
+  if (!cells.empty() && cells.back().col >= at.column)
+    pos = std::lower_bound(cells.begin(), cells.end(), at.column,
+                           [](const Sheet::NewCell& c, int col) { return c.col < col; });
+  const bool exists = pos != cells.end() && pos->col == at.column;
+  s.xml->dirty = true;
+  modified_ = true;
+  if (value.kind == CellInput::Kind::Empty) {
+    if (exists) cells.erase(pos);
+    return;
+  }
+  s.note(at);
+  const int current = exists ? pos->style : s.column_style(at.column);
+  if (!exists) pos = cells.insert(pos, Sheet::NewCell{at.column, current, 0, {}});
+  Sheet::NewCell& c = *pos;
+  c.style = style_for(current, value);
+  c.type = 0;
+  switch (value.kind) {
+    case CellInput::Kind::Empty: break;
+    case CellInput::Kind::Number: c.v = shortest(value.number); break;
+    case CellInput::Kind::DateTime: c.v = shortest(serial); break;
+    case CellInput::Kind::Boolean:
+      c.type = 'b';
+      c.v = value.number != 0 ? "1" : "0";
+      break;
+    case CellInput::Kind::Text: {
+      Strings& st = strings();
+      st.xml->dirty = true;
+      c.type = 's';
+      c.v = std::to_string(st.add(text));
+      break;
+    }
+  }
+}
+
+// The worksheet part as text: the XML with the rows that edits added written
+// in among the others, in row order.
+std::string Workbook::worksheet_text(Sheet& s) {
+  xmlNode* marker = xmlNewDocPI(s.xml->doc, X("orvex-sheet-data"), nullptr);
+  xmlReplaceNode(s.data, marker);
+  xmlChar* buf = nullptr;
+  int size = 0;
+  xmlDocDumpMemoryEnc(s.xml->doc, &buf, &size, "UTF-8");
+  xmlReplaceNode(marker, s.data);
+  xmlFreeNode(marker);
+  if (!buf) return {};
+  std::string doc(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(size));
+  xmlFree(buf);
+  const std::string p = s.data->ns && s.data->ns->prefix ? reinterpret_cast<const char*>(s.data->ns->prefix) + std::string(":") : "";
+  std::string rows = "<" + p + "sheetData>";
+  xmlBufferPtr dump = xmlBufferCreate();
+  auto held = s.rows.begin();
+  auto made = s.added.begin();
+  while (held != s.rows.end() || made != s.added.end()) {
+    if (made == s.added.end() || (held != s.rows.end() && held->first < made->first)) {
+      xmlBufferEmpty(dump);
+      xmlNodeDump(dump, s.xml->doc, held->second.node, 0, 0);
+      rows.append(reinterpret_cast<const char*>(xmlBufferContent(dump)), static_cast<std::size_t>(xmlBufferLength(dump)));
+      ++held;
+      continue;
+    }
+    if (!made->second.empty()) {
+      const std::string r = std::to_string(made->first);
+      rows += "<" + p + "row r=\"" + r + "\">";
+      for (const Sheet::NewCell& c : made->second) {
+        rows += "<" + p + "c r=\"" + column_letters(c.col) + r + "\"";
+        if (c.style > 0) rows += " s=\"" + std::to_string(c.style) + "\"";
+        if (c.type) rows += std::string(" t=\"") + c.type + "\"";
+        rows += "><" + p + "v>" + c.v + "</" + p + "v></" + p + "c>";
+      }
+      rows += "</" + p + "row>";
+    }
+    ++made;
+  }
+  xmlBufferFree(dump);
+  rows += "</" + p + "sheetData>";
+  const std::string mark = "<?orvex-sheet-data?>";
+  const std::size_t at = doc.find(mark);
+  if (at == std::string::npos) return {};
+  doc.replace(at, mark.size(), rows);
+  return doc;
+}
+
 bool Workbook::save(std::string* error) {
   for (auto& [n, s] : edited_) s->update_dimension();
   if (strings_) strings_->finish();
-  Package out = package_;
+  // By the part's name in lower case, as the package compares them.
+  const auto key = [](std::string name) {
+    for (char& ch : name)
+      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    return name;
+  };
+  std::map<std::string, std::pair<std::string, std::string>> written;
+  for (auto& [n, sh] : edited_) {
+    if (!sh->xml->dirty || sh->added.empty()) continue;
+    const std::string& part = sheets_[static_cast<std::size_t>(n - 1)].part;
+    std::string text = worksheet_text(*sh);
+    if (text.empty()) {
+      if (error) *error = "the part " + part + " could not be written";
+      return false;
+    }
+    written[key(part)] = {part, std::move(text)};
+  }
   for (auto& [part, x] : xml_) {
-    if (!x->dirty) continue;
+    if (!x->dirty || written.count(key(part))) continue;
     xmlChar* buf = nullptr;
     int size = 0;
     xmlDocDumpMemoryEnc(x->doc, &buf, &size, "UTF-8");
@@ -739,9 +907,21 @@ bool Workbook::save(std::string* error) {
       if (error) *error = "the part " + part + " could not be written";
       return false;
     }
-    out.put(part, std::string(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(size)));
+    written[key(part)] = {part, std::string(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(size))};
     xmlFree(buf);
   }
+  // The package as it will be: the parts written now, the others as read.
+  Package out;
+  for (const Part& p : package_.parts()) {
+    auto it = written.find(key(p.name));
+    if (it == written.end()) {
+      out.put(p.name, p.bytes);
+    } else {
+      out.put(p.name, std::move(it->second.second));
+      written.erase(it);
+    }
+  }
+  for (auto& [k, part] : written) out.put(part.first, std::move(part.second));
   if (!out.write(path_, error)) return false;
   package_ = std::move(out);
   for (auto& [part, x] : xml_) x->dirty = false;

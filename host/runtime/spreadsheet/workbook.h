@@ -81,6 +81,8 @@ class Workbook {
   Strings& strings();
   Styles& styles();
   int style_for(int current, const CellInput& value);
+  void set_added_cell(Sheet& s, CellRef at, const CellInput& value, double serial, const std::string& text);
+  std::string worksheet_text(Sheet& s);
   void add_part_reference(const std::string& part, const std::string& content_type, const std::string& rel_type);
 
   std::filesystem::path path_;
