@@ -17,6 +17,17 @@ dw::Column number(const char* name, const char* header, const char* format, Alig
 
 }  // namespace
 
+std::vector<dw::Column> performance_columns() {
+  return {{.name = "stat_no", .type = Type::Number, .shown = false},
+          {.name = "stat_type", .header = "항목구분", .format = "[general]"},
+          {.name = "stat_disp_name", .header = "항목명", .format = "[general]"},
+          {.name = "stat_unit", .header = "단위", .format = "[general]", .align = Align::Center},
+          number("val_tot", "Total Value", "#,##0.0 "),
+          number("val_prcnt", "DB time %", "#,##0.0 "),
+          number("val_ps", "Value Per Sec", "#,##0.00 "),
+          {.name = "val_memo", .header = "비고", .format = "[general]"}};
+}
+
 std::vector<dw::Column> segment_columns() {
   return {number("no", "No", "[general]", Align::Center),
           {.name = "owner", .header = "Owner", .format = "[general]"},

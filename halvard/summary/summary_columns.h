@@ -9,6 +9,9 @@
 
 namespace orvex::halvard {
 
+// `stat_no` (not shown) to `val_memo`: the performance catalogue's lines.
+std::vector<dw::Column> performance_columns();
+
 // `no` to `row_lock_waits`: the busiest tables with their reads, shares,
 // block changes and row lock waits.
 std::vector<dw::Column> segment_columns();
