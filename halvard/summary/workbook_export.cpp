@@ -143,7 +143,7 @@ bool export_summary_workbook(const SummaryPages& pages, rt::ProgressBar& hpb_sta
     if (!rt::folder_exists(report_folder) && !rt::create_folder(report_folder, &why))
       throw Stop{"보고서 폴더 " + report_folder.string(), why};
     if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
-      return stop("보고서 파일이 이미 있습니다.\n" + target.string());
+      return stop("보고서 파일이 이미 있습니다.\n" + ls_target_file);
     if (!std::filesystem::exists(std::filesystem::symlink_status(source, ec))) {
       // A fresh installation has no template yet: the shipped one goes
       // there, never over a site's own.
@@ -155,7 +155,7 @@ bool export_summary_workbook(const SummaryPages& pages, rt::ProgressBar& hpb_sta
     }
     const int copy = rt::filecopy(source, target, false, &why);
     if (copy == rt::kCopyTargetNotWritten && std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
-      return stop("보고서 파일이 이미 있습니다.\n" + target.string());
+      return stop("보고서 파일이 이미 있습니다.\n" + ls_target_file);
     if (copy != rt::kCopyDone) throw Stop{"서식 파일 복사 " + source.string(), why};
     copied = true;
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "halvard/summary/tests/summary_fixture.h"
 #include "host/app/tests/sheet_test.h"
 #include "host/runtime/oleobject.h"
 #include "host/runtime/spreadsheet/package.h"
@@ -261,7 +262,7 @@ TEST_F(WorkbookExport, NamesTheFileByTheDatabaseClockAndExportsAgainInTheSamePro
   const std::size_t calls_before = rt::automation_calls().size();
   ins.setitem(1, "item_name", Value("second"));
   EXPECT_FALSE(run());
-  EXPECT_THAT(message_texts(), ElementsAre(": 보고서 파일이 이미 있습니다.\n" + report("20240131-235959").string()));
+  EXPECT_THAT(message_texts(), ElementsAre(": 보고서 파일이 이미 있습니다.\nTarsel Report-20240131-235959.xlsx"));
   EXPECT_EQ(rt::automation_calls().size(), calls_before);
   EXPECT_EQ(bytes_of(report("20240131-235959")), first);
   EXPECT_FALSE(hpb_stat.visible());
@@ -349,6 +350,48 @@ TEST_F(WorkbookExport, EveryStopLeavesNothingHalfDone) {
         dynamic_cast<const spreadsheet::Program*>(rt::running_automation_instance("excel.application").get());
     EXPECT_EQ(program != nullptr && program->visible(), c.shown) << c.what;
   }
+}
+
+// The sheet's button: what its pages hold after a retrieval, in their
+// present order, lands in the workbook.
+class SummaryReportButton : public testing::SummaryTest {
+ protected:
+  void SetUp() override {
+    SummaryTest::SetUp();
+    char tmpl[] = "/tmp/orvex_summary_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root = tmpl;
+    app::set_root_directory(root);
+  }
+  void TearDown() override {
+    SummaryTest::TearDown();
+    std::filesystem::remove_all(root);
+  }
+  std::filesystem::path root;
+};
+
+TEST_F(SummaryReportButton, ExportsWhatThePagesHold) {
+  auto& w = open();
+  query();
+  ASSERT_GT(w.dw_ins.rowcount(), 0);
+  w.dw_ins.setsort("item_name D");
+  w.dw_ins.sort();
+  drv.click("cb_report");
+  const std::filesystem::path file = root / "report" / "Tarsel Report-20260315-103000.xlsx";
+  ASSERT_TRUE(std::filesystem::is_regular_file(file));
+  EXPECT_FALSE(w.hpb_stat.visible());
+  EXPECT_EQ(w.hpb_stat.positions_set().back(), 100);
+  EXPECT_THAT(rt::runtime().errors(), IsEmpty());
+  const std::vector<std::string> lines = read_xlsx(file, "Instance");
+  std::vector<std::string> names;
+  for (const std::string& l : lines)
+    if (l.rfind("B", 0) == 0 && l.rfind("B1 ", 0) != 0) names.push_back(l.substr(l.find(" text ") + 6, l.rfind(" | ") - l.find(" text ") - 6));
+  std::vector<std::string> want;
+  for (long r = 1; r <= w.dw_ins.rowcount(); ++r) want.push_back(w.dw_ins.getitem(r, "item_name").to_string());
+  EXPECT_EQ(names, want);
+  // Another click in the same second keeps the report and says so, once.
+  drv.click("cb_report");
+  EXPECT_THAT(message_texts(), ElementsAre(": 보고서 파일이 이미 있습니다.\nTarsel Report-20260315-103000.xlsx"));
 }
 
 }  // namespace
