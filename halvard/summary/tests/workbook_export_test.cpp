@@ -250,6 +250,17 @@ TEST_F(WorkbookExport, EachTypeOfValueLandsAsItIsAndNoTextBecomesAFormula) {
   for (const spreadsheet::Part& p : made->parts()) EXPECT_THAT(p.bytes, Not(HasSubstr("<f>"))) << p.name;
 }
 
+TEST_F(WorkbookExport, AGridOfMoreRowsThanA16BitCounterHoldsIsExportedWhole) {
+  constexpr long kRows = 32770;
+  for (long r = 1; r <= kRows; ++r) ins.append_row({Value(), Value(r), Value(), Value(), Value()});
+  ASSERT_TRUE(run());
+  const std::vector<std::string> lines = read_xlsx(report(), "Instance");
+  EXPECT_EQ(lines.back(), "B32771 text 32770 | General");
+  EXPECT_EQ(lines.size(), 5u + kRows);
+  EXPECT_EQ(hpb_stat.positions_set()[2], 28);   // after row 1 of 32,770: 28.0005, truncated
+  EXPECT_EQ(hpb_stat.positions_set()[1 + kRows], 46);
+}
+
 TEST_F(WorkbookExport, NamesTheFileByTheDatabaseClockAndExportsAgainInTheSameProgram) {
   set_clock(DateTime::from_civil(2024, 1, 31, 23, 59, 59));
   ins.append_row({Value("Database"), Value("first"), Value("1"), Value(), Value()});

@@ -100,11 +100,11 @@ std::string resolve(const std::string& from_part, const std::string& target) {
   std::size_t at = 0;
   while (at <= path.size()) {
     const std::size_t cut = path.find('/', at);
-    const std::string piece = path.substr(at, cut == std::string::npos ? std::string::npos : cut - at);
-    if (piece == "..") {
+    const std::string segment = path.substr(at, cut == std::string::npos ? std::string::npos : cut - at);
+    if (segment == "..") {
       if (!parts.empty()) parts.pop_back();
-    } else if (!piece.empty() && piece != ".") {
-      parts.push_back(piece);
+    } else if (!segment.empty() && segment != ".") {
+      parts.push_back(segment);
     }
     if (cut == std::string::npos) break;
     at = cut + 1;
