@@ -4,9 +4,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "host/app/w_com_search.h"
 #include "host/app/w_com_showtext.h"
+#include "host/db/sim_backend.h"
 #include "sennic/plsql/tests/plsql_fixture.h"
 #include "sennic/sql_analysis/w_sql_analysis.h"
 
@@ -150,6 +152,18 @@ TEST_F(PlsqlHistory, WithoutAnyHistoryEveryRowIsBlankedAndUncheckedBlocksAreEmpt
               ElementsAre("s1||||", "s2||||", "s3||||"));
   EXPECT_EQ(w.dw_pgm.rowcount(), 0);
   EXPECT_THAT(message_texts(), IsEmpty());
+}
+
+TEST_F(PlsqlHistory, AFailedHistoryRetrievalShowsItsErrorAndBlanksEveryRow) {
+  sqlite3* h = static_cast<db::SimBackend*>(app::sqlnow.backend())->database().handle();
+  ASSERT_EQ(sqlite3_exec(h, "ALTER TABLE DBA_HIST_SQLSTAT RENAME TO GONE", nullptr, nullptr, nullptr), SQLITE_OK);
+  auto& w = open();
+  drv.click("rb_hist");
+  choose(w, "PKG_A", 500);
+  EXPECT_THAT(values(w.dw_sql, {"sql_id", "sexec", "schema_name"}), ElementsAre("s1||", "s2||", "s3||"));
+  EXPECT_THAT(values(w.dw_pgm, {"sql_id", "sexec"}), ElementsAre("b1|", "b2|", "b3|"));
+  ASSERT_EQ(message_texts().size(), 2u);
+  EXPECT_EQ(message_texts().front().rfind("DataWindow Error: ORA-", 0), 0u) << message_texts().front();
 }
 
 TEST_F(PlsqlHistory, AThousandAndOneSqlIdsAllFindTheirHistory) {
