@@ -1,5 +1,5 @@
 #pragma once
-// The PL/SQL program sheet's seeded pieces: programs in DBA_OBJECTS,
+// The PL/SQL program sheet's seeded rows: programs in DBA_OBJECTS,
 // cursors in GV$SQLAREA (one per instance and SQL ID), blocks that call a
 // name, and the repository's snapshots and statistics.
 
