@@ -9,6 +9,14 @@
 // the beginning of its name or through the program list, and each choice
 // retrieves; the data class, the period and "Program 수행기록 조회" take
 // effect at the next choice.
+//
+// Choices beyond the form: the program's own row shows even when none of
+// its SQL is in the shared pool; a block calls the program when its text
+// names it as a whole name, in any case; a period edit that holds no
+// complete date and time is named in a message and nothing is retrieved or
+// handed over; the repository's figures are read in parts of at most 1000
+// SQL IDs (Oracle's limit of an IN list); row actions on a row the grid does
+// not hold do nothing.
 
 #include <string>
 #include <vector>
