@@ -235,6 +235,9 @@ TuningRecord parse_tuning_record(std::string_view text, std::string_view file_na
 int f_com_tun_sql_get(const Value& key, uo_datawindow& grid, long row) {
   const std::optional<fs::path> dir = worksheet_folder(nullptr);
   const std::optional<TuningRecord> found = dir ? find_record(*dir, key) : std::nullopt;
+  // A load that starts again at row 1 starts from an empty grid: rows left
+  // from an earlier load, filtered out or deleted, never come back with it.
+  if (row == 1) grid.reset();
   put_row(grid, row, found ? *found : new_record());
   return found ? 1 : dir ? 0 : -1;
 }

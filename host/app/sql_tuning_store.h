@@ -39,7 +39,9 @@ extern const char* const kTuningCollectTypes;
 std::string tuning_sql_folder_text();
 
 // Loads the record named by `key` into row `row` of the grid (rows are
-// inserted up to it when the grid holds fewer), filling every column. The key
+// inserted up to it when the grid holds fewer), filling every column. A get
+// for row 1 first empties the grid (every buffer), so a load of rows 1, 2,
+// ... shows exactly the records found. The key
 // is a SQL UID when it has the record files' form ("SQL" and three more
 // characters), else a SQL ID, whose record is the first by SQL UID that holds
 // it. 1 when found; otherwise the row holds a new record (status "Collect",
