@@ -56,7 +56,7 @@ void w_sql_tuning::ue_select() {
   std::string ls_path = app::root_file_path + "tuning";
   fs::path folder;
   try {
-    for (const std::string part : {std::string(), "\\" + app::gs_db_section, std::string("\\SQL")}) {
+    for (const std::string& part : {std::string(), "\\" + app::gs_db_section, std::string("\\SQL")}) {
       ls_path += part;
       folder = app::app_path(ls_path);
       std::error_code ec;
