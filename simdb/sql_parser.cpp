@@ -603,7 +603,8 @@ std::unique_ptr<FromItem> Parser::from_primary() {
       FromItem::XmlColumn c;
       c.name = identifier();
       if (at_keyword("FOR")) unsupported("XMLTABLE column FOR ORDINALITY");
-      const std::string type = identifier();
+      if (peek().kind != Tok::Ident) fail(902, "invalid datatype");
+      const std::string type = next().text;
       if (type != "VARCHAR2" && type != "VARCHAR" && type != "CHAR" && type != "CLOB")
         unsupported("XMLTABLE column of type " + type);
       if (accept_op("(")) {
