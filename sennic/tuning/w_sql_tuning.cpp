@@ -71,6 +71,12 @@ void w_sql_tuning::ue_select() {
   // A get for row 1 empties the grid first, so the rows are exactly the
   // files listed.
   if (lb_file_list.total_items() == 0) dw_base.reset();
+  // The listing ignores letter case; the store takes "SQL" + three
+  // characters + ".sql" as written, so only those names are records.
+  for (long i = lb_file_list.total_items(); i >= 1; --i) {
+    const std::string item = lb_file_list.item(i);
+    if (item.compare(0, 3, "SQL") != 0 || item.compare(item.size() - 4, 4, ".sql") != 0) lb_file_list.delete_item(i);
+  }
   for (long i = 1; i <= lb_file_list.total_items(); ++i) {
     const std::string item = lb_file_list.item(i);
     const std::string key = item.substr(0, item.size() - 4);
@@ -137,7 +143,8 @@ void w_sql_tuning::cb_search_clicked() {
   // all, it can only be searched for.
   const long ll_found =
       dw_base.find("Pos(sql_name, " + dw::quote_text(ls_text.to_string()) + ") > 0", 1, ll_rows);
-  if (ll_found >= 1) dw_base.trigger_event("rowfocuschanged", {Value(ll_found)});
+  // The row found becomes the current one, brought into view.
+  if (ll_found >= 1) dw_base.scrolltorow(ll_found);
 }
 
 void w_sql_tuning::dw_base_doubleclicked(long row, std::string dwo_name) {

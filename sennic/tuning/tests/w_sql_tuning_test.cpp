@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class SqlTuning : public app::testing::SheetTest {
- protected:
+ public:
   void SetUp() override {
     SheetTest::SetUp();
     root_ = fs::path(::testing::TempDir()) /
@@ -73,20 +73,18 @@ TEST_F(SqlTuning, LoadsExactlyTheRecordFilesOfTheFolder) {
 
   record("SQL002", "SQL_ID=bbbbbbbbbbbbb\nSQL_NAME=Second\n");
   record("SQL001", "SQL_ID=aaaaaaaaaaaaa\nSQL_NAME=First\n");
-  record("sql003", "SQL_ID=ccccccccccccc\n");         // letter case ignored by the pattern
+  record("sql003", "SQL_ID=ccccccccccccc\n");         // not the store's form of a SQL UID
   record("SQLabc", "SQL_ID=ddddddddddddd\n");         // a record, keyed SQLabc
   put("SQL1234.sql", "SQL_ID=x\n");                   // too long
   put("SQL001-aaaaaaaaaaaaa.sql", "SELECT 1 FROM DUAL");  // a SQL text file
   put("SQL005.txt", "SQL_ID=x\n");
   query();
   EXPECT_EQ(values(w.dw_base, {"sql_uid", "sql_id"}),
-            (std::vector<std::string>{"SQL001|aaaaaaaaaaaaa", "SQL002|bbbbbbbbbbbbb", "sql003|ccccccccccccc",
-                                      "SQLabc|ddddddddddddd"}));
+            (std::vector<std::string>{"SQL001|aaaaaaaaaaaaa", "SQL002|bbbbbbbbbbbbb", "SQLabc|ddddddddddddd"}));
   // A reload shows exactly the folder: a removed file's row goes.
   fs::remove(folder() / "SQL002.sql");
-  fs::remove(folder() / "SQLabc.sql");
   query();
-  EXPECT_EQ(values(w.dw_base, {"sql_uid"}), (std::vector<std::string>{"SQL001", "sql003"}));
+  EXPECT_EQ(values(w.dw_base, {"sql_uid"}), (std::vector<std::string>{"SQL001", "SQLabc"}));
 }
 
 TEST_F(SqlTuning, TheStatusBoxesFilterAndTheSummaryCountsWhatShows) {
@@ -100,8 +98,8 @@ TEST_F(SqlTuning, TheStatusBoxesFilterAndTheSummaryCountsWhatShows) {
     std::string counts;  // rows | before tuning | tuning under way or done
   };
   const std::vector<Case> cases = {
-      {"all ticked: the odd status goes", {}, {"SQL003", "SQL004", "SQL002", "SQL001"}, "4|2|2"},
-      {"Hold and Finish unticked", {&w.cbx_wdrw, &w.cbx_done}, {"SQL003", "SQL004"}, "2|1|1"},
+      {"all ticked: the odd status goes", {}, {"SQL004", "SQL003", "SQL002", "SQL001"}, "4|2|2"},
+      {"Hold and Finish unticked", {&w.cbx_wdrw, &w.cbx_done}, {"SQL004", "SQL003"}, "2|1|1"},
       {"none ticked", {&w.cbx_coll, &w.cbx_anal, &w.cbx_tune, &w.cbx_aply, &w.cbx_done, &w.cbx_wdrw}, {}, "0|0|0"},
   };
   for (const Case& c : cases) {
@@ -142,9 +140,10 @@ TEST_F(SqlTuning, SearchFindsTheFirstRowWhoseNameHoldsTheTextAsTyped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     w.dw_base.setrow(3);
+    const std::string before = w.dw_base.getitemstring(3, "sql_uid").to_string();
     drv.set("sle_sql_name", c.text);
     drv.click("cb_search");
-    EXPECT_EQ(w.dw_base.getitemstring(w.dw_base.getrow(), "sql_uid").to_string(), c.found.empty() ? "SQL004" : c.found);
+    EXPECT_EQ(w.dw_base.getitemstring(w.dw_base.getrow(), "sql_uid").to_string(), c.found.empty() ? before : c.found);
   }
   EXPECT_TRUE(message_texts().empty());
 }
