@@ -68,15 +68,15 @@ void w_sql_tuning::ue_select() {
   if (folder.empty()) lb_file_list.reset();
   else lb_file_list.dirlist(folder / "SQL???.sql", 0);
   loaded_.clear();
-  // A get for row 1 empties the grid first, so the rows are exactly the
-  // files listed.
-  if (lb_file_list.total_items() == 0) dw_base.reset();
   // The listing ignores letter case; the store takes "SQL" + three
   // characters + ".sql" as written, so only those names are records.
   for (long i = lb_file_list.total_items(); i >= 1; --i) {
     const std::string item = lb_file_list.item(i);
     if (item.compare(0, 3, "SQL") != 0 || item.compare(item.size() - 4, 4, ".sql") != 0) lb_file_list.delete_item(i);
   }
+  // A get for row 1 empties the grid first, so the rows are exactly the
+  // files listed.
+  if (lb_file_list.total_items() == 0) dw_base.reset();
   for (long i = 1; i <= lb_file_list.total_items(); ++i) {
     const std::string item = lb_file_list.item(i);
     const std::string key = item.substr(0, item.size() - 4);
