@@ -34,9 +34,12 @@ class SqlTuning : public app::testing::SheetTest {
     SheetTest::TearDown();
   }
   fs::path folder() const { return root_ / "tuning" / "PRODDB" / "SQL"; }
+  // As the store (of this or another program) writes: a new file renamed
+  // into place.
   void put(const std::string& name, const std::string& bytes) const {
     fs::create_directories(folder());
-    std::ofstream(folder() / name, std::ios::binary) << bytes;
+    std::ofstream(folder() / (name + ".new"), std::ios::binary) << bytes;
+    fs::rename(folder() / (name + ".new"), folder() / name);
   }
   void record(const std::string& uid, const std::string& lines) const { put(uid + ".sql", lines); }
   std::string bytes_of(const std::string& name) const {
