@@ -312,6 +312,24 @@ void wrap(const std::string& text, const std::string& indent, std::vector<std::s
   if (!line.empty()) out.push_back(indent + line);
 }
 
+// Rows, bytes and cost in at most five characters, as the plan displays
+// write them: 11284000 -> "11M".
+std::string scaled(const Value& v) {
+  if (!v.is_number()) return "";
+  double n = std::round(v.as_number());
+  static const char* const kSuffix[] = {"", "K", "M", "G", "T", "P", "E"};
+  int k = 0;
+  if (n >= 100000) {
+    while (n >= 10000 && k < 6) {
+      n = std::round(n / 1000);
+      ++k;
+    }
+  }
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.0f%s", n, kSuffix[k]);
+  return buf;
+}
+
 void plan_section(Database& db, const Value& task_id, const std::string& exec, double plan_id,
                   std::vector<std::string>& out) {
   const Result r = db.query(
@@ -340,8 +358,8 @@ void plan_section(Database& db, const Value& task_id, const std::string& exec, d
     char id[16];
     std::snprintf(id, sizeof id, "| %3s |", text_of(v[1]).c_str());
     out.push_back(std::string(id) + " " + pad(ops[i], op_w) + " | " + pad(text_of(v[5]), name_w) + " | " +
-                  pad(text_of(v[6]), 5, true) + " | " + pad(text_of(v[7]), 5, true) + " | " +
-                  pad(text_of(v[8]), 5, true) + " |");
+                  pad(scaled(v[6]), 5, true) + " | " + pad(scaled(v[7]), 5, true) + " | " +
+                  pad(scaled(v[8]), 5, true) + " |");
   }
   out.push_back(rule);
 }
