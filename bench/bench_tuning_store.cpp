@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kRecords = 999;
 constexpr int kLookups = 100;
-constexpr int kRuns = 7;
+constexpr int kRuns = 15;
 
 std::string uid_of(int n) {
   char buf[16];
@@ -38,18 +38,6 @@ std::string sql_id_of(int n) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "b%012d", n);
   return buf;
-}
-
-template <class F>
-double best_ms(F&& f) {
-  double best = 1e300;
-  for (int run = 0; run < kRuns; ++run) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
-  }
-  return best;
 }
 
 }  // namespace
@@ -76,8 +64,22 @@ int main() {
     std::ofstream(folder / (uid_of(n) + ".sql"), std::ios::binary) << app::tuning_record_text(r);
   }
 
+  // The three are timed in turn within each run, so a busy machine weighs
+  // on all of them alike; each keeps its best run.
+  rt::runtime().reset();
+  app::uo_datawindow grid{"dw_base"};
+  grid.set_dataobject("d_sql_tuning_list");
+  app::uo_datawindow one{"dw_tun"};
+  one.set_dataobject("d_sql_tuning_modify");
+  app::f_com_tun_sql_get(Value(uid_of(1)), one, 1);
   std::size_t bytes = 0;
-  const double read_ms = best_ms([&] {
+  long found = 0;
+  double read_ms = 1e300, load_ms = 1e300, lookup_ms = 1e300;
+  auto ms_since = [](std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  };
+  for (int run = 0; run < kRuns; ++run) {
+    auto t0 = std::chrono::steady_clock::now();
     bytes = 0;
     for (int n = 1; n <= kRecords; ++n) {
       std::ifstream in(folder / (uid_of(n) + ".sql"), std::ios::binary);
@@ -85,33 +87,23 @@ int main() {
       s << in.rdbuf();
       bytes += s.str().size();
     }
-  });
+    read_ms = std::min(read_ms, ms_since(t0));
 
-  rt::runtime().reset();
-  app::uo_datawindow grid{"dw_base"};
-  grid.set_dataobject("d_sql_tuning_list");
-  const double load_ms = best_ms([&] {
+    t0 = std::chrono::steady_clock::now();
     grid.setredraw(false);
     for (int n = 1; n <= kRecords; ++n) app::f_com_tun_sql_get(Value(uid_of(n)), grid, n);
     grid.setredraw(true);
-  });
-  if (grid.rowcount() != kRecords) std::fprintf(stderr, "loaded %ld rows\n", grid.rowcount());
+    load_ms = std::min(load_ms, ms_since(t0));
 
-  // Each run starts after a store write, so it reads the folder afresh.
-  app::uo_datawindow one{"dw_tun"};
-  one.set_dataobject("d_sql_tuning_modify");
-  app::f_com_tun_sql_get(Value(uid_of(1)), one, 1);
-  long found = 0;
-  double lookup_ms = 1e300;
-  for (int run = 0; run < kRuns; ++run) {
+    // Each run starts after a store write, so it reads the folder afresh.
     app::f_com_tun_sql_set(Value(uid_of(1)), one, 1);
-    const auto t0 = std::chrono::steady_clock::now();
+    t0 = std::chrono::steady_clock::now();
     found = 0;
     for (int k = 0; k < kLookups; ++k)
       found += !app::f_com_tun_sql_get_value(Value(sql_id_of(1 + k * 10)), Value("SQL_STATUS")).is_null();
-    const auto t1 = std::chrono::steady_clock::now();
-    lookup_ms = std::min(lookup_ms, std::chrono::duration<double, std::milli>(t1 - t0).count());
+    lookup_ms = std::min(lookup_ms, ms_since(t0));
   }
+  if (grid.rowcount() != kRecords) std::fprintf(stderr, "loaded %ld rows\n", grid.rowcount());
   if (found != kLookups) std::fprintf(stderr, "found %ld of %d\n", found, kLookups);
 
   std::printf("reading %d record files (%zu bytes): %.2f ms\n", kRecords, bytes, read_ms);

@@ -124,7 +124,7 @@ bool record_file_name(const std::string& name) {
 // The worksheet folder in the file system, made when missing; nullopt with
 // the reason when its path is no folder of the application's or cannot be
 // made.
-std::optional<fs::path> worksheet_folder(std::string* reason) {
+std::optional<fs::path> worksheet_folder(std::string* reason, bool make = true) {
   fs::path dir;
   try {
     dir = app_path(tuning_sql_folder_text());
@@ -132,6 +132,8 @@ std::optional<fs::path> worksheet_folder(std::string* reason) {
     if (reason) *reason = e.what();
     return std::nullopt;
   }
+  // A read needs no folder: a missing one holds no record.
+  if (!make) return dir;
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) {
@@ -265,7 +267,7 @@ TuningRecord parse_tuning_record(std::string_view text, std::string_view file_na
 }
 
 int f_com_tun_sql_get(const Value& key, uo_datawindow& grid, long row) {
-  const std::optional<fs::path> dir = worksheet_folder(nullptr);
+  const std::optional<fs::path> dir = worksheet_folder(nullptr, false);
   const std::optional<TuningRecord> found = dir ? find_record(*dir, key) : std::nullopt;
   // A load that starts again at row 1 starts from an empty grid: rows left
   // from an earlier load, filtered out or deleted, never come back with it.
@@ -312,7 +314,7 @@ int f_com_tun_sql_set(const Value& key, uo_datawindow& grid, long row) {
 }
 
 Value f_com_tun_sql_get_value(const Value& sql_id, const Value& item) {
-  const std::optional<fs::path> dir = worksheet_folder(nullptr);
+  const std::optional<fs::path> dir = worksheet_folder(nullptr, false);
   if (!dir || sql_id.to_string().empty() || uid_form(sql_id.to_string())) return Value();
   const std::optional<TuningRecord> r = find_record(*dir, sql_id);
   const std::size_t i = field_index(rt::upper(item.to_string()));

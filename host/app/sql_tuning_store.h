@@ -46,7 +46,8 @@ std::string tuning_sql_folder_text();
 // characters), else a SQL ID, whose record is the first by SQL UID that holds
 // it. 1 when found; otherwise the row holds a new record (status "Collect",
 // collect type "Extract", sort order 90000, every other field null) and the
-// result is 0, or -1 when the worksheet folder cannot be made or read.
+// result is 0, or -1 when the worksheet folder's path is refused. A get makes
+// no folder: a missing one holds no record.
 int f_com_tun_sql_get(const Value& key, uo_datawindow& grid, long row);
 
 // Stores row `row` of the grid as the record of `key` (a SQL UID or a SQL

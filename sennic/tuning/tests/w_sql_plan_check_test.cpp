@@ -46,6 +46,13 @@ TEST_F(PlanCheck, CurrentDataListsTheStatementsWithTwoPlansUnderOneSchema) {
   query();
   EXPECT_EQ(values(w.dw_base, {"sql_id", "plan_count", "sum_exec", "sum_time", "avg_time", "avg_gets", "inst_id"}),
             (std::vector<std::string>{"a1|2|4|6|1.5|50|2", "a6|2|4|6|1.5|50|1"}));
+  // "SQLSTAT" hands over the class and the sheet's period.
+  drv.set("em_fr_tm", "2026-03-13 09:00");
+  ASSERT_TRUE(w.dw_base.user_menu(1, "SQLSTAT"));
+  EXPECT_EQ(drv.get("w_sql_analysis.sle_sql_id", "text"), Value("a1"));
+  EXPECT_EQ(drv.get("w_sql_analysis.rb_now", "checked"), Value(true));
+  EXPECT_EQ(drv.get("w_sql_analysis.em_fr_tm", "text"), Value("2026-03-13 09:00"));
+  EXPECT_EQ(drv.get("w_sql_analysis.em_to_tm", "text"), Value("2026-03-15 23:59"));
 }
 
 TEST_F(PlanCheck, TheDetailsShowTheSharingReasonsAndTheEnvironments) {
