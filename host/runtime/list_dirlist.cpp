@@ -60,10 +60,15 @@ long ListControl::dirlist(const std::filesystem::path& pattern, unsigned type) {
     else if ((type & 16u) != 0 && e.is_directory(kind)) folders.push_back("[" + name + "]");
   }
   auto by_name = [](const std::string& a, const std::string& b) {
-    const auto less = [](char x, char y) { return fold(x) < fold(y); };
+    // Bytes compare unsigned, so a name in Hangul sorts after the ASCII ones.
+    const auto less = [](char x, char y) {
+      return static_cast<unsigned char>(fold(x)) < static_cast<unsigned char>(fold(y));
+    };
     if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), less)) return true;
     if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), less)) return false;
-    return a < b;
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
   };
   std::sort(files.begin(), files.end(), by_name);
   std::sort(folders.begin(), folders.end(), by_name);
