@@ -242,3 +242,35 @@ TEST_F(AdvisorRun, WithoutAProfileTheHintsPageIsEmptyAndTheDifferenceIsTheFirstP
 
 }  // namespace
 }  // namespace orvex::sennic
+
+namespace orvex::sennic {
+namespace {
+
+class AdvisorLayout : public app::testing::SheetTest {};
+
+TEST_F(AdvisorLayout, TheDetailTabAndItsPagesFollowTheSheetsSize) {
+  auto& w = open_sheet<w_sql_advisor>("w_sql_advisor");
+  for (auto [width, height] : {std::pair{5000, 3000}, {3000, 1800}}) {
+    SCOPED_TRACE(width);
+    drv.resize(width, height);
+    EXPECT_EQ(w.tab_dtl.x(), 27);
+    EXPECT_EQ(w.tab_dtl.y(), 508);
+    EXPECT_EQ(w.tab_dtl.width(), width - 27 - 50);
+    EXPECT_EQ(w.tab_dtl.height(), height - 508 - 50);
+    for (rt::Control* e : std::initializer_list<rt::Control*>{&w.mle_sql, &w.mle_plan}) {
+      EXPECT_EQ(e->width(), w.tab_dtl.width() - 50);
+      EXPECT_EQ(e->height(), w.tab_dtl.height() - 50);
+    }
+    for (rt::Control* g : std::initializer_list<rt::Control*>{&w.dw_plan_now, &w.dw_ash, &w.dw_bind}) {
+      EXPECT_EQ(g->width(), w.tab_dtl.width() - 100);
+      EXPECT_EQ(g->height(), w.tab_dtl.height() - 150);
+    }
+    EXPECT_EQ(w.cb_copy.x(), 1824);
+    EXPECT_EQ(w.dw_base.height(), 320);
+  }
+  EXPECT_FALSE(w.dw_plan.visible());
+  EXPECT_FALSE(w.tp_bind.visible());
+}
+
+}  // namespace
+}  // namespace orvex::sennic

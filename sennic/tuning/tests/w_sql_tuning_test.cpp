@@ -177,19 +177,23 @@ TEST_F(SqlTuning, TheTextButtonShowsTheStoredSqlTextByItsMark) {
   record("SQL001", "SQL_ID=aaaaaaaaaaaa1\n");
   record("SQL002", "SQL_ID=aaaaaaaaaaaa2\n");
   record("SQL003", "SQL_ID=aaaaaaaaaaaa3\n");
-  record("SQL004", "SQL_ID=..\\..\\x\n");
+  record("SQL004", "SQL_ID=..\\\\..\\\\x\n");  // a name leaving the folder, by "\\" or "/"
   record("SQL005", "SQL_NAME=no SQL ID\n");
+  record("SQL006", "SQL_ID=/../../x\n");
   const std::string text = "SELECT '한글' FROM DUAL\r\n";
   ASSERT_TRUE(rt::write_text_file(folder() / "SQL001-aaaaaaaaaaaa1.sql", text, rt::TextEncoding::Utf16LE));
   put("SQL002-aaaaaaaaaaaa2.sql", *rt::to_ansi(text));  // ANSI, no mark
   put("x.sql", "outside");
+  std::ofstream(root_ / "tuning" / "x.sql", std::ios::binary) << "outside";
   auto& w = open_loaded();
+  EXPECT_EQ(w.dw_base.getitem(row_of(w.dw_base, {{"sql_uid", "SQL004"}}), "sql_id"), Value("..\\..\\x"));
+  EXPECT_EQ(w.dw_base.getitem(row_of(w.dw_base, {{"sql_uid", "SQL006"}}), "sql_id"), Value("/../../x"));
   struct Case {
     const char* uid;
     std::string shown;
   };
   const std::vector<Case> cases = {
-      {"SQL001", text}, {"SQL002", text}, {"SQL003", ""}, {"SQL004", ""}, {"SQL005", ""}};
+      {"SQL001", text}, {"SQL002", text}, {"SQL003", ""}, {"SQL004", ""}, {"SQL005", ""}, {"SQL006", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.uid);
     ASSERT_TRUE(w.dw_base.user_click_button(row_of(w.dw_base, {{"sql_uid", c.uid}}), "b_text"));
