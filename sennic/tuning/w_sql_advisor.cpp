@@ -226,9 +226,10 @@ void w_sql_advisor::cb_run_sta_clicked() {
   const bool created = step(hist() ? kCreateHist : kCreateNow, create);
   post_event("ue_select");
   if (!created || !step(kExecute, {{"task_name", Value(ls_task_name)}})) {
-    // The list still shows what the failed run left.
+    // The refreshes of the steps left out are still posted: the list shows
+    // what the failed run left.
     post_event("ue_select");
-    if (created) post_event("ue_select");
+    post_event("ue_select");
     return;
   }
   post_event("ue_select");
