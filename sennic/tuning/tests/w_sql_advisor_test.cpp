@@ -228,6 +228,11 @@ TEST_F(AdvisorRun, AFailedCreationEmptiesThePagesAndSaysWhy) {
   // The earlier SQL ID's task was not in the run's own name: it stays.
   EXPECT_EQ(tasks(), (std::vector<std::string>{"SYSTEM:TUNTASK_a1b2c3d4e5f6g_SQL"}));
   EXPECT_EQ(w.title(), "SQL Tuning Advisor");
+  // The SQL ID is a bound value, never part of the block's text.
+  drv.set("sle_sql_id", "x', TASK_NAME => 'y'); END; --");
+  drv.click("cb_run_sta");
+  ASSERT_EQ(message_texts().size(), 2u);
+  EXPECT_EQ(message_texts()[1], "SQL Tuning Advisor: ORA-13780: SQL statement does not exist.");
 }
 
 TEST_F(AdvisorRun, WithoutAProfileTheHintsPageIsEmptyAndTheDifferenceIsTheFirstPlans) {
