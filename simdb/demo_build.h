@@ -527,6 +527,8 @@ void write_table_info(Writer& out, const Cluster& cluster, const Dictionary& dic
 // Segment statistics, sizes, keys, partitioned indexes and full plan hash
 // values, drawn from the rows the other areas wrote; runs after them.
 void write_access_patterns(sqlite3* db);
+// GV$SQL_SHARED_CURSOR and GV$SQL_OPTIMIZER_ENV for every cursor of GV$SQL.
+void write_sql_tuning(sqlite3* db);
 // DBA_HIST_SEG_STAT for the segments write_access_patterns listed, on every
 // snapshot.
 void write_segment_history(sqlite3* db);

@@ -35,6 +35,14 @@ struct Source {
   // Flattened: the block reads the source's columns from one derived table
   // (the scope's `flat_table`), each named "SQL_ALIAS.COLUMN".
   bool flat = false;
+  // The SQLite name of each of `cols` where it differs (XMLTABLE's columns
+  // are the generic columns of one table function); empty: the same names.
+  std::vector<std::string> sql_cols;
+  std::string sql_column(const std::string& name) const {
+    for (std::size_t i = 0; i < cols.size() && i < sql_cols.size(); ++i)
+      if (iequal(cols[i].name, name)) return sql_cols[i];
+    return name;
+  }
 };
 
 inline std::string flat_name(const Source& src, const ColumnType& c) { return src.sql_alias + "." + c.name; }
