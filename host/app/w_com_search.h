@@ -9,7 +9,9 @@
 //
 // Kinds: "METRICNAME" (d_com_search_metricname: name, id, unit) and
 // "TABLENAME" (d_com_search_tablename: the tables of the owner given as the
-// filter whose name contains the text: name, owner, rows, last analyzed).
+// filter whose name contains the text: name, owner, rows, last analyzed),
+// "USERNAME" (d_com_search_username: the users) and "PRIVILEGE"
+// (d_com_search_privilege: the system privileges granted), by name.
 // Another kind opens nothing.
 
 #include <string>
