@@ -59,6 +59,7 @@ struct Walk {
   std::string parent;  // Step: the parent row's table
   bool nocycle = false;
   Carried* carried = nullptr;  // Result: the columns the walk carries
+  mutable bool level_read = false;  // LEVEL was read where it is not 1
 };
 
 struct Scope {
@@ -103,6 +104,13 @@ struct WalkParts {
   std::string keys_root, keys_child, keys_leaf;
   const Expr* connect = nullptr;
   bool nocycle = false;
+  // The block keeps distinct rows and reads nothing of a row's place in the
+  // tree: the walk visits each row once, whatever the paths to it.
+  bool distinct_rows = false;
+  // Each PRIOR operand is a column of the row: their flattened names.
+  bool plain_keys = true;
+  std::vector<std::string> key_columns;
+  std::string source_unordered;  // the flattened FROM, unnumbered
   WalkParts() = default;
   WalkParts(const WalkParts&) = delete;
   WalkParts& operator=(const WalkParts&) = delete;
@@ -163,6 +171,7 @@ class Rewriter {
   void prepare_walk(const Block& b, Scope& sc, const std::string& from, const std::vector<OrderItem>* siblings,
                     WalkParts& w);
   std::string walk_from(WalkParts& w);
+  std::string cond_text(WalkParts& w);
   std::string walk_form(const Expr& e, const Scope& sc, SqlType& t);
 
   Catalog& cat_;

@@ -1225,6 +1225,7 @@ QueryOut Rewriter::block(const Block& b, const Scope* outer, const std::vector<O
   // The walk's rows come in its depth-first order unless the block sorts or groups them.
   std::string natural;
   if (walk) {
+    walk->distinct_rows = b.distinct && !b.hierarchy->nocycle && !limit && sc.rownum.empty() && !siblings;
     from = walk_from(*walk);
     if (!grouped) natural = " ORDER BY " + quote_name(walk->carried.table) + ".\"ORA$ORD\"";
   }

@@ -11,9 +11,11 @@
 // "PROGRAMNAME" (d_com_search_programname: the stored programs whose
 // "OWNER.NAME" begins with the text, or, with the filter kProgramNamesBare,
 // whose name or "OWNER.NAME" does, named by their bare name: name, object
-// id, type, owner) and "TABLENAME" (d_com_search_tablename: the tables of
-// the owner given as the filter whose name contains the text: name, owner,
-// rows, last analyzed). Another kind opens nothing.
+// id, type, owner), "TABLENAME" (d_com_search_tablename: the tables of the
+// owner given as the filter whose name contains the text: name, owner,
+// rows, last analyzed), "USERNAME" (d_com_search_username: the users) and
+// "PRIVILEGE" (d_com_search_privilege: the system privileges granted), by
+// name. Another kind opens nothing.
 
 #include <string>
 #include <vector>
