@@ -106,3 +106,13 @@ std::filesystem::path app_file(std::string_view folder_path, std::string_view na
 }
 
 }  // namespace orvex::app
+
+namespace orvex::app {
+
+Value node_count() {
+  const Value n = rt::Long(Value(gs_node_count));
+  if (n.is_null() || !n.is_number()) return Value();
+  return n;
+}
+
+}  // namespace orvex::app
