@@ -110,9 +110,9 @@ std::filesystem::path app_file(std::string_view folder_path, std::string_view na
 namespace orvex::app {
 
 Value node_count() {
-  const Value n = rt::Long(Value(gs_node_count));
-  if (n.is_null() || !n.is_number()) return Value();
-  return n;
+  double n = 0;
+  if (!rt::parse_number(gs_node_count, n)) return Value();
+  return rt::Long(Value(n));
 }
 
 }  // namespace orvex::app
