@@ -52,7 +52,7 @@ void w_ins_db::create() {
 
 void w_ins_db::open() {
   w_zr_basesheet::open();
-  if (app::gb_show_segment_size) cbx_show_data_size.set_checked(true);
+  if (app::gb_show_segment_size.value_or(false)) cbx_show_data_size.set_checked(true);
 }
 
 void w_ins_db::ue_select() {

@@ -6,9 +6,15 @@
 
 #include "halvard/instance/w_ins_db.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/app/settings.h"
 #include "host/app/tests/sheet_test.h"
 
 namespace orvex::halvard {
@@ -105,6 +111,27 @@ TEST_F(DatabaseSheet, FormWithAndWithoutSizesFollowsTheBoxAndTheSetting) {
     EXPECT_EQ(lines[6][1], "Oracle Database 19c Enterprise Edition Release 19.0.0.0.0 - Production");
     w.close();
   }
+}
+
+TEST_F(DatabaseSheet, TheSettingsFileAsksForTheSizes) {
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / ("orvex-ins-db-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root);
+  app::set_root_directory(root);
+  for (const auto& [ini, on] : std::vector<std::pair<std::string, bool>>{
+           {"[Option]\nSHOW_SEGMENT_SIZE=Y\n", true}, {"[Option]\nSHOW_SEGMENT_SIZE=N\n", false},
+           {"[Other]\nSHOW_SEGMENT_SIZE=Y\n", false}, {"", false}}) {
+    std::ofstream(root / "orvex.ini") << ini;
+    app::read_host_settings();
+    EXPECT_EQ(app::gb_show_segment_size, on) << ini;
+    w_ins_db& w = open();
+    EXPECT_EQ(w.cbx_show_data_size.checked(), on) << ini;
+    EXPECT_EQ(w.dw_base.form_lines(1)[4][3], on ? "100 " : "") << ini;
+    w.close();
+  }
+  std::filesystem::remove_all(root);
+  // No setting at all leaves the box as designed.
+  app::gb_show_segment_size = std::nullopt;
+  EXPECT_FALSE(open().cbx_show_data_size.checked());
 }
 
 TEST_F(DatabaseSheet, InstanceFiguresAndTheGauge) {

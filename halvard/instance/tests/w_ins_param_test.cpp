@@ -109,7 +109,11 @@ TEST_F(ParamSheet, NodeBoxesFollowTheNumberOfInstances) {
     const char* count;
     bool two, three;
   };
-  for (const Case& c : std::vector<Case>{{"1", false, false}, {"2", true, false}, {"3", true, true}, {"", true, true}}) {
+  // No count, or no number, changes nothing; a count past 16 bits is read
+  // whole.
+  for (const Case& c : std::vector<Case>{
+           {"1", false, false}, {"2", true, false}, {"3", true, true}, {"", true, true}, {"x", true, true},
+           {"40000", true, true}}) {
     app::gs_node_count = c.count;
     w_ins_param& w = open();
     EXPECT_TRUE(w.cbx_node1.checked() && w.cbx_node1.enabled()) << c.count;
