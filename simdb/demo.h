@@ -105,6 +105,17 @@
 //   each other instance): DONE, DONE (ALL ROWS), one DONE (FIRST N ROWS) and
 //   one DONE (ERROR) (ORA-01013, instance 3); an execution by a session that
 //   has logged off since has a SID no session has now (from 2300).
+// - The instances' own views (demo_instance.cpp): GV$PARAMETER as
+//   GV$SYSTEM_PARAMETER; resource limits whose sessions and processes are
+//   the rows GV$SESSION and GV$PROCESS list; the repository's start-ups
+//   (DBA_HIST_DATABASE_INSTANCE) since the database's creation, each
+//   instance's last the one GV$INSTANCE shows, instance 3 up twice on its
+//   patching day; alert logs with every log switch of GV$LOG_HISTORY, that
+//   restart, and ORA- errors of the running work (older entries with CR LF,
+//   newer with LF); the features the cluster uses, some under the release
+//   before its upgrade; the partitions of the partitioned tables; eight
+//   nights of the automatic statistics job at 22:00 and one run going on
+//   now, with STALE_PERCENT set to 5.
 
 #include <sqlite3.h>
 

@@ -189,6 +189,12 @@ int DataWindow::set_dataobject(const ObjectDef& def) {
   current_column_ = 0;
   edit_.reset();
   compile_definition();
+  for (const std::vector<std::string>& stored : def_.data) {
+    std::vector<Value> values(stored.begin(), stored.end());
+    if (append_row(std::move(values)) < 0)
+      problems_.push_back(def_.name + ": a stored row has " + std::to_string(stored.size()) + " values for " +
+                          std::to_string(def_.columns.size()) + " columns");
+  }
   return 1;
 }
 
@@ -1315,7 +1321,7 @@ GraphData DataWindow::graph_data(std::string_view name) const {
   const Graph& def = def_.graphs[g];
   const GraphExprs& ge = graph_exprs_[g];
   GraphData out{def.name,         def.type,         def.title, def.category_label, def.series_label,
-                def.values_label, def.values_format, {},        {},                 {}};
+                def.values_label, def.values_format, {},        {},                 {},   {}};
 
   const std::vector<Row>& rows = data_->primary;
   const GridRows all = primary_rows();
@@ -1351,6 +1357,22 @@ GraphData DataWindow::graph_data(std::string_view name) const {
       vals.push_back(eval(ge.values, GridRows(*this, members), 1));
     }
     out.values.push_back(std::move(vals));
+  }
+  if (!def.slice_value_format.empty() && !out.values.empty()) {
+    double whole = 0;
+    for (const Value& v : out.values[0])
+      if (v.is_number()) whole += v.as_number();
+    for (std::size_t c = 0; c < out.categories.size(); ++c) {
+      const Value& v = out.values[0][c];
+      if (!v.is_number()) {
+        out.slice_labels.push_back(out.categories[c] + " : ");
+        continue;
+      }
+      std::string share;
+      if (whole != 0) share = format_value(Value(v.as_number() / whole), "0.0%");
+      out.slice_labels.push_back(out.categories[c] + " : " + format_value(v, def.slice_value_format) +
+                                 def.slice_value_unit + " (" + share + ")");
+    }
   }
   return out;
 }
