@@ -3,11 +3,15 @@
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -259,17 +263,30 @@ std::string write_xls(const std::string& path, const std::vector<XlsSheet>& shee
     if (std::string why = limit_problem(sheet); !why.empty()) return why;
   }
   const std::string stream = workbook_stream(sheets);
-  std::string temp = path + ".XXXXXX";
+  // The file gets the mode of the one it replaces, else what the process's
+  // file-creation mask leaves of rw-rw-rw-, as every other file written.
+  mode_t mode = 0;
+  if (struct stat st {}; ::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return path + ": is a folder";
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  const std::filesystem::path target(path);
+  std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = mkstemp(temp.data());
-  if (fd < 0) return path + ": cannot be written";
+  if (fd < 0) return path + ": " + std::strerror(errno);
   close(fd);
   if (std::string why = write_container(temp, stream); !why.empty()) {
     std::remove(temp.c_str());
     return path + ": " + why;
   }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+  if (::chmod(temp.c_str(), mode) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
     std::remove(temp.c_str());
-    return path + ": cannot be written";
+    return path + ": " + std::strerror(err);
   }
   return {};
 }
