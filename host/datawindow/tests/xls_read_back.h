@@ -88,7 +88,7 @@ inline std::optional<std::map<std::string, std::string>> soffice_csv(const std::
   const std::string profile = "file://" + (work / "profile").string();
   shell_output(*program + " -env:UserInstallation=" + quoted(profile) +
                " --headless --norestore --convert-to " +
-               quoted("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1") +
+               quoted("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1") +
                " --outdir " + quoted((work / "out").string()) + " " + quoted(file.string()));
   std::map<std::string, std::string> sheets;
   const std::string stem = file.stem().string() + "-";
