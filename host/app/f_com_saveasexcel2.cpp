@@ -1,9 +1,7 @@
 #include "host/app/f_com_saveasexcel2.h"
 
-#include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <vector>
 
 #include "host/app/functions.h"
 #include "host/app/globals.h"
@@ -15,22 +13,16 @@ namespace orvex::app {
 
 namespace {
 
-// The workbook being written: its file and the worksheets it holds so far.
+// The workbook being written: its file and the worksheets it holds so far,
+// each encoded once.
 struct Workbook {
   std::filesystem::path file;
-  std::vector<dw::XlsSheet> sheets;
+  dw::XlsWorkbook book;
 };
 
 Workbook& being_written() {
   static Workbook workbook;
   return workbook;
-}
-
-bool same_name_ignoring_case(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
 }
 
 }  // namespace
@@ -67,19 +59,15 @@ int f_com_saveasexcel2(const Value& as_file, const dw::DataWindow& adw_data, con
     return fail(e.what());
   }
 
-  Workbook& book = being_written();
+  Workbook& w = being_written();
   // Number 1 starts the workbook afresh, whatever came before it.
-  if (li_sheet_no == 1) book = Workbook{file, {}};
-  if (book.file != file || book.sheets.size() != li_sheet_no - 1)
+  if (li_sheet_no == 1) w = Workbook{file, {}};
+  if (w.file != file || w.book.size() != li_sheet_no - 1)
     return fail("worksheet " + std::to_string(li_sheet_no) + " of " + file.string() + " is not the next: it holds " +
-                std::to_string(book.file == file ? book.sheets.size() : 0) + " worksheets");
-  for (const dw::XlsSheet& s : book.sheets)
-    if (same_name_ignoring_case(s.name, ls_sheet))
-      return fail("worksheet name \"" + ls_sheet + "\" is used twice");
-
-  book.sheets.push_back(adw_data.xls_sheet(ls_sheet, true));
-  if (std::string problem = dw::write_xls(file.string(), book.sheets); !problem.empty()) {
-    book.sheets.pop_back();
+                std::to_string(w.file == file ? w.book.size() : 0) + " worksheets");
+  if (std::string problem = w.book.add(adw_data.xls_sheet(ls_sheet, true)); !problem.empty()) return fail(problem);
+  if (std::string problem = w.book.write(file.string()); !problem.empty()) {
+    w.book.remove_last();
     return fail(problem);
   }
   return 1;
