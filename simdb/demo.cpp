@@ -378,6 +378,7 @@ std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
   write_plan_statistics(out);
   write_access_patterns(db);
   write_sql_monitor(out, p->cluster, p->dict, p->sql, p->sessions);
+  write_instance_views(out, p->cluster, p->dict);
   p->cursors = cursor_facts(db);
   return p;
 }

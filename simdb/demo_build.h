@@ -543,4 +543,9 @@ void write_plan_statistics(Writer& out);
 void write_sql_monitor(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
                        const std::vector<Session>& sessions);
 
+// The instances' own views: session parameters, resource limits, start-ups,
+// alert logs, feature usage, table partitions and statistics operations.
+// After the parameters, sessions, redo and table statistics.
+void write_instance_views(Writer& out, const Cluster& cluster, const Dictionary& dict);
+
 }  // namespace orvex::simdb::demo
