@@ -275,7 +275,12 @@ double elapsed_minutes(const InstanceFacts& f) {
   return static_cast<double>(f.end.end_interval.micros() - f.begin.end_interval.micros()) / 60e6;
 }
 
-std::string fixed(double v, const char* format) { return number_to_char(v, format); }
+// A number in an Oracle format model, without the blanks that pad it.
+std::string fixed(double v, const char* format) {
+  std::string t = number_to_char(v, format);
+  const std::size_t a = t.find_first_not_of(' ');
+  return a == std::string::npos ? std::string() : t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
 
 std::string pct(double part, double whole) {
   if (whole <= 0) return "";
@@ -321,41 +326,59 @@ std::string instance_names(const Report& rep) {
 
 // --- text --------------------------------------------------------------------
 
+// One column of a text section: its width and its two header lines.
+struct TextColumn {
+  std::size_t width;
+  const char* head1;
+  const char* head2;
+};
+
 void text_sql_section(const Report& rep, Rows& out, const std::string& title, double SqlFacts::*m) {
   const InstanceFacts& first = rep.instances.front();
   const std::string where = rep.global ? "DB: " + first.db_name : "DB/Inst: " + first.db_name + "/" + first.instance_name;
   out.push_back({Value(pad_right(title, 36) + where + "  Snaps: " + id_text(rep.bid) + "-" + id_text(rep.eid))});
   out.push_back({Value("")});
-  if (m == &SqlFacts::elapsed) {
-    out.push_back({Value("        Elapsed                  Elapsed Time")});
-    out.push_back({Value("        Time (s)  Executions  per Exec (s)  %Total   %CPU SQL Id")});
-  } else if (m == &SqlFacts::cpu) {
-    out.push_back({Value("        CPU                      CPU per           Elapsed")});
-    out.push_back({Value("        Time (s)  Executions  Exec (s) %Total     Time (s) SQL Id")});
-  } else {
-    out.push_back({Value("                                Gets              CPU")});
-    out.push_back({Value("     Buffer Gets  Executions  per Exec %Total  Time (s) SQL Id")});
-  }
-  out.push_back({Value("---------------- ----------- --------- ------ --------- -------------")});
-  for (const SqlFacts* s : ordered(rep, m)) {
+  std::vector<TextColumn> cols;
+  if (m == &SqlFacts::elapsed)
+    cols = {{16, "Elapsed", "Time (s)"}, {11, "", "Executions"}, {13, "Elapsed Time", "per Exec (s)"},
+            {6, "", "%Total"}, {6, "", "%CPU"}, {13, "", "SQL Id"}};
+  else if (m == &SqlFacts::cpu)
+    cols = {{16, "CPU", "Time (s)"}, {11, "", "Executions"}, {10, "CPU per", "Exec (s)"}, {6, "", "%Total"},
+            {12, "Elapsed", "Time (s)"}, {13, "", "SQL Id"}};
+  else
+    cols = {{16, "", "Buffer Gets"}, {11, "", "Executions"}, {13, "Gets", "per Exec"}, {6, "", "%Total"},
+            {12, "CPU", "Time (s)"}, {13, "", "SQL Id"}};
+  const auto join = [&](const std::vector<std::string>& cells) {
     std::string line;
-    if (m == &SqlFacts::elapsed) {
-      line = pad_left(fixed(s->elapsed / 1e6, "999,999,990.0"), 16) + " " +
-             pad_left(fixed(s->executions, "999,999,990"), 11) + " " +
-             pad_left(per_exec(s->elapsed / 1e6, s->executions, "99,990.00"), 13) + " " +
-             pad_left(pct(s->elapsed, rep.db_time), 6) + " " + pad_left(pct(s->cpu, s->elapsed), 6) + " " + s->sql_id;
-    } else if (m == &SqlFacts::cpu) {
-      line = pad_left(fixed(s->cpu / 1e6, "999,999,990.0"), 16) + " " +
-             pad_left(fixed(s->executions, "999,999,990"), 11) + " " +
-             pad_left(per_exec(s->cpu / 1e6, s->executions, "90.00"), 9) + " " + pad_left(pct(s->cpu, rep.db_cpu), 6) +
-             " " + pad_left(fixed(s->elapsed / 1e6, "9,999,990.0"), 12) + " " + s->sql_id;
-    } else {
-      line = pad_left(fixed(s->gets, "999,999,999,990"), 16) + " " +
-             pad_left(fixed(s->executions, "999,999,990"), 11) + " " +
-             pad_left(per_exec(s->gets, s->executions, "9,999,990"), 9) + " " + pad_left(pct(s->gets, rep.gets), 6) +
-             " " + pad_left(fixed(s->cpu / 1e6, "99,990.0"), 9) + " " + s->sql_id;
-    }
-    out.push_back({Value(line)});
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      line += (i ? " " : "") + (i + 1 == cells.size() ? cells[i] : pad_left(cells[i], cols[i].width));
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+  };
+  std::vector<std::string> h1, h2, dashes;
+  for (const TextColumn& c : cols) {
+    h1.push_back(c.head1);
+    h2.push_back(c.head2);
+    dashes.push_back(std::string(c.width, '-'));
+  }
+  out.push_back({Value(join(h1))});
+  out.push_back({Value(join(h2))});
+  out.push_back({Value(join(dashes))});
+  for (const SqlFacts* s : ordered(rep, m)) {
+    std::vector<std::string> cells;
+    if (m == &SqlFacts::elapsed)
+      cells = {fixed(s->elapsed / 1e6, "999,999,990.0"), fixed(s->executions, "999,999,990"),
+               per_exec(s->elapsed / 1e6, s->executions, "9,999,990.00"), pct(s->elapsed, rep.db_time),
+               pct(s->cpu, s->elapsed), s->sql_id};
+    else if (m == &SqlFacts::cpu)
+      cells = {fixed(s->cpu / 1e6, "999,999,990.0"), fixed(s->executions, "999,999,990"),
+               per_exec(s->cpu / 1e6, s->executions, "99,990.00"), pct(s->cpu, rep.db_cpu),
+               fixed(s->elapsed / 1e6, "9,999,990.0"), s->sql_id};
+    else
+      cells = {fixed(s->gets, "999,999,999,990"), fixed(s->executions, "999,999,990"),
+               per_exec(s->gets, s->executions, "9,999,999,990"), pct(s->gets, rep.gets),
+               fixed(s->cpu / 1e6, "9,999,990.0"), s->sql_id};
+    out.push_back({Value(join(cells))});
     if (!s->module.empty()) out.push_back({Value("Module: " + s->module)});
     const std::string text = one_line(s->text, kTextWidth);
     if (!text.empty()) out.push_back({Value(text)});
