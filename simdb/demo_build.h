@@ -548,4 +548,8 @@ void write_sql_monitor(Writer& out, const Cluster& cluster, const Dictionary& di
 // After the parameters, sessions, redo and table statistics.
 void write_instance_views(Writer& out, const Cluster& cluster, const Dictionary& dict);
 
+// The SYSAUX tablespace's segments and occupants (DBA_SEGMENTS,
+// GV$SYSAUX_OCCUPANTS), in agreement.
+void write_sysaux(Writer& out, const Cluster& cluster);
+
 }  // namespace orvex::simdb::demo

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "helpers.h"
+#include "simdb/demo.h"
 
 namespace orvex::simdb {
 namespace {
@@ -174,6 +175,36 @@ TEST_F(WorkloadRepository, ARangeTheRepositoryCannotReportIsRefusedAsOracleDoes)
   EXPECT_TRUE(rows_of(*db, "SELECT OUTPUT FROM TABLE(DBMS_WORKLOAD_REPOSITORY.ASH_REPORT_TEXT(77, 1, SYSDATE - 1, "
                            "SYSDATE))")
                   .empty());
+}
+
+TEST(WorkloadRepositoryDemo, SysauxAgreesWithItsOccupantsAndADayIsReported) {
+  auto db = open_demo(test_now());
+  // Per instance, the occupants use what SYSAUX's segments hold; SM/AWR most.
+  EXPECT_THAT(rows_of(*db,
+                      "SELECT O.INST_ID, SUM(O.SPACE_USAGE_KBYTES) / 1024, "
+                      "(SELECT SUM(BYTES) / 1048576 FROM DBA_SEGMENTS WHERE TABLESPACE_NAME = 'SYSAUX') "
+                      "FROM GV$SYSAUX_OCCUPANTS O GROUP BY O.INST_ID ORDER BY O.INST_ID"),
+              ElementsAre("1|8416|8416", "2|8416|8416", "3|8416|8416"));
+  EXPECT_THAT(rows_of(*db, "SELECT OCCUPANT_NAME FROM V$SYSAUX_OCCUPANTS ORDER BY SPACE_USAGE_KBYTES DESC"),
+              ::testing::Contains("SM/AWR"));
+  EXPECT_EQ(rows_of(*db, "SELECT OCCUPANT_NAME FROM V$SYSAUX_OCCUPANTS ORDER BY SPACE_USAGE_KBYTES DESC").front(),
+            "SM/AWR");
+  EXPECT_THAT(rows_of(*db,
+                      "SELECT EXTRACT(HOUR FROM SNAP_INTERVAL), EXTRACT(DAY FROM RETENTION), TOPNSQL "
+                      "FROM DBA_HIST_WR_CONTROL"),
+              ElementsAre("1|8|DEFAULT"));
+  EXPECT_THAT(rows_of(*db, "SELECT COUNT(*) FROM DBA_ROLE_PRIVS WHERE GRANTEE = 'SYSTEM' AND GRANTED_ROLE = 'DBA'"),
+              ElementsAre("1"));
+  // Yesterday's snapshots of instance 1 make a report.
+  const Result range = db->query(
+      "SELECT MIN(SNAP_ID), MAX(SNAP_ID), MAX(DBID) FROM DBA_HIST_SNAPSHOT WHERE INSTANCE_NUMBER = 1 "
+      "AND BEGIN_INTERVAL_TIME BETWEEN SYSDATE - 1 AND SYSDATE");
+  const Result report = db->query(
+      "SELECT OUTPUT FROM TABLE(DBMS_WORKLOAD_REPOSITORY.AWR_REPORT_TEXT(:dbid, 1, :b, :e))",
+      {Bind::number("dbid", range.rows[0][2]), Bind::number("b", range.rows[0][0]),
+       Bind::number("e", range.rows[0][1])});
+  ASSERT_GT(report.rows.size(), 20u);
+  EXPECT_EQ(report.rows[0][0], Value("WORKLOAD REPOSITORY report for"));
 }
 
 }  // namespace
