@@ -552,4 +552,9 @@ void write_instance_views(Writer& out, const Cluster& cluster, const Dictionary&
 // GV$SYSAUX_OCCUPANTS), in agreement.
 void write_sysaux(Writer& out, const Cluster& cluster);
 
+// Object grants and roles of roles; the tablespaces with their temp files,
+// usage metrics and history, from the data files, segments, work areas and
+// snapshots already written (so it runs after them).
+void write_security_space(Writer& out, const Cluster& cluster);
+
 }  // namespace orvex::simdb::demo

@@ -22,7 +22,7 @@ namespace orvex::simdb::demo {
 namespace {
 
 std::string two(int v) {
-  char b[8];
+  char b[12];
   std::snprintf(b, sizeof b, "%02d", v);
   return b;
 }

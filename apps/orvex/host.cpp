@@ -78,11 +78,11 @@ void Host::select() {
   if (!done) throw HostError("no sheet is open");
 }
 
-std::vector<app::uo_datawindow*> Host::grids(rt::Window& window) const {
-  std::vector<app::uo_datawindow*> out;
+std::vector<dw::DataWindowControl*> Host::grids(rt::Window& window) const {
+  std::vector<dw::DataWindowControl*> out;
   for (rt::Control* c : window.all_controls())
-    if (auto* g = dynamic_cast<app::uo_datawindow*>(c)) out.push_back(g);
-  std::stable_partition(out.begin(), out.end(), [](const app::uo_datawindow* g) { return g->name() == "dw_base"; });
+    if (auto* g = dynamic_cast<dw::DataWindowControl*>(c)) out.push_back(g);
+  std::stable_partition(out.begin(), out.end(), [](const dw::DataWindowControl* g) { return g->name() == "dw_base"; });
   return out;
 }
 

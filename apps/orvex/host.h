@@ -57,7 +57,7 @@ class Host {
   void select();
 
   // The grids of a window, dw_base first, then the others in creation order.
-  std::vector<app::uo_datawindow*> grids(rt::Window& window) const;
+  std::vector<dw::DataWindowControl*> grids(rt::Window& window) const;
 
   // Lets seconds pass on the runtime's clock and the database's together,
   // in steps of at most a second, so that each timer tick runs with SYSDATE

@@ -10,7 +10,7 @@
 
 namespace orvex::cli {
 
-void plot_grid(const app::uo_datawindow& grid, const std::string& file, const std::filesystem::path& root,
+void plot_grid(const dw::DataWindowControl& grid, const std::string& file, const std::filesystem::path& root,
                std::ostream& out) {
   const std::optional<dw::PictureFormat> format = dw::picture_format_of(file);
   if (!format) throw ScriptError("FILE must end in .png or .svg, not '" + file + "'");

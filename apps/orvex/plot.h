@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/app/uo_datawindow.h"
+#include "host/datawindow/datawindow_control.h"
 
 namespace orvex::cli {
 
@@ -15,7 +16,7 @@ namespace orvex::cli {
 // application folder `root`, as the sheets' own files do.
 // Throws ScriptError for another extension, a grid without a graph, or a
 // file that cannot be written.
-void plot_grid(const app::uo_datawindow& grid, const std::string& file, const std::filesystem::path& root,
+void plot_grid(const dw::DataWindowControl& grid, const std::string& file, const std::filesystem::path& root,
                std::ostream& out);
 
 }  // namespace orvex::cli

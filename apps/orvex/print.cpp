@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host/app/uo_datawindow.h"
+#include "host/datawindow/datawindow_control.h"
 #include "host/runtime/functions.h"
 #include "host/runtime/utf8.h"
 
@@ -125,7 +126,7 @@ void print_controls(const rt::Window& window, std::ostream& out) {
   for (const rt::Control* c : window.all_controls()) {
     std::string path = c->path();
     if (path.rfind(prefix, 0) == 0) path.erase(0, prefix.size());
-    const auto* grid = dynamic_cast<const app::uo_datawindow*>(c);
+    const auto* grid = dynamic_cast<const dw::DataWindowControl*>(c);
     const std::string text = grid ? grid->dataobject() : c->shown_text();
     print_fields({path, c->class_name(), cut_text(text), state_of(*c)}, out);
     if (grid) {

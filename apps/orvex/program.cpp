@@ -29,7 +29,7 @@ bool report_boxes_and_errors(std::ostream& err) {
 // Fails when a script failed or a grid's retrieval did.
 int open_and_print(Host& host, const std::string& name, std::ostream& out, std::ostream& err) {
   rt::Window& w = host.open_sheet(name);
-  const std::vector<app::uo_datawindow*> grids = host.grids(w);
+  const std::vector<dw::DataWindowControl*> grids = host.grids(w);
   bool failed = false;
   for (std::size_t i = 0; i < grids.size(); ++i) {
     if (i > 0) out << '\n';
@@ -38,7 +38,7 @@ int open_and_print(Host& host, const std::string& name, std::ostream& out, std::
     failed = failed || grids[i]->retrieve_failed();
   }
   if (report_boxes_and_errors(err)) failed = true;
-  for (const app::uo_datawindow* g : grids)
+  for (const dw::DataWindowControl* g : grids)
     if (g->retrieve_failed()) err << "orvex: " << g->path() << ": the retrieval failed\n";
   return failed ? 1 : 0;
 }

@@ -75,15 +75,15 @@ double seconds_of(const std::string& text) {
 
 // --- grids ------------------------------------------------------------------
 
-app::uo_datawindow& grid(Script& s, const std::string& path) {
+dw::DataWindowControl& grid(Script& s, const std::string& path) {
   rt::Control& c = s.driver().control(path);
-  auto* g = dynamic_cast<app::uo_datawindow*>(&c);
+  auto* g = dynamic_cast<dw::DataWindowControl*>(&c);
   if (g == nullptr) throw ScriptError(c.path() + " is a " + c.class_name() + ", not a grid");
   return *g;
 }
 
 // The grid's row, checked to be one it shows, on a grid the user can reach.
-long row_of(const app::uo_datawindow& g, const std::string& text) {
+long row_of(const dw::DataWindowControl& g, const std::string& text) {
   const long row = whole_number(text, "ROW");
   if (row > g.rowcount())
     throw ScriptError(g.path() + " has no row " + text + " (it shows " + std::to_string(g.rowcount()) + ")");
@@ -91,7 +91,7 @@ long row_of(const app::uo_datawindow& g, const std::string& text) {
   return row;
 }
 
-void shows(const app::uo_datawindow& g, const std::string& name, std::string_view what) {
+void shows(const dw::DataWindowControl& g, const std::string& name, std::string_view what) {
   const std::vector<std::string> names = g.shown_names();
   if (std::find(names.begin(), names.end(), name) == names.end())
     throw ScriptError(g.path() + " shows no " + std::string(what) + " " + name);
@@ -99,7 +99,7 @@ void shows(const app::uo_datawindow& g, const std::string& name, std::string_vie
 
 // The user's action on the grid; the checks before it give the reason when
 // it cannot be done.
-void done(bool ok, const app::uo_datawindow& g) {
+void done(bool ok, const dw::DataWindowControl& g) {
   if (!ok) throw ScriptError("the user cannot do that on " + g.path());
 }
 
@@ -125,12 +125,12 @@ void cmd_key(Script& s, const Args& a) {
 }
 
 void cmd_row(Script& s, const Args& a) {
-  app::uo_datawindow& g = grid(s, a[0]);
+  dw::DataWindowControl& g = grid(s, a[0]);
   done(g.user_select_row(row_of(g, a[1])), g);
 }
 
 void cmd_button(Script& s, const Args& a) {
-  app::uo_datawindow& g = grid(s, a[0]);
+  dw::DataWindowControl& g = grid(s, a[0]);
   if (a[1] == "0") {  // a button below the rows, in a total line
     if (!g.usable()) throw ScriptError(g.path() + " is not shown or not enabled");
     if (!g.button_shown(0, a[2])) throw ScriptError(g.path() + " has no button " + a[2] + " below its rows");
@@ -144,14 +144,18 @@ void cmd_button(Script& s, const Args& a) {
 }
 
 void cmd_dblclick(Script& s, const Args& a) {
-  app::uo_datawindow& g = grid(s, a[0]);
+  dw::DataWindowControl& g = grid(s, a[0]);
   const long row = row_of(g, a[1]);
   if (a.size() > 2) shows(g, a[2], "column");
   done(g.user_double_click_row(row, a.size() > 2 ? a[2] : std::string()), g);
 }
 
 void cmd_menu(Script& s, const Args& a) {
-  app::uo_datawindow& g = grid(s, a[0]);
+  dw::DataWindowControl& plain = grid(s, a[0]);
+  auto* host_grid = dynamic_cast<app::uo_datawindow*>(&plain);
+  if (host_grid == nullptr || !plain.has_callmenu())
+    throw ScriptError(plain.path() + " is a plain DataWindow control: it has no popup menu");
+  app::uo_datawindow& g = *host_grid;
   const long row = row_of(g, a[1]);
   std::string entries;
   for (const app::CallMenuEntry& e : app::uo_datawindow::callmenu_entries()) {
@@ -165,7 +169,7 @@ void cmd_menu(Script& s, const Args& a) {
 }
 
 void cmd_edit(Script& s, const Args& a) {
-  app::uo_datawindow& g = grid(s, a[0]);
+  dw::DataWindowControl& g = grid(s, a[0]);
   const long row = row_of(g, a[1]);
   if (g.column_number(a[2]) == 0) throw ScriptError(g.path() + " has no column " + a[2]);
   shows(g, a[2], "column");
@@ -175,7 +179,7 @@ void cmd_edit(Script& s, const Args& a) {
 
 void cmd_print(Script& s, const Args& a) {
   const rt::Control& c = s.driver().control(a[0]);
-  if (const auto* g = dynamic_cast<const app::uo_datawindow*>(&c)) print_grid(*g, s.out());
+  if (const auto* g = dynamic_cast<const dw::DataWindowControl*>(&c)) print_grid(*g, s.out());
   else print_control(c, s.out());
 }
 

@@ -15,7 +15,7 @@ std::string gs_db_section;
 std::string gs_node_count;
 std::string gs_default_owner;
 bool gb_sql_tuning = false;
-bool gb_show_segment_size = false;
+std::optional<bool> gb_show_segment_size = false;
 uo_datawindow* gdw_active = nullptr;
 std::string ini_file_name;
 

@@ -34,8 +34,9 @@ extern std::string gs_node_count;
 extern std::string gs_default_owner;
 // Whether the SQL tuning worksheet is shown (off by default).
 extern bool gb_sql_tuning;
-// Whether segment sizes are shown in the object lists (off by default).
-extern bool gb_show_segment_size;
+// Whether segment sizes are shown in the object lists (off by default). A
+// boolean of the host that may also be null (never set), which reads as off.
+extern std::optional<bool> gb_show_segment_size;
 // The grid that last had the user's attention; null when none.
 extern uo_datawindow* gdw_active;
 // The settings file (INI) of the host, under the application folder.

@@ -1,22 +1,15 @@
 #pragma once
-// `uo_datawindow`: the host's grid type. Every grid of every sheet is one. It
-// is a control of the runtime's window model and the grid engine's
-// DataWindow at once, so sheet code reads `dw_base.retrieve(...)`,
-// `dw_base.setfilter(...)`, `dw_base.rowcount()`.
+// `uo_datawindow`: the host's grid type. Nearly every grid of every sheet is
+// one. It is the runtime's plain DataWindow control (datawindow_control.h:
+// the grid's events, the "DataWindow Error" box of a failed retrieval, the
+// user's actions) with the host's additions, so sheet code reads
+// `dw_base.retrieve(...)`, `dw_base.setfilter(...)`, `dw_base.rowcount()`.
 //
-// What it adds to the grid:
-// - the grid's hooks become runtime events on the control, so a sheet binds
-//   scripts to them: `rowfocuschanged` (currentrow), `clicked` (row, dwo
-//   name), `doubleclicked` (row, dwo name), `buttonclicked` (row,
-//   actionreturncode, dwo name), and its own `ue_callmenu` (as_calltype,
-//   al_row), raised from its popup menu; and `itemchanged` (row, dwo name,
-//   data) when a typed value is accepted; a result other than 0 rejects it;
+// What it adds to the plain control:
+// - its own `ue_callmenu` (as_calltype, al_row), raised from its popup menu;
 // - with `ib_rowselect` the current row is selected (and only it) whenever
 //   the current row changes, before `rowfocuschanged` runs;
-// - a retrieval's database error: the grid holds no rows from before the
-//   failed retrieval, and the error is shown as a message box titled
-//   "DataWindow Error" whose text is Oracle's number and text
-//   ("ORA-00942: table or view does not exist");
+// - the grid the user last clicked or acted on is `gdw_active`;
 // - the non-business SQL term of `f_com_except_nonbiz_sql`: it stays across
 //   retrievals and is joined to the sheet's own filter, "(sheet filter) and
 //   (term)"; a new DataWindow object drops it (sheets set it again after
@@ -31,6 +24,7 @@
 #include <vector>
 
 #include "host/datawindow/datawindow.h"
+#include "host/datawindow/datawindow_control.h"
 #include "host/runtime/controls.h"
 
 namespace orvex::app {
@@ -42,7 +36,7 @@ struct CallMenuEntry {
   std::string text;
 };
 
-class uo_datawindow : public rt::Control, public dw::DataWindow {
+class uo_datawindow : public dw::DataWindowControl {
  public:
   explicit uo_datawindow(std::string name);
   ~uo_datawindow() override;
@@ -89,39 +83,21 @@ class uo_datawindow : public rt::Control, public dw::DataWindow {
   // "TABLEACCESS" (answered by the sheets that list tables).
   static const std::vector<CallMenuEntry>& callmenu_entries();
 
+  bool has_callmenu() const override { return true; }
+
   // --- what the user does (for the driver and `orvex run`) ----------------
-  // Each is a user action: it runs as a dispatch boundary and drains the
-  // event queue after. False (raising nothing) when the user cannot do it:
-  // the grid is not shown or not enabled, the row does not exist, the
-  // button is hidden in that row, the call type is not in the menu.
-  // Clicks a row (a cell of `column`, default the first shown column): it
-  // becomes current (rowfocuschanged), then `clicked`.
-  bool user_select_row(long row, std::string_view column = {});
-  bool user_double_click_row(long row, std::string_view column = {});
-  // Row 0: a button of the total lines.
-  bool user_click_button(long row, std::string_view button);
-  // Opens the popup menu on a row and chooses the entry of that call type:
-  // raises ue_callmenu (calltype, row).
+  // Beside the plain control's actions (a user action each, false when the
+  // user cannot do it): opens the popup menu on a row and chooses the entry
+  // of that call type: raises ue_callmenu (calltype, row). False for a call
+  // type the menu does not offer.
   bool user_menu(long row, std::string_view calltype);
-  // Clicks a column's header (row 0): sorts when ib_column_click_sort.
-  bool user_click_header(std::string_view column);
-  // Types a text into a cell and accepts it, as Enter does: the grid takes
-  // the focus, the cell's row and column become current (rowfocuschanged,
-  // clicked), then itemchanged runs and the value is set unless it rejects
-  // it. False for a column the grid does not show.
-  // In a column with a code table (a drop-down) `text` is the item shown
-  // and its code is typed; false for an item the list does not offer, and
-  // for a column the user cannot edit.
-  bool user_edit(long row, std::string_view column, const std::string& text);
-  // Whether the user can type into the column: shown and not display-only.
-  bool user_can_edit(std::string_view column) const;
 
  protected:
   void add_properties(rt::Properties& out) const override;
+  bool as_user(const std::function<bool()>& action) override;
 
  private:
   void connect_hooks();
-  bool as_user(const std::function<bool()>& action);
   void header_sort(const std::string& object);
 
   std::string sheet_filter_;

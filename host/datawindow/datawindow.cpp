@@ -141,6 +141,11 @@ Value GridRows::value(int slot, long row) const {
     const Row* r = row_at(row);
     return r ? r->values[static_cast<std::size_t>(slot)] : Value();
   }
+  const std::size_t field = static_cast<std::size_t>(slot - ncols);
+  if (field >= dw_.fields_.size()) {
+    const std::size_t arg = field - dw_.fields_.size();
+    return arg < dw_.arg_values_.size() ? dw_.arg_values_[arg] : Value();
+  }
   return dw_.field_value(slot - ncols, *this, row);
 }
 
@@ -176,6 +181,7 @@ int DataWindow::set_dataobject(std::string_view name) {
 
 int DataWindow::set_dataobject(const ObjectDef& def) {
   def_ = def;
+  arg_values_.clear();
   data_ = std::make_shared<Data>();
   changed();
   trans_ = nullptr;
@@ -200,6 +206,9 @@ int DataWindow::slot_of(std::string_view name) const {
   for (std::size_t k = 0; k < fields_.size(); ++k)
     if (!fields_[k].name.empty() && same_name(fields_[k].name, name))
       return static_cast<int>(def_.columns.size() + k);
+  // A retrieval argument reads as the value of the last retrieval.
+  for (std::size_t a = 0; a < def_.args.size(); ++a)
+    if (same_name(def_.args[a].name, name)) return static_cast<int>(def_.columns.size() + fields_.size() + a);
   return -1;
 }
 
@@ -562,6 +571,8 @@ long DataWindow::retrieve_with(const std::vector<ArgValue>& args) {
     }
     bound.push_back(std::move(a));
   }
+  arg_values_.clear();
+  for (const db::Arg& a : bound) arg_values_.push_back(a.list.empty() ? a.value : Value());
 
   Data& d = *data_;
   d.primary.clear();

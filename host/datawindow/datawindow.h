@@ -383,6 +383,7 @@ class DataWindow {
   std::shared_ptr<Data> data_;
   db::Transaction* trans_ = nullptr;
   std::vector<Field> fields_;    // slots after the columns
+  std::vector<Value> arg_values_;  // the last retrieval's arguments, slots after the fields
   std::vector<Item> items_;      // every column, detail field and button
   std::vector<int> layout_;      // items that have a cell, in display order
   std::vector<GraphExprs> graph_exprs_;

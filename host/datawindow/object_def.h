@@ -22,6 +22,8 @@
 //
 // Expressions (sort, filter, computed fields, visible, color, total cells,
 // graph values) are texts in the grid's expression language (expression.h).
+// Besides the columns and fields they read the retrieval arguments by name,
+// as the last retrieval passed them (null before the first).
 
 #include <optional>
 #include <stdexcept>

@@ -9,8 +9,10 @@
 #include <sstream>
 
 #include "apps/orvex/program.h"
+#include "host/app/globals.h"
 #include "host/app/library.h"
 #include "host/app/w_zr_basesheet.h"
+#include "host/datawindow/datawindow_control.h"
 #include "host/datawindow/object_def.h"
 #include "host/runtime/errors.h"
 #include "host/runtime/functions.h"
@@ -94,6 +96,30 @@ class w_orvex_test_broken : public app::w_zr_basesheet {
   }
 };
 
+// A sheet with a plain DataWindow control on a tab page, which its script
+// retrieves itself.
+class w_orvex_test_plain : public app::w_zr_basesheet {
+ public:
+  rt::Tab tab_pages{"tab_pages"};
+  rt::TabPage tp_rows{"tp_rows"};
+  dw::DataWindowControl dw_rows{"dw_rows"};
+  std::vector<std::string> clicks;
+  void create() override {
+    w_zr_basesheet::create();
+    add(tab_pages);
+    tab_pages.add_page(tp_rows, {.text = "Rows"});
+    tp_rows.add(dw_rows).set_dataobject("d_orvex_test_rows");
+    dw_rows.on("doubleclicked", [](const rt::Args& a) {
+      rt::runtime().set_clipboard("doubleclicked " + a[0].to_string());
+      return 0L;
+    });
+  }
+  void ue_select() override {
+    dw_rows.settransobject(app::sqlnow);
+    dw_rows.retrieve();
+  }
+};
+
 // A sheet that shows what another one hands over.
 class w_orvex_test_detail : public app::w_zr_basesheet {};
 
@@ -122,9 +148,11 @@ using orvex::cli::w_orvex_test;
 using orvex::cli::w_orvex_test_broken;
 using orvex::cli::w_orvex_test_detail;
 using orvex::cli::w_orvex_test_lines;
+using orvex::cli::w_orvex_test_plain;
 ORVEX_WINDOW(w_orvex_test)
 ORVEX_WINDOW(w_orvex_test_lines)
 ORVEX_WINDOW(w_orvex_test_broken)
+ORVEX_WINDOW(w_orvex_test_plain)
 ORVEX_WINDOW_HANDED_OVER(w_orvex_test_detail, "a row", "w_orvex_test (the row button b_go)")
 
 namespace orvex::cli {
@@ -337,6 +365,27 @@ TEST_F(ScriptRun, ControlsAsAScenarioNamesThem) {
   const Outcome none = run({"controls", "w_no_such_sheet"});
   EXPECT_EQ(none.rc, 1);
   EXPECT_NE(none.err.find("orvex sheets lists the windows"), std::string::npos);
+}
+
+TEST_F(ScriptRun, APlainGridIsAddressedAsAnyGridButHasNoMenu) {
+  const Outcome r = run({"run"},
+                        "open w_orvex_test_plain\n"
+                        "select\n"
+                        "print tab_pages.tp_rows.dw_rows\n"
+                        "row tab_pages.tp_rows.dw_rows 2\n"
+                        "dblclick tab_pages.tp_rows.dw_rows 3\n"
+                        "clipboard\n"
+                        "menu tab_pages.tp_rows.dw_rows 1 SQLSTAT\n");
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.out,
+            "N\tRow Label\tGo\n1\trow 1\t[b_go]\n2\trow 2\t\n3\trow 3\t[b_go]\ntotal:\t6\t\t\n"
+            "clipboard: doubleclicked 3\n"
+            "error: menu tab_pages.tp_rows.dw_rows 1 SQLSTAT: w_orvex_test_plain.tab_pages.tp_rows.dw_rows is a plain "
+            "DataWindow control: it has no popup menu\n");
+  const Outcome c = run({"controls", "w_orvex_test_plain"});
+  EXPECT_NE(c.out.find("tab_pages.tp_rows.dw_rows\tdatawindow\td_orvex_test_rows\tenabled visible\n\tcolumn\tn\tN\n"),
+            std::string::npos)
+      << c.out;
 }
 
 TEST_F(ScriptRun, WhatNeedsNoDatabaseConnectsNone) {

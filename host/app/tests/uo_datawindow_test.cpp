@@ -96,6 +96,27 @@ TEST_F(GridTest, FailedRetrievalLeavesNoStaleRowsAndShowsOraclesError) {
   EXPECT_EQ(box.icon, rt::Icon::StopSign);
 }
 
+TEST_F(GridTest, APlainControlShowsItsOwnErrorAndHasNoMenu) {
+  dw::DataWindowControl plain("dw_plain");
+  plain.set_dataobject(sheet->dw_base.definition());
+  plain.settransobject(sqlnow);
+  std::vector<std::string> events;
+  plain.on("retrieveend", [&](const rt::Args& a) {
+    events.push_back("retrieveend " + a[0].to_string());
+    return 0L;
+  });
+  ASSERT_EQ(plain.retrieve(), 8);
+  exec("DROP TABLE T_SQL");
+  EXPECT_EQ(plain.retrieve(), -1);
+  EXPECT_EQ(plain.rowcount(), 0);
+  EXPECT_THAT(events, ElementsAre("retrieveend 8", "retrieveend -1"));
+  ASSERT_EQ(rt::runtime().messages().size(), 1u);
+  EXPECT_EQ(rt::runtime().messages()[0].title, "DataWindow Error");
+  EXPECT_THAT(rt::runtime().messages()[0].text, StartsWith("ORA-00942: "));
+  EXPECT_FALSE(plain.has_callmenu());
+  EXPECT_TRUE(sheet->dw_base.has_callmenu());
+}
+
 TEST_F(GridTest, NonBusinessFilterJoinsTheSheetFilterAndStaysAcrossRetrievals) {
   uo_datawindow& dw = sheet->dw_base;
   dw.retrieve();

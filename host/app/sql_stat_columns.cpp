@@ -1,8 +1,8 @@
-#include "sennic/sql_analysis/sql_stat_columns.h"
+#include "host/app/sql_stat_columns.h"
 
 #include <stdexcept>
 
-namespace orvex::sennic {
+namespace orvex::app {
 
 using dw::Align;
 using dw::Type;
@@ -85,4 +85,4 @@ dw::TotalLine sql_stat_totals() {
   return line;
 }
 
-}  // namespace orvex::sennic
+}  // namespace orvex::app
