@@ -155,7 +155,7 @@ void w_ins_awr::open() {
   cbx_node1.set_enabled(li_node1 == Value(1));
   cbx_node2.set_enabled(li_node2 == Value(2));
   cbx_node3.set_enabled(li_node3 == Value(3));
-  if (app::gb_show_segment_size) cbx_set.set_checked(true);
+  if (app::gb_show_segment_size.value_or(false)) cbx_set.set_checked(true);
 }
 
 void w_ins_awr::ue_postopen() {
