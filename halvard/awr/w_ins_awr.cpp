@@ -8,11 +8,11 @@
 #include "host/app/functions.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
-#include "host/app/shell_open.h"
 #include "host/app/sys_privilege.h"
 #include "host/runtime/errors.h"
 #include "host/runtime/folders.h"
 #include "host/runtime/functions.h"
+#include "host/runtime/keys.h"
 #include "host/runtime/line_file.h"
 #include "host/runtime/profile_file.h"
 #include "host/runtime/runtime.h"
@@ -162,6 +162,11 @@ void w_ins_awr::ue_postopen() {
   w_zr_basesheet::ue_postopen();
   // The DBA role (or SYSDBA), or EXECUTE on the package, by any route.
   cb_rep.set_enabled(app::f_com_has_grant("DBA", "SYSDBA", "EXECUTE", "SYS", "DBMS_WORKLOAD_REPOSITORY"));
+}
+
+void w_ins_awr::key(long key, unsigned long keyflags) {
+  w_zr_basesheet::key(key, keyflags);
+  if (key == static_cast<long>(rt::KeyCode::F5)) trigger_event("ue_select");
 }
 
 void w_ins_awr::ue_select() {

@@ -84,6 +84,8 @@ class w_ins_awr : public app::w_zr_basesheet {
   void open() override;
   void ue_postopen() override;
   void ue_select() override;
+  // F5, as the query button's caption says, queries.
+  void key(long key, unsigned long keyflags) override;
   int wf_file_name();
   int wf_data_reset();
   void cb_sel_clicked() { trigger_event("ue_select"); }

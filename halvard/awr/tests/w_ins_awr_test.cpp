@@ -133,9 +133,10 @@ TEST_F(AwrList, ListsTheTickedNodesSnapshotsOfThePeriodWithTheirGapsAndTotals) {
               ElementsAre("7|2026-03-14 09:00|2026-03-14 15:00"));
   EXPECT_THAT(selected_rows(w.dw_base), ElementsAre(1));
 
-  // A start after the end lists nothing: the totals' times are empty.
+  // A start after the end lists nothing: the totals' times are empty. F5
+  // queries as the button does.
   drv.set("em_fr_dt", "2026-03-15 12:00");
-  drv.click("cb_sel");
+  drv.key("em_fr_dt", "F5");
   EXPECT_THAT(shown(w.dw_base), IsEmpty());
   EXPECT_THAT(totals(w.dw_base, {"snap_id", "begin_time", "end_time"}), ElementsAre("0||"));
   EXPECT_THAT(selected_rows(w.dw_base), IsEmpty());
