@@ -8,6 +8,7 @@
 #include "host/app/functions.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
+#include "host/app/shell_open.h"
 #include "host/app/sys_privilege.h"
 #include "host/runtime/errors.h"
 #include "host/runtime/folders.h"
