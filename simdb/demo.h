@@ -64,6 +64,11 @@
 //   stands at the line of its body that GV$SQL's PROGRAM_LINE# names.
 // - DBA_HIST_SQLTEXT for every SQL ID of the shared pools, under the
 //   database's DBID.
+// - SALES_APP.PKG_ORDER_ARCHIVE (demo_plsql.cpp): a package whose statements
+//   have all left the shared pools, its calling block still cached on
+//   instance 1; the repository's hourly figures of PKG_ORDER's inserts, of
+//   PKG_PAYMENT's and of the block calling PKG_ORDER.CREATE_ORDER (PKG_ORDER's
+//   status update has none).
 // - GV$SQL_PLAN_STATISTICS_ALL for every plan line, its statement line
 //   carrying the cursor's executions, buffer gets, reads, time and rows.
 // - Bind captures: GV$SQL_BIND_CAPTURE for every cached cursor with binds,

@@ -543,6 +543,12 @@ void write_plan_statistics(Writer& out);
 void write_sql_monitor(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
                        const std::vector<Session>& sessions);
 
+// What the PL/SQL program sheet looks for beyond the packages' cursors: a
+// package whose statements have left the shared pools while its calling
+// block is still cached (its name holds another package's), and the
+// repository's figures of some of the packages' statements.
+void write_plsql_programs(Writer& out, const Cluster& cluster, const Dictionary& dict);
+
 // The instances' own views: session parameters, resource limits, start-ups,
 // alert logs, feature usage, table partitions and statistics operations.
 // After the parameters, sessions, redo and table statistics.

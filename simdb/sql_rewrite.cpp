@@ -864,12 +864,21 @@ std::string Rewriter::expr(const Expr& e, const Scope& sc, SqlType& t) {
           out += (i > 1 ? ", " : "") + expr(row, sc);
         }
       } else {
+        // A list bound to one name counts by its elements, as Oracle sees
+        // them once the list is spread into the statement.
+        std::size_t values = 0;
         for (std::size_t i = 1; i < e.args.size(); ++i) {
           SqlType et = SqlType::Unknown;
           const Expr& item = *e.args[i];
           out += (i > 1 ? ", " : "") +
                  (item.kind == ExprKind::Bind ? bind(item, et, true) : expr(item, sc, et));
+          std::size_t n = 1;
+          if (item.kind == ExprKind::Bind)
+            for (const BindShape& shape : shapes_)
+              if (iequal(shape.name, item.text) && shape.kind == BindKind::TextList) n = shape.count;
+          values += n;
         }
+        if (values > 1000) raise(1795, "maximum number of expressions in a list is 1000");
       }
       return out + "))";
     }

@@ -61,9 +61,11 @@ std::filesystem::path root_directory();
 
 // Maps a path built the way the sheets build it (root_file_path + "report\"
 // + name, or a path relative to the folder, "report\x.txt") to the file
-// system. Every part between "\" must stay in its folder: "", ".", "..", a
-// "/" or a NUL in a part is rejected (a trailing "\" names the folder
-// itself). Throws rt::RuntimeError (25015, failed call) naming the part.
+// system. Every part between "\" must stay in its folder: ".", "..", a "/"
+// or a NUL in a part is rejected; a doubled "\" is one separator, as in a
+// Windows path (root_file_path + "\report\x" names report/x), and a
+// trailing "\" names the folder itself. Throws rt::RuntimeError (25015,
+// failed call) naming the part.
 std::filesystem::path app_path(std::string_view part_path);
 // A file of a folder built the same way (root_file_path + "tuning\..\"),
 // named by `name`, which must stay one name inside that folder: a "\" in it

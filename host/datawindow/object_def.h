@@ -109,7 +109,9 @@ struct Button {
 // the grid shows, or a button. A named cell with an expression is also a
 // summary computed field that describe and expressions can address. A
 // button cell is drawn once, below the rows, as its name in brackets, and is
-// clicked as row 0, whether the grid holds rows or not.
+// clicked as row 0, whether the grid holds rows or not, or for a row the
+// grid holds (a summary band that follows its one row), which buttonclicked
+// then receives.
 struct TotalCell {
   std::string under{};
   std::string name{};
@@ -197,6 +199,10 @@ struct ObjectDef {
   std::vector<Bar> bars{};
   // Free form: the lines each row shows, top to bottom.
   std::vector<FormLine> form{};
+  // The lines of a band of zero height (a footer that holds fields but is
+  // not drawn): their named cells are fields that expressions and describe
+  // reach; no total line shows them and their buttons cannot be clicked.
+  std::vector<TotalLine> undrawn_totals{};
 };
 
 // The registry of DataWindow objects by name (names are not case-sensitive).

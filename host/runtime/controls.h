@@ -541,6 +541,9 @@ class ProgressBar : public Control {
   explicit ProgressBar(std::string name) : Control("hprogressbar", std::move(name)) {}
   long position() const { return position_; }
   ProgressBar& set_position(long p);
+  // Every position a script set, as it asked for it (before it was kept
+  // within the range), in order.
+  const std::vector<long>& positions_set() const { return positions_set_; }
   long min_position() const { return min_; }
   long max_position() const { return max_; }
   ProgressBar& set_range(long min, long max);
@@ -554,6 +557,7 @@ class ProgressBar : public Control {
 
  private:
   long position_ = 0, min_ = 0, max_ = 100, step_ = 10;
+  std::vector<long> positions_set_;
 };
 
 class Tab;
