@@ -94,11 +94,12 @@ class uo_datawindow : public dw::DataWindowControl {
   bool user_menu(long row, std::string_view calltype);
 
   // --- saving what the grid shows ------------------------------------------
-  // `saveas(as_file, Excel!, headings)`: the file named as the sheets build
-  // paths (root_file_path + "report\" + name, see app_path), written as an
-  // .xls workbook of one worksheet (DataWindow::saveas_excel). 1, or -1 with
-  // the reason in `why` and nothing written: a null or empty name, a path
-  // that would leave its folder, a form not written here, a failed write.
+  // `saveas(as_file, Excel!|Text!, headings)`: the file named as the sheets
+  // build paths (root_file_path + "report\" + name, see app_path), written
+  // as an .xls workbook of one worksheet (DataWindow::saveas_excel) or as
+  // tab-separated UTF-8 lines (DataWindow::saveas_text). 1, or -1 with the
+  // reason in `why` and nothing written: a null or empty name, a path that
+  // would leave its folder, a failed write.
   int saveas(const Value& as_file, dw::SaveAsType type, bool headings, std::string* why = nullptr) const;
 
  protected:

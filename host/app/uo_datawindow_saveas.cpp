@@ -1,4 +1,4 @@
-// A grid's script-level save into a file in the Excel form.
+// A grid's script-level save into a file, in the Excel or the text form (UTF-8).
 
 #include "host/app/globals.h"
 #include "host/app/uo_datawindow.h"
@@ -12,7 +12,6 @@ int uo_datawindow::saveas(const Value& as_file, dw::SaveAsType type, bool headin
     return -1;
   };
   if (as_file.is_null() || as_file.to_string().empty()) return fail("no file name");
-  if (type != dw::SaveAsType::Excel) return fail("this grid saves only in the Excel form");
   std::filesystem::path file;
   try {
     file = app_path(as_file.to_string());
@@ -20,7 +19,8 @@ int uo_datawindow::saveas(const Value& as_file, dw::SaveAsType type, bool headin
     return fail(e.what());
   }
   std::string reason;
-  const int result = saveas_excel(file.string(), headings, &reason);
+  const int result = type == dw::SaveAsType::Excel ? saveas_excel(file.string(), headings, &reason)
+                                                   : saveas_text(file.string(), rt::FileEncoding::Utf8, headings, &reason);
   if (why) *why = reason;
   return result;
 }

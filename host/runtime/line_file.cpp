@@ -1,8 +1,5 @@
 #include "host/runtime/line_file.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -32,35 +29,6 @@ std::string lock_key(const std::filesystem::path& path) {
   std::error_code ec;
   const std::filesystem::path abs = std::filesystem::absolute(path, ec);
   return (ec ? path : abs).lexically_normal().string();
-}
-
-std::optional<std::string> from_ansi(std::string_view bytes, std::string* error) {
-  const iconv_t cd = ::iconv_open("UTF-8", ansi_code_page().c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    if (error) *error = "the code page " + ansi_code_page() + " is not known";
-    return std::nullopt;
-  }
-  std::string in_bytes(bytes);
-  char* in = in_bytes.data();
-  std::size_t in_left = in_bytes.size();
-  std::string out;
-  char buf[4096];
-  while (in_left > 0) {
-    char* to = buf;
-    std::size_t to_left = sizeof buf;
-    const std::size_t rc = ::iconv(cd, &in, &in_left, &to, &to_left);
-    out.append(buf, sizeof buf - to_left);
-    if (rc != static_cast<std::size_t>(-1)) continue;
-    if (errno == E2BIG) continue;
-    // A byte the code page does not define, or a character cut off at the
-    // end: one replacement character for the byte, then on.
-    out += kReplacement;
-    ++in;
-    --in_left;
-    ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  }
-  ::iconv_close(cd);
-  return out;
 }
 
 }  // namespace

@@ -130,14 +130,25 @@ TEST_F(SaveAsExcel, AGridSavesItselfInTheExcelForm) {
       {Value(), dw::SaveAsType::Excel, "no file name"},
       {Value(root_file_path + "report\\..\\x.xls"), dw::SaveAsType::Excel, "would leave its folder"},
       {Value(root_file_path + "missing\\x.xls"), dw::SaveAsType::Excel, "No such file or directory"},
-      {Value(root_file_path + "report\\x.txt"), dw::SaveAsType::Text, "only in the Excel form"},
   };
   for (const auto& r : refused) {
     EXPECT_EQ(grid.saveas(r.file, r.type, true, &why), -1) << r.file.to_string();
     EXPECT_THAT(why, HasSubstr(r.reason)) << r.file.to_string();
   }
   EXPECT_FALSE(fs::exists(root_ / "missing"));
-  EXPECT_FALSE(fs::exists(root_ / "report" / "x.txt"));
+}
+
+TEST_F(SaveAsExcel, TheTextFormGoesThroughTheSameNaming) {
+  fs::create_directories(root_ / "report");
+  std::string why;
+  EXPECT_EQ(grid.saveas(Value(root_file_path + "report\\x.txt"), dw::SaveAsType::Text, false, &why), 1) << why;
+  std::ifstream in(root_ / "report" / "x.txt", std::ios::binary);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(first.back(), '\r');
+  EXPECT_EQ(grid.saveas(Value(root_file_path + "report\\..\\x.txt"), dw::SaveAsType::Text, false, &why), -1);
+  EXPECT_THAT(why, HasSubstr("would leave its folder"));
 }
 
 }  // namespace
