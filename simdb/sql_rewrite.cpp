@@ -1253,7 +1253,8 @@ QueryOut Rewriter::block(const Block& b, const Scope* outer, const std::vector<O
     bool counts = block_aggregates(b);
     for (const SelectItem& item : b.items) counts = counts || (item.expr && contains(*item.expr, is_analytic));
     if (sorted)
-      for (const OrderItem& o : *order) counts = counts || contains(*o.expr, is_analytic);
+      for (const OrderItem& o : *order)
+        counts = counts || contains(*o.expr, is_analytic) || contains(*o.expr, is_aggregate_call);
     walk->distinct_rows =
         b.distinct && !counts && !b.hierarchy->nocycle && !limit && sc.rownum.empty() && !siblings;
     from = walk_from(*walk);
