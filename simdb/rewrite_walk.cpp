@@ -172,8 +172,18 @@ std::string Rewriter::walk_from(WalkParts& w) {
     }
     const std::string roots = " FROM " + rows + " AS \"c\"" + (w.start.empty() ? "" : " WHERE " + w.start);
     const std::string children = " FROM " + keyed_rows + " AS \"p\" JOIN " + rows + " AS \"c\" ON " + cond_text(w);
-    return "(WITH RECURSIVE " + rows + " AS NOT MATERIALIZED (" + w.source_unordered + "), " + keyed_rows + "(" +
-           key_names + ") AS (SELECT " + key_list + roots + " UNION SELECT " + key_list + children + "), " + walked +
+    const std::string keys = "(WITH RECURSIVE " + rows + " AS NOT MATERIALIZED (" + w.source_unordered + "), " +
+                             keyed_rows + "(" + key_names + ") AS (SELECT " + key_list + roots + " UNION SELECT " +
+                             key_list + children + ")";
+    // A block that reads no column but the keys has its distinct rows in
+    // the keys reached: every walked row's key is one of them, and each of
+    // them is a walked row's. The walk is then all there is to run.
+    const std::vector<std::string>& read = w.result_walk.read;
+    if (std::all_of(read.begin(), read.end(), [&](const std::string& c) {
+          return std::find(w.key_columns.begin(), w.key_columns.end(), c) != w.key_columns.end();
+        }))
+      return keys + " SELECT * FROM " + keyed_rows + ") AS " + quote_name(carried.table);
+    return keys + ", " + walked +
            "(" + columns + ") AS (SELECT \"c\".*, 1, NULL, ''" + roots + " UNION ALL SELECT \"c\".*, 1, NULL, ''" +
            children + ") SELECT \"h\".* FROM " + walked + " AS \"h\") AS " + quote_name(carried.table);
   }

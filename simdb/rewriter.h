@@ -60,6 +60,8 @@ struct Walk {
   bool nocycle = false;
   Carried* carried = nullptr;  // Result: the columns the walk carries
   mutable bool level_read = false;  // LEVEL was read where it is not 1
+  // Result: the walked rows' columns the block reads, by flattened name.
+  mutable std::vector<std::string> read = {};
 };
 
 struct Scope {

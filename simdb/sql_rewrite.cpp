@@ -342,6 +342,7 @@ std::string Rewriter::column(const Expr& e, const Scope& sc, SqlType& t) {
   // A flattened source's column is read from the scope's derived table.
   auto flat = [&](const Scope& s, const Source& src, const ColumnType& c) {
     t = c.type;
+    if (s.walk && s.walk->mode == Walk::Result) s.walk->read.push_back(quote_name(flat_name(src, c)));
     return quote_name(s.flat_table) + "." + quote_name(flat_name(src, c));
   };
   if (n.parts.size() == 1) {
@@ -812,8 +813,10 @@ std::string Rewriter::expr(const Expr& e, const Scope& sc, SqlType& t) {
       t = SqlType::Number;
       if (!sc.rownum.empty()) return sc.rownum;
       if (in_where_) unsupported("ROWNUM condition other than a top-N limit");
-      if (sc.walk && sc.walk->mode == Walk::Result)
+      if (sc.walk && sc.walk->mode == Walk::Result) {
+        sc.walk->read.push_back("\"ORA$ORD\"");
         return "ROW_NUMBER() OVER (ORDER BY " + quote_name(sc.walk->carried->table) + ".\"ORA$ORD\")";
+      }
       return "ROW_NUMBER() OVER ()";
     case ExprKind::Prior:
     case ExprKind::ConnectByRoot: return walk_form(e, sc, t);
@@ -1106,6 +1109,8 @@ std::string Rewriter::star(const Expr& e, const Scope& sc, const BlockOpts& opts
     for (const ColumnType& c : src->cols) {
       std::string text = src->flat ? quote_name(sc.flat_table) + "." + quote_name(flat_name(*src, c))
                                    : quote_name(src->sql_alias) + "." + quote_name(src->sql_column(c.name));
+      if (src->flat && sc.walk && sc.walk->mode == Walk::Result)
+        sc.walk->read.push_back(quote_name(flat_name(*src, c)));
       ColumnType col = c;
       if (opts.fetch && c.type == SqlType::Interval) {
         text = as_text(text, c.type);
@@ -1222,10 +1227,36 @@ QueryOut Rewriter::block(const Block& b, const Scope* outer, const std::vector<O
     tail += " HAVING " + expr(*b.having, sc);
     in_where_ = false;
   }
+  const bool sorted = order && !order->empty();
+  std::string by;  // the ORDER BY, read before the walk is written, as the block's other clauses
+  if (!limit && sorted) {
+    // An item fetched as an interval's text still sorts by the interval:
+    // its expression, with its columns qualified so that none reads as the
+    // item's name.
+    for (const OrderItem& o : *order) {
+      const Expr* key = o.expr.get();
+      for (std::size_t i : as_interval) {
+        const Expr& e = *o.expr;
+        if ((e.kind == ExprKind::Number && e.text == std::to_string(i + 1)) ||
+            (e.kind == ExprKind::Column && e.name.parts.size() == 1 && e.name.parts[0] == oracle_heading(b.items[i])))
+          key = b.items[i].expr.get();
+      }
+      qualify_ = key != o.expr.get();
+      by += (by.empty() ? "" : ", ") + expr(*key, sc) + order_direction(o);
+      qualify_ = false;
+    }
+  }
   // The walk's rows come in its depth-first order unless the block sorts or groups them.
   std::string natural;
   if (walk) {
-    walk->distinct_rows = b.distinct && !b.hierarchy->nocycle && !limit && sc.rownum.empty() && !siblings;
+    // A set of rows, unless an aggregate or an analytic call counts them.
+    bool counts = block_aggregates(b);
+    for (const SelectItem& item : b.items) counts = counts || (item.expr && contains(*item.expr, is_analytic));
+    if (sorted)
+      for (const OrderItem& o : *order)
+        counts = counts || contains(*o.expr, is_analytic) || contains(*o.expr, is_aggregate_call);
+    walk->distinct_rows =
+        b.distinct && !counts && !b.hierarchy->nocycle && !limit && sc.rownum.empty() && !siblings;
     from = walk_from(*walk);
     if (!grouped) natural = " ORDER BY " + quote_name(walk->carried.table) + ".\"ORA$ORD\"";
   }
@@ -1234,7 +1265,6 @@ QueryOut Rewriter::block(const Block& b, const Scope* outer, const std::vector<O
   if (!b.hint.empty()) sql += b.hint + " ";
   if (b.distinct) sql += "DISTINCT ";
   sql += items + " FROM " + from + tail;
-  const bool sorted = order && !order->empty();
   if (limit) {
     // ROWNUM is given before ORDER BY sorts: limit first, then sort.
     const std::string n = natural + " LIMIT " + limit_text(sc);
@@ -1248,22 +1278,6 @@ QueryOut Rewriter::block(const Block& b, const Scope* outer, const std::vector<O
       out.limited = true;
     }
   } else if (sorted) {
-    // An item fetched as an interval's text still sorts by the interval:
-    // its expression, with its columns qualified so that none reads as the
-    // item's name.
-    std::string by;
-    for (const OrderItem& o : *order) {
-      const Expr* key = o.expr.get();
-      for (std::size_t i : as_interval) {
-        const Expr& e = *o.expr;
-        if ((e.kind == ExprKind::Number && e.text == std::to_string(i + 1)) ||
-            (e.kind == ExprKind::Column && e.name.parts.size() == 1 && e.name.parts[0] == oracle_heading(b.items[i])))
-          key = b.items[i].expr.get();
-      }
-      qualify_ = key != o.expr.get();
-      by += (by.empty() ? "" : ", ") + expr(*key, sc) + order_direction(o);
-      qualify_ = false;
-    }
     sql += " ORDER BY " + by;
   } else if (!natural.empty()) {
     sql += natural;

@@ -162,6 +162,26 @@ TEST_F(Hierarchical, ADistinctWalkReadsEachKeyOnceAndGivesTheSameRows) {
   EXPECT_THAT(rows("SELECT DISTINCT NAME, LEVEL FROM EMP START WITH ID = 1 CONNECT BY PRIOR ID = BOSS "
                    "ORDER BY 2, 1"),
               ElementsAre("king|1", "a|2", "b|2", "c|3", "d|3", "e|3", "f|3", "g|4"));
+  // A block that reads only the keys has them from the walk alone; one that
+  // reads another column anywhere (WHERE, a correlated subquery, *) still
+  // reads the rows.
+  EXPECT_THAT(rows("SELECT DISTINCT ID FROM EMP START WITH BOSS IS NULL CONNECT BY PRIOR ID = BOSS ORDER BY ID"),
+              ElementsAre("1", "2", "3", "4", "5", "6", "20", "21"));
+  EXPECT_THAT(rows("SELECT DISTINCT ID FROM EMP WHERE DEPT = 'D80' START WITH ID = 2 CONNECT BY PRIOR ID = BOSS "
+                   "ORDER BY 1"),
+              ElementsAre("2", "5", "20", "21"));
+  EXPECT_THAT(rows("SELECT DISTINCT (SELECT D.DNAME FROM DEPT D WHERE D.ID = DEPT) FROM EMP START WITH ID = 2 "
+                   "CONNECT BY PRIOR ID = BOSS ORDER BY 1"),
+              ElementsAre("Sales", "<null>"));
+  EXPECT_THAT(rows("SELECT DISTINCT * FROM EMP START WITH ID = 20 CONNECT BY PRIOR ID = BOSS ORDER BY 2"),
+              ElementsAre("20|2|f|D80", "20|3|f|D80", "21|20|g|D80"));
+  // DISTINCT comes after an aggregate or an analytic call, which count
+  // every path's rows.
+  EXPECT_THAT(rows("SELECT DISTINCT COUNT(*) FROM EMP START WITH BOSS IS NULL CONNECT BY PRIOR ID = BOSS"),
+              ElementsAre("10"));
+  EXPECT_THAT(rows("SELECT DISTINCT ID, COUNT(*) OVER () FROM EMP WHERE ID = 21 START WITH BOSS IS NULL "
+                   "CONNECT BY PRIOR ID = BOSS"),
+              ElementsAre("21|2"));
   // Over keys, a loop in the data ends the walk where its keys end: the
   // rows reached come back once, without ORA-01436.
   exec("INSERT INTO EMP VALUES (10, 11, 'x', 'D80'), (11, 10, 'y', 'D80')");
