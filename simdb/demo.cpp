@@ -380,6 +380,7 @@ std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
   write_sql_monitor(out, p->cluster, p->dict, p->sql, p->sessions);
   write_instance_views(out, p->cluster, p->dict);
   write_security_space(out, p->cluster);
+  write_repository(out, p->cluster);
   p->cursors = cursor_facts(db);
   return p;
 }
