@@ -100,6 +100,12 @@
 //   each other instance): DONE, DONE (ALL ROWS), one DONE (FIRST N ROWS) and
 //   one DONE (ERROR) (ORA-01013, instance 3); an execution by a session that
 //   has logged off since has a SID no session has now (from 2300).
+// - The snapshot repository (demo_repository.cpp) in SYSTEM's own schema:
+//   settings 1, 7, 3, 30; a snapshot an hour for the last eight days from
+//   instance 1's workload (the first, after installation, invalid and
+//   covering the time since start-up); tables, key indexes, segments and
+//   comments in the dictionary; SYSTEM.JOB_MAWR_CREATE_SNAPSHOT hourly and
+//   scheduled (OPS_MON's older job stays beside it).
 
 #include <sqlite3.h>
 
