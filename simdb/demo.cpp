@@ -373,15 +373,18 @@ std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
   write_binds(out, p->sql);
   write_privileges(out);
   write_data_files(out);
+  write_sysaux(out, p->cluster);
   write_scheduler(out, p->cluster);
   write_table_info(out, p->cluster, p->dict, p->sql);
   write_plan_statistics(out);
   write_access_patterns(db);
   write_sql_monitor(out, p->cluster, p->dict, p->sql, p->sessions);
   write_instance_views(out, p->cluster, p->dict);
+  write_sql_tuning(db);
   write_security_space(out, p->cluster);
   write_repository(out, p->cluster);
   p->cursors = cursor_facts(db);
+  write_plsql_programs(out, p->cluster, p->dict);
   return p;
 }
 

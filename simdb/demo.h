@@ -64,6 +64,11 @@
 //   stands at the line of its body that GV$SQL's PROGRAM_LINE# names.
 // - DBA_HIST_SQLTEXT for every SQL ID of the shared pools, under the
 //   database's DBID.
+// - SALES_APP.PKG_ORDER_ARCHIVE (demo_plsql.cpp): a package whose statements
+//   have all left the shared pools, its calling block still cached on
+//   instance 1; the repository's hourly figures of PKG_ORDER's inserts, of
+//   PKG_PAYMENT's and of the block calling PKG_ORDER.CREATE_ORDER (PKG_ORDER's
+//   status update has none).
 // - GV$SQL_PLAN_STATISTICS_ALL for every plan line, its statement line
 //   carrying the cursor's executions, buffer gets, reads, time and rows.
 // - Bind captures: GV$SQL_BIND_CAPTURE for every cached cursor with binds,
@@ -81,6 +86,10 @@
 //   a month of history. SYSTEM holds CREATE JOB through DBA.
 // - DBA_DATA_FILES: files 1 to 16, the applications' in 5 to 14, the files
 //   the sessions and the history wait on.
+// - SYSAUX (demo_awr.cpp): the segments of eight occupants (8,416 MB in its
+//   12 GB file) and GV$SYSAUX_OCCUPANTS agreeing with them on every
+//   instance, SM/AWR the largest (6,144 MB); the repository's settings
+//   (DBA_HIST_WR_CONTROL) an hour and eight days, Top-N SQL DEFAULT.
 // - Resources: 32 CPUs and 64 GB per node (GV$OSSTAT); the PGA statistics
 //   near the sum of the processes' PGA, each process's memory by category;
 //   the system metrics of group 2 (60-second samples, the last hour) and
@@ -100,6 +109,17 @@
 //   each other instance): DONE, DONE (ALL ROWS), one DONE (FIRST N ROWS) and
 //   one DONE (ERROR) (ORA-01013, instance 3); an execution by a session that
 //   has logged off since has a SID no session has now (from 2300).
+// - The instances' own views (demo_instance.cpp): GV$PARAMETER as
+//   GV$SYSTEM_PARAMETER; resource limits whose sessions and processes are
+//   the rows GV$SESSION and GV$PROCESS list; the repository's start-ups
+//   (DBA_HIST_DATABASE_INSTANCE) since the database's creation, each
+//   instance's last the one GV$INSTANCE shows, instance 3 up twice on its
+//   patching day; alert logs with every log switch of GV$LOG_HISTORY, that
+//   restart, and ORA- errors of the running work (older entries with CR LF,
+//   newer with LF); the features the cluster uses, some under the release
+//   before its upgrade; the partitions of the partitioned tables; eight
+//   nights of the automatic statistics job at 22:00 and one run going on
+//   now, with STALE_PERCENT set to 5.
 // - The snapshot repository (demo_repository.cpp) in SYSTEM's own schema:
 //   settings 1, 7, 3, 30; a snapshot an hour for the last eight days from
 //   instance 1's workload (the first, after installation, invalid and

@@ -18,6 +18,7 @@
 // functions are virtual.
 
 #include <optional>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -455,6 +456,12 @@ class ListControl : public Control {
   long delete_item(long index);  // the number of items left, -1 for a bad index
   void reset();
   long total_items() const { return static_cast<long>(items_.size()); }
+  // Replaces the items with the names of the files in the folder of
+  // `pattern` whose names match its last part ("?" one character, "*" any
+  // run; letter case ignored), in file-name order. Type 0 lists ordinary
+  // files; adding 16 lists the sub-folders too, each as "[name]". The item
+  // count, or -1 when the folder cannot be read (the list is then empty).
+  long dirlist(const std::filesystem::path& pattern, unsigned type);
   std::string item(long index) const;  // "" outside the list
   const std::vector<std::string>& items() const { return items_; }
   // The first item from `start` + 1 on equal to the text (`select_item`) or
@@ -592,6 +599,13 @@ class Tab : public Control, public Container {
   long selecttab(std::string_view page_name);
   long selecttab(const TabPage& page);
   Tab& set_initial_tab(long index) { initial_ = index; return *this; }
+  // Design values of the tab strip: each button as wide as its caption
+  // (not stretched to the control's width), and a pressed button taking the
+  // focus.
+  bool raggedright() const { return raggedright_; }
+  Tab& set_raggedright(bool on) { raggedright_ = on; return *this; }
+  bool focusonbuttondown() const { return focusonbuttondown_; }
+  Tab& set_focusonbuttondown(bool on) { focusonbuttondown_ = on; return *this; }
   Container* children() override { return this; }
   // The selection at creation; the runtime calls it once the window's
   // `create` has run. Does nothing when a page is selected already.
@@ -607,6 +621,8 @@ class Tab : public Control, public Container {
   long change_to(long index);
   long selected_ = 0;
   long initial_ = 1;
+  bool raggedright_ = false;
+  bool focusonbuttondown_ = false;
 };
 
 }  // namespace orvex::rt
