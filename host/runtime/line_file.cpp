@@ -34,7 +34,7 @@ std::string lock_key(const std::filesystem::path& path) {
   return (ec ? path : abs).lexically_normal().string();
 }
 
-std::optional<std::string> from_ansi(std::string_view bytes, std::string* error) {
+std::optional<std::string> line_from_ansi(std::string_view bytes, std::string* error) {
   const iconv_t cd = ::iconv_open("UTF-8", ansi_code_page().c_str());
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     if (error) *error = "the code page " + ansi_code_page() + " is not known";
@@ -98,7 +98,7 @@ std::optional<std::string> decode_file_bytes(std::string_view bytes, FileEncodin
   }
   // UTF-8 text passes through encode_text, which makes malformed bytes U+FFFD.
   if (encoding == FileEncoding::Utf8) return encode_text(bytes, TextEncoding::Utf8);
-  return from_ansi(bytes, error);
+  return line_from_ansi(bytes, error);
 }
 
 std::vector<std::string> split_text_lines(std::string_view text) {
