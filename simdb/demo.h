@@ -120,6 +120,12 @@
 //   before its upgrade; the partitions of the partitioned tables; eight
 //   nights of the automatic statistics job at 22:00 and one run going on
 //   now, with STALE_PERCENT set to 5.
+// - The snapshot repository (demo_repository.cpp) in SYSTEM's own schema:
+//   settings 1, 7, 3, 30; a snapshot an hour for the last eight days from
+//   instance 1's workload (the first, after installation, invalid and
+//   covering the time since start-up); tables, key indexes, segments and
+//   comments in the dictionary; SYSTEM.JOB_MAWR_CREATE_SNAPSHOT hourly and
+//   scheduled (OPS_MON's older job stays beside it).
 
 #include <sqlite3.h>
 

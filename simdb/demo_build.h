@@ -564,5 +564,7 @@ void write_sysaux(Writer& out, const Cluster& cluster);
 // usage metrics and history, from the data files, segments, work areas and
 // snapshots already written (so it runs after them).
 void write_security_space(Writer& out, const Cluster& cluster);
+// The snapshot repository in the session user's schema (demo_repository.cpp).
+void write_repository(Writer& out, const Cluster& cluster);
 
 }  // namespace orvex::simdb::demo

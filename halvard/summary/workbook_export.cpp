@@ -10,6 +10,7 @@
 #include "halvard/summary/template_parts.h"
 #include "host/app/functions.h"
 #include "host/app/globals.h"
+#include "host/app/shipped_file.h"
 #include "host/runtime/errors.h"
 #include "host/runtime/file_copy.h"
 #include "host/runtime/folders.h"
@@ -139,20 +140,15 @@ bool export_summary_workbook(const SummaryPages& pages, rt::ProgressBar& hpb_sta
 
     std::string why;
     std::error_code ec;
-    const std::filesystem::path report_folder = target.parent_path(), help_folder = source.parent_path();
+    const std::filesystem::path report_folder = target.parent_path();
     if (!rt::folder_exists(report_folder) && !rt::create_folder(report_folder, &why))
       throw Stop{"보고서 폴더 " + report_folder.string(), why};
     if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
       return stop("보고서 파일이 이미 있습니다.\n" + ls_target_file);
-    if (!std::filesystem::exists(std::filesystem::symlink_status(source, ec))) {
-      // A fresh installation has no template yet: the shipped one goes
-      // there, never over a site's own.
-      if (!rt::folder_exists(help_folder) && !rt::create_folder(help_folder, &why))
-        throw Stop{"서식 파일 폴더 " + help_folder.string(), why};
-      std::string bytes;
-      step("서식 파일 " + source.string(), [&] { bytes = shipped_summary_template(); });
-      if (!rt::write_file_bytes(source, bytes, &why)) throw Stop{"서식 파일 " + source.string(), why};
-    }
+    // A fresh installation has no template yet: the shipped one goes
+    // there, never over a site's own.
+    if (const auto placed = app::place_shipped_file(source, shipped_summary_template))
+      throw Stop{(placed->folder ? "서식 파일 폴더 " : "서식 파일 ") + placed->path.string(), placed->reason};
     const int copy = rt::filecopy(source, target, false, &why);
     if (copy == rt::kCopyTargetNotWritten && std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
       return stop("보고서 파일이 이미 있습니다.\n" + ls_target_file);

@@ -71,6 +71,9 @@ class w_zr_basesheet : public rt::Window {
   // keeps it and does nothing else with it.
   std::string is_menu_window_title;
   bool ib_start_retrieve = true;
+  // Off: the frame's query command does nothing on this sheet (a sheet
+  // turns it off where a query could only fail, beside ib_start_retrieve).
+  bool ib_sel = true;
   bool ib_change_graph_type = false;
 
   // The sheet's menu as its class (null when destroyed).

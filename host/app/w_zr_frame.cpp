@@ -45,7 +45,7 @@ w_zr_basesheet* w_zr_frame::active_sheet() const {
 
 bool w_zr_frame::select() {
   w_zr_basesheet* s = active_sheet();
-  if (!s) return false;
+  if (!s || !s->ib_sel) return false;
   s->trigger_event("ue_select");
   return true;
 }

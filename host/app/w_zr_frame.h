@@ -38,7 +38,7 @@ class w_zr_frame : public rt::Object {
   w_zr_basesheet* active_sheet() const;
 
   // The query command: triggers the active sheet's ue_select. False when no
-  // sheet is open.
+  // sheet is open or the active one has ib_sel off.
   bool select();
   // The graph-type command: triggers the active sheet's ue_changegraphtype
   // when its ib_change_graph_type is on. False otherwise.

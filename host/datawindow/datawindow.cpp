@@ -1140,6 +1140,12 @@ int DataWindow::set_edit_text(long row, const ColRef& col, std::string text) {
   return 1;
 }
 
+const std::string* DataWindow::pending_edit(long row, const ColRef& col) const {
+  const int c = column_index(col);
+  if (!edit_ || edit_->row != row || edit_->col != c) return nullptr;
+  return &edit_->text;
+}
+
 int DataWindow::accepttext() {
   if (!edit_) return 1;
   const Edit e = *edit_;
@@ -1147,8 +1153,11 @@ int DataWindow::accepttext() {
     edit_.reset();
     return -1;
   }
+  const Column& column = def_.columns[static_cast<std::size_t>(e.col)];
+  // A text the cell's mask does not take stays in the edit, refused.
+  if (column.editmask && !mask_accepts(*column.editmask, e.text)) return -1;
   Value v;
-  if (!convert_to(def_.columns[static_cast<std::size_t>(e.col)].type, Value(e.text), v, true)) return -1;
+  if (!convert_to(column.type, Value(e.text), v, true)) return -1;
   edit_.reset();
   if (on_itemchanged && on_itemchanged(e.row, def_.columns[static_cast<std::size_t>(e.col)].name, e.text) != 0)
     return -1;

@@ -155,6 +155,8 @@ class DataWindow {
 
   // --- database -----------------------------------------------------------
   int settransobject(db::Transaction& trans);
+  // Whether a transaction is bound (settransobject).
+  bool bound() const { return trans_ != nullptr; }
   // Retrieves with the object's arguments in declared order; applies the
   // filter and sort. Gives the row count after the filter, -1 on an error
   // (reported through on_dberror; the grid then holds no rows).
@@ -232,7 +234,10 @@ class DataWindow {
   // --- editing --------------------------------------------------------------
   // The user's typing in a cell, not yet accepted.
   int set_edit_text(long row, const ColRef& col, std::string text);
-  // Accepts the pending edit: converts it to the column's type, raises
+  // The text typed into that cell and not yet accepted; nullptr when none.
+  const std::string* pending_edit(long row, const ColRef& col) const;
+  // Accepts the pending edit: a text the column's edit mask refuses stays
+  // pending (-1); else converts it to the column's type, raises
   // itemchanged (a non-zero answer rejects it) and sets the item.
   int accepttext();
 

@@ -127,6 +127,30 @@ bool DataWindowControl::user_edit(long row, std::string_view column, const std::
   });
 }
 
+bool DataWindowControl::user_spin(long row, std::string_view column, int steps) {
+  if (row < 1 || row > rowcount() || steps == 0 || !user_can_edit(column)) return false;
+  const Column& c = definition().columns[static_cast<std::size_t>(column_number(column) - 1)];
+  if (!c.editmask || !c.editmask->spin) return false;
+  const CellMask& mask = *c.editmask;
+  return as_user([&] {
+    setfocus();
+    if (!click(row, column)) return false;
+    const SpinBounds bounds = spin_bounds(mask);
+    std::optional<double> now;
+    if (const std::string* typed = pending_edit(row, column)) {
+      Value v;
+      if (convert_to(Type::Number, Value(*typed), v, true) && v.is_number()) now = v.as_number();
+    } else if (const Value v = getitemnumber(row, column); v.is_number()) {
+      now = v.as_number();
+    }
+    double next = now ? *now + steps * mask.spin_increment : bounds.low.value_or(0);
+    if (bounds.low && next < *bounds.low) next = *bounds.low;
+    if (bounds.high && next > *bounds.high) next = *bounds.high;
+    set_edit_text(row, column, Value(next).to_string());
+    return true;
+  });
+}
+
 void DataWindowControl::add_properties(rt::Properties& out) const {
   rt::Control::add_properties(out);
   out.emplace_back("dataobject", Value(dataobject()));

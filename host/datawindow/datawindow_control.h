@@ -66,6 +66,12 @@ class DataWindowControl : public rt::Control, public DataWindow {
   // and its code is typed; false for an item the list does not offer, and
   // for a column the user cannot edit.
   bool user_edit(long row, std::string_view column, const std::string& text);
+  // Steps the spin control of a cell up (positive) or down, as the user
+  // does: the cell becomes current and its text (what is being typed, else
+  // its value; the spin's lowest when empty) moves by the mask's increment
+  // within the spin's bounds. The new text is being typed, not accepted.
+  // False for a column without a spin control.
+  bool user_spin(long row, std::string_view column, int steps);
   // Whether the user can type into the column: shown and not display-only.
   bool user_can_edit(std::string_view column) const;
 

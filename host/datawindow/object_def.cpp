@@ -1,6 +1,8 @@
 #include "host/datawindow/object_def.h"
 
 #include <map>
+#include <stdexcept>
+#include <string>
 
 #include "host/datawindow/names.h"
 
@@ -20,6 +22,94 @@ std::vector<Code> code_table(std::string_view notation) {
     codes.push_back(std::move(c));
   }
   return codes;
+}
+
+namespace {
+
+// The places of a numeric mask before and after its point; both -1 for a
+// mask that is not numeric.
+struct Places {
+  int whole = -1, fraction = -1;
+  bool grouping = false;
+};
+
+Places places_of(std::string_view mask) {
+  Places p{0, 0, false};
+  bool after = false;
+  for (char c : mask) {
+    if (c == '#' || c == '0') {
+      (after ? p.fraction : p.whole)++;
+    } else if (c == '.') {
+      if (after) return {};
+      after = true;
+    } else if (c == ',') {
+      p.grouping = true;
+    } else if (c != ' ') {
+      return {};
+    }
+  }
+  if (p.whole == 0 && p.fraction == 0) return {};
+  return p;
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::optional<double> number_of(std::string_view s) {
+  s = trimmed(s);
+  if (s.empty()) return std::nullopt;
+  try {
+    std::size_t used = 0;
+    const double v = std::stod(std::string(s), &used);
+    if (used != s.size()) return std::nullopt;
+    return v;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+bool mask_accepts(const CellMask& mask, std::string_view text) {
+  const Places p = places_of(mask.mask);
+  if (p.whole < 0) return true;  // a mask of another kind leaves the check to the column's type
+  text = trimmed(text);
+  if (text.empty()) return true;
+  int whole = 0, fraction = 0;
+  bool after = false, any = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      (after ? fraction : whole)++;
+      any = true;
+    } else if (c == '.' && !after && p.fraction > 0) {
+      after = true;
+    } else if (c == ',' && p.grouping && !after) {
+      continue;
+    } else {
+      return false;
+    }
+  }
+  return any && whole <= p.whole && fraction <= p.fraction;
+}
+
+SpinBounds spin_bounds(const CellMask& mask) {
+  SpinBounds b;
+  const std::size_t tilde = mask.spin_range.find('~');
+  if (tilde != std::string::npos) {
+    b.low = number_of(std::string_view(mask.spin_range).substr(0, tilde));
+    b.high = number_of(std::string_view(mask.spin_range).substr(tilde + 1));
+  }
+  const Places p = places_of(mask.mask);
+  if (b.low && b.high && *b.high < *b.low) b.high.reset();
+  if (!b.high && p.whole >= 0) {
+    double most = 0;
+    for (int i = 0; i < p.whole; ++i) most = most * 10 + 9;
+    b.high = most;
+  }
+  return b;
 }
 
 namespace {

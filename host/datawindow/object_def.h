@@ -68,6 +68,30 @@ struct CheckBox {
   std::string off{};
 };
 
+// An edit mask of a column edited in place. A numeric mask ("###", "#,##0",
+// "##0.00") takes a number of at most as many digits before the point as it
+// has places ('#' or '0') and as many after it; a text beyond that, or no
+// number, is refused when the edit is accepted, and an empty text is null.
+// The spin control steps the cell's number by `spin_increment` within the
+// spin range, written "lowest~highest" as stored; a highest below the
+// lowest is no bound but the mask's own (999 for "###"). The range bounds
+// the spin only, not what is typed.
+struct CellMask {
+  std::string mask{};
+  bool spin = false;
+  std::string spin_range{};
+  double spin_increment = 1;
+};
+
+// Whether the mask takes the typed text.
+bool mask_accepts(const CellMask& mask, std::string_view text);
+// The spin's bounds, as the rule above reads the stored range: nullopt for
+// an end that bounds nothing.
+struct SpinBounds {
+  std::optional<double> low, high;
+};
+SpinBounds spin_bounds(const CellMask& mask);
+
 struct Column {
   std::string name{};          // the name scripts and expressions use
   Type type = Type::Text;
@@ -81,6 +105,7 @@ struct Column {
   bool display_only = false;   // the user cannot type into the cell (with codes: pick an item)
   std::string visible{};       // expression per row; empty: always visible
   std::string color{};         // expression per row giving the text colour
+  std::optional<CellMask> editmask{};  // the cell's edit mask, when it has one
 };
 
 struct Computed {

@@ -1,0 +1,12 @@
+SELECT SNAP_ID
+     , FR_TIME
+     , TO_TIME
+     , SNAP_DATE
+     , SNAP_HOUR
+     , SNAP_DAY
+     , ELAP_TIME
+     , STARTUP_TIME
+     , SNAP_LEVEL
+     , SNAP_TOPN
+     , VALID_YN
+  FROM AWR_SNAP

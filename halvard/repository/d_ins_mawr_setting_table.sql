@@ -1,0 +1,51 @@
+WITH QTT_TAB AS (
+       SELECT T.OWNER
+            , T.TABLE_NAME
+            , C.COMMENTS AS ENTITY_NAME
+         FROM DBA_TABLES T
+         LEFT OUTER JOIN DBA_TAB_COMMENTS C
+           ON C.OWNER = T.OWNER
+          AND C.TABLE_NAME = T.TABLE_NAME
+        WHERE T.OWNER = :as_mawr_owner
+          AND T.TABLE_NAME LIKE 'MAWR%'
+     )
+   , QTT_SEG AS (
+       -- 테이블 자신의 세그먼트
+       SELECT T.OWNER AS TABLE_OWNER
+            , T.TABLE_NAME
+            , T.ENTITY_NAME
+            , T.OWNER AS SEG_OWNER
+            , T.TABLE_NAME AS SEG_NAME
+            , 'TABLE' AS SEG_TYPE
+         FROM QTT_TAB T
+       UNION ALL
+       -- 테이블의 인덱스 세그먼트 (인덱스 소유자 기준)
+       SELECT T.OWNER AS TABLE_OWNER
+            , T.TABLE_NAME
+            , T.ENTITY_NAME
+            , I.OWNER AS SEG_OWNER
+            , I.INDEX_NAME AS SEG_NAME
+            , 'INDEX' AS SEG_TYPE
+         FROM QTT_TAB T
+         JOIN DBA_INDEXES I
+           ON I.TABLE_OWNER = T.OWNER
+          AND I.TABLE_NAME = T.TABLE_NAME
+     )
+SELECT S.TABLE_OWNER
+     , S.TABLE_NAME
+     , MAX(S.ENTITY_NAME) AS ENTITY_NAME
+     , ROUND(SUM(G.BYTES) / 1024) AS TABLE_SIZE_KB
+  FROM QTT_SEG S
+  JOIN DBA_SEGMENTS G
+    ON G.OWNER = S.SEG_OWNER
+   AND G.SEGMENT_NAME = S.SEG_NAME
+   AND G.SEGMENT_TYPE LIKE S.SEG_TYPE || '%'
+ GROUP BY S.TABLE_OWNER, S.TABLE_NAME
+ ORDER BY S.TABLE_OWNER
+        , CASE WHEN S.TABLE_NAME LIKE 'MAWR_CONTROL%' THEN 1
+               WHEN S.TABLE_NAME LIKE 'MAWR_SNAPSHOT%' THEN 2
+               WHEN S.TABLE_NAME LIKE 'MAWR_SYSSTAT%' THEN 3
+               WHEN S.TABLE_NAME LIKE 'MAWR_SEGSTAT%' THEN 4
+               WHEN S.TABLE_NAME LIKE 'MAWR_SQLSTAT%' THEN 5
+          END
+        , S.TABLE_NAME
