@@ -112,3 +112,13 @@ std::filesystem::path app_file(std::string_view folder_path, std::string_view na
 }
 
 }  // namespace orvex::app
+
+namespace orvex::app {
+
+Value node_count() {
+  double n = 0;
+  if (!rt::parse_number(gs_node_count, n)) return Value();
+  return rt::Long(Value(n));
+}
+
+}  // namespace orvex::app

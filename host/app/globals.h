@@ -29,6 +29,9 @@ extern std::string root_file_path;
 extern std::string gs_db_section;
 // The number of instances of the connected database, as text.
 extern std::string gs_node_count;
+// gs_node_count as the whole number it holds, converted here once for every
+// sheet; null when it holds none.
+Value node_count();
 // The schema that owner pick lists start with: the session's schema at
 // connect.
 extern std::string gs_default_owner;
