@@ -36,7 +36,9 @@ bool is_identity_column(const std::string& name) {
 }  // namespace
 
 std::string w_ins_mawr_analysis::day_of(const rt::EditMask& em) {
-  const Value d = rt::Date(Value(em.text()));
+  // The edit's date as its mask reads the text; an edit without one (its
+  // design text, or emptied) gives no day rather than 1900-01-01.
+  const Value d = em.value();
   if (d.is_null()) return {};
   return text_of(rt::String(d, "yyyymmdd"));
 }
