@@ -2,15 +2,15 @@
 // schema: settings (1, 7, 3, 30); one snapshot an hour for the last eight
 // days at the hours of instance 1's workload-repository snapshots, up to the
 // clock's last full hour; the collection job enabled and scheduled; the
-// tables with their primary-key indexes, sizes and comments in the
-// dictionary (MAWR_SYSSTAT partitioned by day).
+// tables with their columns, primary-key indexes, sizes and comments in
+// the dictionary.
 //
 // Every snapshot is taken from the demo's own workload: its DB time is the
 // change of instance 1's "DB time" in the workload repository, its top SQL
 // the repository's SQL statistics of that snapshot (SQL IDs, texts,
 // schemas, modules), its statistics follow those SQL figures, its waits
-// share the wait time as the instance's events do, its top tables are the
-// applications' tables. AWR_STAT agrees with MAWR_SYSSTAT as the install
+// share the wait time among the demo's foreground events, its top tables
+// are the applications' tables. AWR_STAT agrees with MAWR_SYSSTAT as the install
 // script's view computes it. The first snapshot is the first after the
 // repository was installed: with no earlier counters it covers the time
 // since the instance started, and it is invalid. The instances have not
@@ -22,7 +22,10 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "simdb/demo_build.h"
 
@@ -42,7 +45,7 @@ void run(sqlite3* db, const std::string& sql) {
 
 std::string days(double d) {
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.10f", d);
+  std::snprintf(buf, sizeof buf, "%.17g", d);
   return buf;
 }
 
@@ -86,7 +89,7 @@ void write_repository(Writer& out, const Cluster& cluster) {
           " SELECT N, 'TIME', DBT_ID, 'DB time', DBT FROM MAWR$DEMO"
           " UNION ALL"
           " SELECT N, 'TIME', (SELECT MAX(STAT_ID) FROM \"GV$SYS_TIME_MODEL\" WHERE STAT_NAME = 'DB CPU'),"
-          "        'DB CPU', CPU FROM MAWR$DEMO");
+          "        'DB CPU', CPU FROM MAWR$DEMO ORDER BY 1, 4");
   run(db, "CREATE TEMP TABLE MAWR$DEMO_SQL AS"
           " SELECT D.N, D.SCALE, SUM(Q.BUFFER_GETS_DELTA) AS GETS, SUM(Q.DISK_READS_DELTA) AS READS,"
           "        SUM(Q.EXECUTIONS_DELTA) AS EXECS"
@@ -100,14 +103,25 @@ void write_repository(Writer& out, const Cluster& cluster) {
   for (const auto& [name, value] : stats)
     run(db, std::string("INSERT INTO MAWR_SYSSTAT (SNAP_ID, STAT_TYPE, STAT_ID, STAT_NAME, VALUE)"
                         " SELECT N, 'STAT', (SELECT MAX(\"STATISTIC#\") FROM \"GV$SYSSTAT\" WHERE NAME = '") +
-                name + "'), '" + name + "', ROUND(SCALE * " + value + ") FROM MAWR$DEMO_SQL");
+                name + "'), '" + name + "', ROUND(SCALE * " + value + ") FROM MAWR$DEMO_SQL ORDER BY N");
+  // The demo's foreground wait events, each with a steady share.
+  run(db, "CREATE TEMP TABLE MAWR$DEMO_EVT (EVENT_ID REAL, EVENT TEXT, W REAL)");
+  for (const EventSpec* e : event_specs()) {
+    const std::string cls = e->wait_class;
+    if (idle_event(e->name) || cls == "Idle" || cls == "System I/O" || cls == "Network" || cls == "Other") continue;
+    char id[32];
+    std::snprintf(id, sizeof id, "%.0f", event_id(*e));
+    std::string name = e->name;
+    for (std::size_t at = name.find('\''); at != std::string::npos; at = name.find('\'', at + 2)) name.insert(at, 1, '\'');
+    run(db, std::string("INSERT INTO MAWR$DEMO_EVT VALUES (") + id + ", '" + name + "', " +
+                std::to_string(1 + hash64(e->name) % 1000) + ")");
+  }
   run(db, "INSERT INTO MAWR_SYSSTAT (SNAP_ID, STAT_TYPE, STAT_ID, STAT_NAME, VALUE)"
-          " SELECT D.N, 'EVENT', E.EVENT_ID, E.EVENT, ROUND((D.DBT - D.CPU) * E.TIME_WAITED_MICRO / T.TOTAL)"
+          " SELECT D.N, 'EVENT', E.EVENT_ID, E.EVENT, ROUND((D.DBT - D.CPU) * E.W / T.TOTAL)"
           "   FROM MAWR$DEMO D"
-          "   CROSS JOIN \"GV$SYSTEM_EVENT\" E"
-          "   CROSS JOIN (SELECT SUM(TIME_WAITED_MICRO) AS TOTAL FROM \"GV$SYSTEM_EVENT\""
-          "                WHERE INST_ID = 1 AND WAIT_CLASS NOT IN ('Idle', 'System I/O')) T"
-          "  WHERE E.INST_ID = 1 AND E.WAIT_CLASS NOT IN ('Idle', 'System I/O') AND E.TIME_WAITED_MICRO > 0");
+          "   CROSS JOIN MAWR$DEMO_EVT E"
+          "   CROSS JOIN (SELECT SUM(W) AS TOTAL FROM MAWR$DEMO_EVT) T"
+          "  ORDER BY D.N, E.EVENT");
 
   // The top SQL: the workload repository's statements of the snapshot.
   run(db, "INSERT INTO MAWR_SQLSTAT (SNAP_ID, SQL_ID, EXECUTIONS, ROWS_PROCESSED, ELAPSED_TIME, CPU_TIME,"
@@ -177,83 +191,102 @@ void write_repository(Writer& out, const Cluster& cluster) {
           "                              THEN VALUE END) AS TRX"
           "                FROM MAWR_SYSSTAT GROUP BY SNAP_ID) V ON V.SNAP_ID = S.SNAP_ID");
 
-  // The dictionary: objects, tables, indexes, segments, comments.
+  // The dictionary: objects, tables with their columns, primary-key
+  // indexes, segments, comments.
   const std::string installed = days(last_hour.add_days(-8).add_seconds(-1800).days());
+  const std::string analyzed = days(last_hour.add_days(-1).days());
   struct Object {
     const char* name;
     const char* type;
     const char* comment;
     double row_len;
+    std::vector<std::string> key;
   };
   const Object objects[] = {
-      {"MAWR_CONTROL", "TABLE", "Manual AWR 수집 설정", 12},
-      {"MAWR_SNAPSHOT", "TABLE", "Manual AWR 스냅샷", 48},
-      {"MAWR_SYSSTAT", "TABLE", "Manual AWR 시스템 통계 (일 단위 파티션)", 40},
-      {"MAWR_SEGSTAT", "TABLE", "Manual AWR 테이블 통계", 44},
-      {"MAWR_SQLSTAT", "TABLE", "Manual AWR SQL 통계", 420},
-      {"MAWR_COLLECT_BASE", "TABLE", "Manual AWR 직전 수집 기준값", 60},
-      {"AWR_SNAP", "VIEW", nullptr, 0},
-      {"AWR_STAT", "VIEW", nullptr, 0},
-      {"PKG_MAWR", "PACKAGE", nullptr, 0},
-      {"PKG_MAWR", "PACKAGE BODY", nullptr, 0},
+      {"MAWR_CONTROL", "TABLE", "Manual AWR 수집 설정", 12, {}},
+      {"MAWR_SNAPSHOT", "TABLE", "Manual AWR 스냅샷", 48, {"SNAP_ID"}},
+      {"MAWR_SYSSTAT", "TABLE", "Manual AWR 시스템 통계", 40, {"SNAP_ID", "STAT_TYPE", "STAT_NAME"}},
+      {"MAWR_SEGSTAT", "TABLE", "Manual AWR 테이블 통계", 44, {"SNAP_ID", "TABLE_OWNER", "TABLE_NAME"}},
+      {"MAWR_SQLSTAT", "TABLE", "Manual AWR SQL 통계", 420, {"SNAP_ID", "SQL_ID"}},
+      {"AWR_SNAP", "VIEW", nullptr, 0, {}},
+      {"AWR_STAT", "VIEW", nullptr, 0, {}},
+      {"PKG_MAWR", "PACKAGE", nullptr, 0, {}},
+      {"PKG_MAWR", "PACKAGE BODY", nullptr, 0, {}},
+  };
+  const auto object_row = [&](const std::string& name, const std::string& type, int id) {
+    const bool segment = type == "TABLE" || type == "INDEX";
+    run(db, "INSERT INTO DBA_OBJECTS (OWNER, OBJECT_NAME, OBJECT_ID, DATA_OBJECT_ID, OBJECT_TYPE, CREATED,"
+            " LAST_DDL_TIME, STATUS, TEMPORARY, GENERATED, SECONDARY, ORACLE_MAINTAINED) VALUES ('SYSTEM', '" +
+            name + "', " + std::to_string(id) + ", " + (segment ? std::to_string(id) : "NULL") + ", '" + type +
+            "', " + installed + ", " + installed + ", 'VALID', 'N', 'N', 'N', 'N')");
   };
   int id = 95001;
   for (const Object& o : objects) {
-    run(db, std::string("INSERT INTO DBA_OBJECTS (OWNER, OBJECT_NAME, OBJECT_ID, DATA_OBJECT_ID, OBJECT_TYPE, CREATED,"
-                        " LAST_DDL_TIME, STATUS, TEMPORARY, GENERATED, SECONDARY, ORACLE_MAINTAINED) VALUES"
-                        " ('SYSTEM', '") + o.name + "', " + std::to_string(id) + ", " +
-                (std::string(o.type) == "TABLE" ? std::to_string(id) : "NULL") + ", '" + o.type + "', " + installed +
-                ", " + installed + ", 'VALID', 'N', 'N', 'N', 'N')");
-    ++id;
+    object_row(o.name, o.type, id++);
     if (std::string(o.type) != "TABLE") continue;
     const std::string table = o.name;
-    const std::string rows = table == "MAWR_COLLECT_BASE"
-                                 ? "(SELECT COUNT(*) + 30 FROM \"GV$SYSTEM_EVENT\" WHERE INST_ID = 1)"
-                                 : "(SELECT COUNT(*) FROM " + table + ")";
-    const bool partitioned = table == "MAWR_SYSSTAT";
-    run(db, "INSERT INTO DBA_TABLES (OWNER, TABLE_NAME, TABLESPACE_NAME, STATUS, NUM_ROWS, AVG_ROW_LEN, LOGGING,"
-            " PARTITIONED, TEMPORARY, LAST_ANALYZED) VALUES ('SYSTEM', '" + table + "', " +
-            (partitioned ? "NULL" : "'USERS'") + ", 'VALID', " + rows + ", " + std::to_string(o.row_len) +
-            ", 'YES', '" + (partitioned ? "YES" : "NO") + "', 'N', " + days(last_hour.add_days(-1).days()) + ")");
-    run(db, "INSERT INTO DBA_TAB_COMMENTS (OWNER, TABLE_NAME, TABLE_TYPE, COMMENTS) VALUES ('SYSTEM', '" + table +
-            "', 'TABLE', '" + o.comment + "')");
-    // Segments: whole 64 KB extents of the rows' bytes, at least one.
+    // Whole 64 KB extents of the rows' bytes, at least one.
     const std::string bytes = "MAX(65536, CAST((COUNT(*) * " + std::to_string(o.row_len) +
                               " * 1.3 + 65535) / 65536 AS INTEGER) * 65536)";
-    const std::string index_bytes = "MAX(65536, CAST((COUNT(*) * 24 * 1.4 + 65535) / 65536 AS INTEGER) * 65536)";
-    if (table == "MAWR_COLLECT_BASE") {
-      run(db, "INSERT INTO DBA_SEGMENTS (OWNER, SEGMENT_NAME, SEGMENT_TYPE, TABLESPACE_NAME, BYTES, BLOCKS, EXTENTS)"
-              " VALUES ('SYSTEM', 'MAWR_COLLECT_BASE', 'TABLE', 'USERS', 131072, 16, 2)");
-      continue;
-    }
-    run(db, "INSERT INTO DBA_INDEXES (OWNER, INDEX_NAME, INDEX_TYPE, TABLE_OWNER, TABLE_NAME, TABLE_TYPE, UNIQUENESS,"
-            " TABLESPACE_NAME, STATUS, NUM_ROWS, PARTITIONED, VISIBILITY, LOGGING) VALUES ('SYSTEM', '" + table +
-            "_PK', 'NORMAL', 'SYSTEM', '" + table + "', 'TABLE', 'UNIQUE', " + (partitioned ? "NULL" : "'USERS'") +
-            ", '" + (partitioned ? "N/A" : "VALID") + "', " + rows + ", '" + (partitioned ? "YES" : "NO") +
-            "', 'VISIBLE', 'YES')");
-    run(db, "INSERT INTO DBA_OBJECTS (OWNER, OBJECT_NAME, OBJECT_ID, DATA_OBJECT_ID, OBJECT_TYPE, CREATED,"
-            " LAST_DDL_TIME, STATUS, TEMPORARY, GENERATED, SECONDARY, ORACLE_MAINTAINED) VALUES ('SYSTEM', '" +
-            table + "_PK', " + std::to_string(id + 100) + ", " + std::to_string(id + 100) + ", 'INDEX', " +
-            installed + ", " + installed + ", 'VALID', 'N', 'N', 'N', 'N')");
-    if (partitioned) {
-      // One partition a day, table and local index alike.
-      const std::string day = "strftime('%Y%m%d', ROUND(M.FR_TIME * 86400), 'unixepoch')";
-      const std::string from = " FROM MAWR_SYSSTAT X JOIN MAWR_SNAPSHOT M ON M.SNAP_ID = X.SNAP_ID GROUP BY " + day;
-      run(db, "INSERT INTO DBA_SEGMENTS (OWNER, SEGMENT_NAME, PARTITION_NAME, SEGMENT_TYPE, TABLESPACE_NAME, BYTES,"
-              " BLOCKS, EXTENTS) SELECT 'SYSTEM', 'MAWR_SYSSTAT', 'P' || " + day + ", 'TABLE PARTITION', 'USERS', " +
-              bytes + ", " + bytes + " / 8192, " + bytes + " / 65536" + from);
-      run(db, "INSERT INTO DBA_SEGMENTS (OWNER, SEGMENT_NAME, PARTITION_NAME, SEGMENT_TYPE, TABLESPACE_NAME, BYTES,"
-              " BLOCKS, EXTENTS) SELECT 'SYSTEM', 'MAWR_SYSSTAT_PK', 'P' || " + day + ", 'INDEX PARTITION', 'USERS', " +
-              index_bytes + ", " + index_bytes + " / 8192, " + index_bytes + " / 65536" + from);
-      continue;
-    }
     run(db, "INSERT INTO DBA_SEGMENTS (OWNER, SEGMENT_NAME, SEGMENT_TYPE, TABLESPACE_NAME, BYTES, BLOCKS, EXTENTS)"
             " SELECT 'SYSTEM', '" + table + "', 'TABLE', 'USERS', " + bytes + ", " + bytes + " / 8192, " + bytes +
             " / 65536 FROM " + table);
+    run(db, "INSERT INTO DBA_TABLES (OWNER, TABLE_NAME, TABLESPACE_NAME, STATUS, NUM_ROWS, BLOCKS, AVG_ROW_LEN,"
+            " LOGGING, PARTITIONED, TEMPORARY, LAST_ANALYZED, USER_STATS, GLOBAL_STATS)"
+            " SELECT 'SYSTEM', '" + table + "', 'USERS', 'VALID', COUNT(*), " + bytes + " / 8192, " +
+            std::to_string(o.row_len) + ", 'YES', 'NO', 'N', " + analyzed + ", 'NO', 'YES' FROM " + table);
+    run(db, "INSERT INTO DBA_TAB_COMMENTS (OWNER, TABLE_NAME, TABLE_TYPE, COMMENTS) VALUES ('SYSTEM', '" + table +
+            "', 'TABLE', '" + o.comment + "')");
+    // The columns as the table holds them, with their statistics.
+    sqlite3_stmt* info = nullptr;
+    if (sqlite3_prepare_v2(db, ("PRAGMA table_info(" + table + ")").c_str(), -1, &info, nullptr) != SQLITE_OK)
+      throw std::runtime_error("demo repository: no columns of " + table);
+    std::vector<std::pair<std::string, std::string>> columns;
+    while (sqlite3_step(info) == SQLITE_ROW)
+      columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)),
+                           reinterpret_cast<const char*>(sqlite3_column_text(info, 2)));
+    sqlite3_finalize(info);
+    std::map<std::string, std::string> lengths;
+    int position = 0;
+    for (const auto& [column, declared] : columns) {
+      ++position;
+      const bool text = declared == "TEXT", date = declared == "DATE";
+      const std::string length =
+          text ? "(SELECT MAX(1, IFNULL(MAX(LENGTH(" + column + ")), 1)) FROM " + table + ")" : date ? "7" : "22";
+      lengths[column] = length;
+      run(db, "INSERT INTO DBA_TAB_COLUMNS (OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, NULLABLE,"
+              " COLUMN_ID, NUM_DISTINCT, DENSITY, NUM_NULLS, NUM_BUCKETS, LAST_ANALYZED, SAMPLE_SIZE, GLOBAL_STATS,"
+              " USER_STATS, AVG_COL_LEN, HISTOGRAM)"
+              " SELECT 'SYSTEM', '" + table + "', '" + column + "', '" +
+              (text ? "VARCHAR2" : date ? "DATE" : "NUMBER") + "', " + length + ", 'Y', " +
+              std::to_string(position) + ", COUNT(DISTINCT " + column + "), CASE COUNT(DISTINCT " + column +
+              ") WHEN 0 THEN 0 ELSE 1.0 / COUNT(DISTINCT " + column + ") END, SUM(" + column +
+              " IS NULL), 1, " + analyzed + ", COUNT(*), 'YES', 'NO', " + (text ? "10" : date ? "8" : "5") +
+              ", 'NONE' FROM " + table);
+    }
+    if (o.key.empty()) continue;
+    const std::string index = table + "_PK";
+    object_row(index, "INDEX", id + 100);
+    const std::string index_bytes = "MAX(65536, CAST((COUNT(*) * " + std::to_string(8 + 12 * o.key.size()) +
+                                    " * 1.4 + 65535) / 65536 AS INTEGER) * 65536)";
+    run(db, "INSERT INTO DBA_INDEXES (OWNER, INDEX_NAME, INDEX_TYPE, TABLE_OWNER, TABLE_NAME, TABLE_TYPE, UNIQUENESS,"
+            " TABLESPACE_NAME, STATUS, NUM_ROWS, DISTINCT_KEYS, LAST_ANALYZED, PARTITIONED, VISIBILITY, LOGGING)"
+            " SELECT 'SYSTEM', '" + index + "', 'NORMAL', 'SYSTEM', '" + table + "', 'TABLE', 'UNIQUE', 'USERS',"
+            " 'VALID', COUNT(*), COUNT(*), " + analyzed + ", 'NO', 'VISIBLE', 'YES' FROM " + table);
     run(db, "INSERT INTO DBA_SEGMENTS (OWNER, SEGMENT_NAME, SEGMENT_TYPE, TABLESPACE_NAME, BYTES, BLOCKS, EXTENTS)"
-            " SELECT 'SYSTEM', '" + table + "_PK', 'INDEX', 'USERS', " + index_bytes + ", " + index_bytes +
+            " SELECT 'SYSTEM', '" + index + "', 'INDEX', 'USERS', " + index_bytes + ", " + index_bytes +
             " / 8192, " + index_bytes + " / 65536 FROM " + table);
+    for (std::size_t k = 0; k < o.key.size(); ++k)
+      run(db, "INSERT INTO DBA_IND_COLUMNS (INDEX_OWNER, INDEX_NAME, TABLE_OWNER, TABLE_NAME, COLUMN_NAME,"
+              " COLUMN_POSITION, COLUMN_LENGTH, CHAR_LENGTH, DESCEND) SELECT 'SYSTEM', '" + index + "', 'SYSTEM', '" +
+              table + "', '" + o.key[k] + "', " + std::to_string(k + 1) + ", " + lengths.at(o.key[k]) + ", 0, 'ASC'");
   }
+  // The tablespace's use takes the repository's segments in.
+  run(db, "UPDATE DBA_TABLESPACE_USAGE_METRICS SET USED_SPACE = USED_SPACE + (SELECT SUM(BLOCKS) FROM DBA_SEGMENTS"
+          " WHERE OWNER = 'SYSTEM' AND TABLESPACE_NAME = 'USERS' AND (SEGMENT_NAME LIKE 'MAWR%'))"
+          " WHERE TABLESPACE_NAME = 'USERS'");
+  run(db, "UPDATE DBA_TABLESPACE_USAGE_METRICS SET USED_PERCENT = USED_SPACE * 100.0 / TABLESPACE_SIZE"
+          " WHERE TABLESPACE_NAME = 'USERS'");
 
   // The collection job: hourly, enabled, next at the coming hour.
   run(db, "INSERT INTO DBA_SCHEDULER_JOBS (OWNER, JOB_NAME, JOB_STYLE, JOB_CREATOR, JOB_TYPE, JOB_ACTION, SCHEDULE_TYPE,"
@@ -268,6 +301,7 @@ void write_repository(Writer& out, const Cluster& cluster) {
   run(db, "DROP TABLE MAWR$DEMO");
   run(db, "DROP TABLE MAWR$DEMO_SQL");
   run(db, "DROP TABLE MAWR$DEMO_TAB");
+  run(db, "DROP TABLE MAWR$DEMO_EVT");
 }
 
 }  // namespace demo

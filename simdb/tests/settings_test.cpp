@@ -190,13 +190,13 @@ TEST(AttachedOwner, HoldsThatOwnersObjects) {
   auto db = open_empty();
   db->attach("MAWR");
   std::vector<Var> none;
-  db->execute("CREATE TABLE MAWR.AWR_SNAP (SNAP_ID NUMBER, BEGIN_TIME DATE)", none);
-  db->execute("INSERT INTO MAWR.AWR_SNAP VALUES (1, SYSDATE)", none);
-  Result r = db->query("SELECT S.SNAP_ID, S.BEGIN_TIME FROM MAWR.AWR_SNAP S");
+  db->execute("CREATE TABLE MAWR.AWR_SNAP_LOG (SNAP_ID NUMBER, BEGIN_TIME DATE)", none);
+  db->execute("INSERT INTO MAWR.AWR_SNAP_LOG VALUES (1, SYSDATE)", none);
+  Result r = db->query("SELECT S.SNAP_ID, S.BEGIN_TIME FROM MAWR.AWR_SNAP_LOG S");
   ASSERT_EQ(r.rows.size(), 1u);
   EXPECT_EQ(r.columns[1].type, ValueType::DateTime);
-  EXPECT_EQ(error_of(*db, "SELECT * FROM AWR_SNAP"), 942);
-  EXPECT_EQ(error_of(*db, "SELECT * FROM OTHER.AWR_SNAP"), 942);
+  EXPECT_EQ(error_of(*db, "SELECT * FROM AWR_SNAP_LOG"), 942);
+  EXPECT_EQ(error_of(*db, "SELECT * FROM OTHER.AWR_SNAP_LOG"), 942);
   // SYS's objects are the main database's.
   EXPECT_THAT(rows_of(*db, "SELECT COUNT(*) FROM SYS.DBA_OBJECTS"), ElementsAre("0"));
   EXPECT_THROW(db->attach("bad name; DROP"), OraError);
