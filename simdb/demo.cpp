@@ -383,6 +383,7 @@ std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
   write_sql_tuning(db);
   write_security_space(out, p->cluster);
   write_repository(out, p->cluster);
+  write_repository_analysis(out, p->cluster);
   p->cursors = cursor_facts(db);
   write_plsql_programs(out, p->cluster, p->dict);
   return p;

@@ -566,5 +566,7 @@ void write_sysaux(Writer& out, const Cluster& cluster);
 void write_security_space(Writer& out, const Cluster& cluster);
 // The snapshot repository in the session user's schema (demo_repository.cpp).
 void write_repository(Writer& out, const Cluster& cluster);
+// The repository's irregular rows, after it (demo_repository_analysis.cpp).
+void write_repository_analysis(Writer& out, const Cluster& cluster);
 
 }  // namespace orvex::simdb::demo

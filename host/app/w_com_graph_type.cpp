@@ -9,8 +9,8 @@ namespace orvex::app {
 namespace {
 
 // The grid the next dialog opens on (the runtime's parameter is a value).
-uo_datawindow*& pending_grid() {
-  static uo_datawindow* g = nullptr;
+dw::DataWindowControl*& pending_grid() {
+  static dw::DataWindowControl* g = nullptr;
   return g;
 }
 
@@ -75,7 +75,7 @@ bool w_com_graph_type::choose(const std::string& text) {
   return false;
 }
 
-int open_graph_type(uo_datawindow& grid) {
+int open_graph_type(dw::DataWindowControl& grid) {
   if (grid.describe("gr_1.graphtype") == "!") return -1;
   pending_grid() = &grid;
   rt::runtime().open_window("w_com_graph_type");

@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "host/app/chooser.h"
+#include "host/datawindow/datawindow_control.h"
 #include "host/runtime/controls.h"
 #include "host/runtime/window.h"
 
 namespace orvex::app {
-
-class uo_datawindow;
 
 struct GraphTypeName {
   int type;
@@ -39,11 +38,12 @@ class w_com_graph_type : public rt::Window, public Chooser {
   bool choose(const std::string& text) override;
 
  private:
-  uo_datawindow* grid_ = nullptr;
+  dw::DataWindowControl* grid_ = nullptr;
 };
 
 // Opens the dialog on the grid and returns once it has closed: 1 when a type
-// was set, 0 when cancelled, -1 when the grid has no graph gr_1.
-int open_graph_type(uo_datawindow& grid);
+// was set, 0 when cancelled, -1 when the grid has no graph gr_1. The host's
+// grid type and the plain control alike.
+int open_graph_type(dw::DataWindowControl& grid);
 
 }  // namespace orvex::app

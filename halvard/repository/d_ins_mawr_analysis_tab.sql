@@ -1,0 +1,48 @@
+WITH QTT_SNAP AS (
+  /* 기간 내 스냅샷과 기간 전체 logical/physical reads */
+  SELECT A.SNAP_ID
+       , SUM(L.VALUE) OVER () AS LOGICAL_READS_TOT
+       , SUM(P.VALUE) OVER () AS PHYSICAL_READS_TOT
+    FROM AWR_SNAP A
+    JOIN MAWR_SYSSTAT L
+      ON L.SNAP_ID = A.SNAP_ID
+     AND L.STAT_TYPE = 'STAT'
+     AND L.STAT_NAME = 'session logical reads'
+    JOIN MAWR_SYSSTAT P
+      ON P.SNAP_ID = A.SNAP_ID
+     AND P.STAT_TYPE = 'STAT'
+     AND P.STAT_NAME = 'physical reads'
+   WHERE A.SNAP_DATE BETWEEN :as_fr_dt AND :as_to_dt
+     AND A.SNAP_HOUR BETWEEN :as_fr_hr AND :as_to_hr
+)
+SELECT T.NO
+     , T.TABLE_OWNER
+     , T.TABLE_NAME
+     , C.COMMENTS AS ENTITY_NAME
+     , T.LOGICAL_READS
+     , CASE WHEN T.LOGICAL_READS_TOT > 0 THEN ROUND(T.LOGICAL_READS / T.LOGICAL_READS_TOT, 4) END AS LOGICAL_READS_RT
+     , T.PHYSICAL_READS
+     , CASE WHEN T.PHYSICAL_READS_TOT > 0 THEN ROUND(T.PHYSICAL_READS / T.PHYSICAL_READS_TOT, 4) END AS PHYSICAL_READS_RT
+     , T.DB_BLOCK_CHANGES
+     , T.ROW_LOCK_WAITS
+  FROM (SELECT /* 순위를 먼저 매기고 자른 뒤 주석을 붙인다 */
+               ROWNUM AS NO
+             , G.*
+          FROM (SELECT S.TABLE_OWNER
+                     , S.TABLE_NAME
+                     , SUM(S.LOGICAL_READS) AS LOGICAL_READS
+                     , SUM(S.PHYSICAL_READS) AS PHYSICAL_READS
+                     , SUM(S.DB_BLOCK_CHANGES) AS DB_BLOCK_CHANGES
+                     , SUM(S.ROW_LOCK_WAITS) AS ROW_LOCK_WAITS
+                     , MAX(Q.LOGICAL_READS_TOT) AS LOGICAL_READS_TOT
+                     , MAX(Q.PHYSICAL_READS_TOT) AS PHYSICAL_READS_TOT
+                  FROM QTT_SNAP Q
+                  JOIN MAWR_SEGSTAT S
+                    ON S.SNAP_ID = Q.SNAP_ID
+                 GROUP BY S.TABLE_OWNER, S.TABLE_NAME
+                 ORDER BY SUM(S.LOGICAL_READS) DESC, S.TABLE_OWNER ASC, S.TABLE_NAME ASC) G
+         WHERE ROWNUM <= :an_topn) T
+  LEFT OUTER JOIN DBA_TAB_COMMENTS C
+    ON C.OWNER = T.TABLE_OWNER
+   AND C.TABLE_NAME = T.TABLE_NAME
+ ORDER BY T.NO
