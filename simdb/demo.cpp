@@ -377,6 +377,7 @@ std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
   write_table_info(out, p->cluster, p->dict, p->sql);
   write_plan_statistics(out);
   write_access_patterns(db);
+  write_summary_history(out, p->cluster);
   write_sql_monitor(out, p->cluster, p->dict, p->sql, p->sessions);
   p->cursors = cursor_facts(db);
   return p;
@@ -389,6 +390,7 @@ void write_history(sqlite3* db, const Picture& p) {
   write_ash(out, p.cluster, p.dict, p.sql, p.sessions, p.cursors);
   write_bind_history(out, p.sql);
   write_segment_history(db);
+  write_summary_segment_changes(db);
 }
 
 }  // namespace
