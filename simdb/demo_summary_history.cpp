@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -54,26 +55,31 @@ struct Ratios {
   std::vector<Event> events;
 };
 
-Ratios ratios_of(sqlite3* db, int inst) {
+Ratios ratios_of(sqlite3* db, int inst, DateTime now) {
+  // The counters at the demo's clock, from their base values and rates.
   Ratios r;
   const std::string id = std::to_string(inst);
+  char at[64];
+  std::snprintf(at, sizeof at, "(%.10f - BASE_TIME) * 86400", now.days());
+  const std::string since = at;
+  const std::vector<Row> model = read_rows(
+      db, "SELECT STAT_NAME, BASE_VALUE + RATE_PER_SEC * " + since + " AS VALUE FROM SIM$SYS_TIME_MODEL WHERE INST_ID = " + id);
   double db_time = 0;
-  for (const Row& row : read_rows(db, "SELECT STAT_NAME, VALUE FROM \"GV$SYS_TIME_MODEL\" WHERE INST_ID = " + id))
+  for (const Row& row : model)
     if (column(row, "STAT_NAME").to_string() == "DB time") db_time = number(column(row, "VALUE"));
   if (db_time <= 0) db_time = 1;
-  for (const Row& row : read_rows(db, "SELECT STAT_NAME, VALUE FROM \"GV$SYS_TIME_MODEL\" WHERE INST_ID = " + id))
-    r.time_model[column(row, "STAT_NAME").to_string()] = number(column(row, "VALUE")) / db_time;
-  for (const Row& row : read_rows(db, "SELECT NAME, VALUE FROM \"GV$SYSSTAT\" WHERE INST_ID = " + id))
+  for (const Row& row : model) r.time_model[column(row, "STAT_NAME").to_string()] = number(column(row, "VALUE")) / db_time;
+  for (const Row& row : read_rows(db, "SELECT NAME, BASE_VALUE + RATE_PER_SEC * " + since +
+                                          " AS VALUE FROM SIM$SYSSTAT WHERE INST_ID = " + id))
     r.sysstat[column(row, "NAME").to_string()] = number(column(row, "VALUE")) / db_time;
-  for (const Row& row : read_rows(db,
-                                  "SELECT * FROM (SELECT EVENT, WAIT_CLASS, TIME_WAITED_MICRO FROM \"GV$SYSTEM_EVENT\" "
-                                  "WHERE INST_ID = " + id + " AND WAIT_CLASS NOT IN ('Idle', 'System I/O') "
-                                  "ORDER BY TIME_WAITED_MICRO DESC, EVENT LIMIT 7) UNION ALL "
-                                  "SELECT * FROM (SELECT EVENT, WAIT_CLASS, TIME_WAITED_MICRO FROM \"GV$SYSTEM_EVENT\" "
-                                  "WHERE INST_ID = " + id + " AND WAIT_CLASS = 'Idle' "
-                                  "ORDER BY TIME_WAITED_MICRO DESC, EVENT LIMIT 1)"))
+  const std::string waited = "BASE_TIME_WAITED_MICRO + MICRO_PER_SEC * " + since;
+  for (const Row& row : read_rows(
+           db, "SELECT * FROM (SELECT EVENT, WAIT_CLASS, " + waited + " AS WAITED FROM SIM$SYSTEM_EVENT WHERE INST_ID = " +
+                   id + " AND WAIT_CLASS NOT IN ('Idle', 'System I/O') ORDER BY WAITED DESC, EVENT LIMIT 7) UNION ALL "
+                   "SELECT * FROM (SELECT EVENT, WAIT_CLASS, " + waited + " AS WAITED FROM SIM$SYSTEM_EVENT WHERE "
+                   "INST_ID = " + id + " AND WAIT_CLASS = 'Idle' ORDER BY WAITED DESC, EVENT LIMIT 1)"))
     r.events.push_back({column(row, "EVENT").to_string(), column(row, "WAIT_CLASS").to_string(),
-                        number(column(row, "TIME_WAITED_MICRO")) / db_time});
+                        number(column(row, "WAITED")) / db_time});
   return r;
 }
 
@@ -102,7 +108,7 @@ const Metric kMetrics[] = {{"Buffer Cache Hit Ratio", 2000, "% (LogRead - PhyRea
 
 void write_summary_history(Writer& out, const Cluster& cluster) {
   sqlite3* db = out.db();
-  run(db, R"sql(
+  std::string facts = R"sql(
 -- The current segment statistics by name: each instance's counters and the
 -- dictionary's names of their objects.
 INSERT INTO SIM$SEGMENT_STATISTICS (INST_ID, OWNER, OBJECT_NAME, SUBOBJECT_NAME, TABLESPACE_NAME, "TS#", "OBJ#",
@@ -143,7 +149,7 @@ INSERT INTO SIM$SEGMENT_STATISTICS (INST_ID, OWNER, OBJECT_NAME, SUBOBJECT_NAME,
                                     BASE_TIME, CON_ID)
 SELECT I.INST_ID, O.OWNER, O.OBJECT_NAME, O.SUBOBJECT_NAME, 'USERS', 4, O."OBJ#", O."DATAOBJ#", O.OBJECT_TYPE,
        N.NAME, N.NO, (O."OBJ#" % 97 + 3) * 1000 * N.SCALE * I.INST_ID, (O."OBJ#" % 7 + 1) * N.SCALE,
-       (SELECT NOW_DAYS FROM "SIM$CLOCK"), 0
+       @NOW@, 0
   FROM DBA_HIST_SEG_STAT_OBJ O
   CROSS JOIN (SELECT INST_ID FROM "GV$INSTANCE") I
   CROSS JOIN (SELECT 'logical reads' AS NAME, 0 AS NO, 10 AS SCALE
@@ -210,9 +216,13 @@ SELECT X.OWNER, X.NAME, 'TABLE', X.COMMENTS
         UNION ALL SELECT 'FIN_CORE', 'JOURNALS', '분개'
         UNION ALL SELECT 'SALES_APP', 'ORDER_ITEMS', '주문 품목') X
  WHERE EXISTS (SELECT 1 FROM DBA_TABLES T WHERE T.OWNER = X.OWNER AND T.TABLE_NAME = X.NAME);
-)sql");
+)sql";
+  char now_days[32];
+  std::snprintf(now_days, sizeof now_days, "%.10f", cluster.now.days());
+  facts.replace(facts.find("@NOW@"), 5, now_days);
+  run(db, facts.c_str());
   std::map<int, Ratios> ratios;
-  for (const Instance& inst : cluster.instances) ratios[inst.id] = ratios_of(db, inst.id);
+  for (const Instance& inst : cluster.instances) ratios[inst.id] = ratios_of(db, inst.id, cluster.now);
 
   Writer::Batch time_model(out, "DBA_HIST_SYS_TIME_MODEL",
                            {"SNAP_ID", "DBID", "INSTANCE_NUMBER", "STAT_ID", "STAT_NAME", "VALUE", "CON_DBID", "CON_ID"});
