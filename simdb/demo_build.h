@@ -552,4 +552,14 @@ void write_plan_statistics(Writer& out);
 void write_sql_monitor(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
                        const std::vector<Session>& sessions);
 
+// The instances' own views: session parameters, resource limits, start-ups,
+// alert logs, feature usage, table partitions and statistics operations.
+// After the parameters, sessions, redo and table statistics.
+void write_instance_views(Writer& out, const Cluster& cluster, const Dictionary& dict);
+
+// Object grants and roles of roles; the tablespaces with their temp files,
+// usage metrics and history, from the data files, segments, work areas and
+// snapshots already written (so it runs after them).
+void write_security_space(Writer& out, const Cluster& cluster);
+
 }  // namespace orvex::simdb::demo

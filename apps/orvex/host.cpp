@@ -102,12 +102,11 @@ void Host::wait(double seconds) {
     else own_clock_ = true;
   }
   const double end = rt.clock() + seconds;
-  // Without a running timer nothing happens in between: one step.
-  const std::vector<rt::Window*> windows = rt.windows();
-  const bool ticking =
-      std::any_of(windows.begin(), windows.end(), [](const rt::Window* w) { return w->timer_interval() > 0; });
+  // The database's clock moves with each tick, on the whole second it falls
+  // in, so a timer's script reads the time it ran at; between ticks nothing
+  // happens, so the wait goes from tick to tick.
   while (rt.clock() < end) {
-    const double next = ticking ? std::min(end, std::floor(rt.clock()) + 1) : end;
+    const double next = std::min(end, std::max(std::ceil(rt.next_timer_due()), std::floor(rt.clock()) + 1));
     if (database_start_) set_database_now(database_start_->add_seconds(std::floor(next)));
     rt.advance_clock(next - rt.clock());
     rt.drain();

@@ -29,6 +29,8 @@ std::string search_object(const std::string& kind) {
   if (kind == "METRICNAME") return "d_com_search_metricname";
   if (kind == "PROGRAMNAME") return "d_com_search_programname";
   if (kind == "TABLENAME") return "d_com_search_tablename";
+  if (kind == "USERNAME") return "d_com_search_username";
+  if (kind == "PRIVILEGE") return "d_com_search_privilege";
   return "";
 }
 

@@ -141,6 +141,11 @@ Value GridRows::value(int slot, long row) const {
     const Row* r = row_at(row);
     return r ? r->values[static_cast<std::size_t>(slot)] : Value();
   }
+  const std::size_t field = static_cast<std::size_t>(slot - ncols);
+  if (field >= dw_.fields_.size()) {
+    const std::size_t arg = field - dw_.fields_.size();
+    return arg < dw_.arg_values_.size() ? dw_.arg_values_[arg] : Value();
+  }
   return dw_.field_value(slot - ncols, *this, row);
 }
 
@@ -176,6 +181,7 @@ int DataWindow::set_dataobject(std::string_view name) {
 
 int DataWindow::set_dataobject(const ObjectDef& def) {
   def_ = def;
+  arg_values_.clear();
   data_ = std::make_shared<Data>();
   changed();
   trans_ = nullptr;
@@ -200,6 +206,9 @@ int DataWindow::slot_of(std::string_view name) const {
   for (std::size_t k = 0; k < fields_.size(); ++k)
     if (!fields_[k].name.empty() && same_name(fields_[k].name, name))
       return static_cast<int>(def_.columns.size() + k);
+  // A retrieval argument reads as the value of the last retrieval.
+  for (std::size_t a = 0; a < def_.args.size(); ++a)
+    if (same_name(def_.args[a].name, name)) return static_cast<int>(def_.columns.size() + fields_.size() + a);
   return -1;
 }
 
@@ -364,8 +373,16 @@ void DataWindow::compile_definition() {
 
   for (const Bar& b : def_.bars) {
     bar_exprs_.push_back(compile(b.width, obj + ": " + b.name + ".width"));
-    if (def_.style == Style::Grid && column_index(b.under) < 0)
-      problems_.push_back(obj + ": bar " + b.name + " stands under " + b.under + ", which is no column");
+    if (def_.style != Style::Grid) continue;
+    const Item* cell = item_named(b.under);
+    const bool in_layout =
+        cell && std::find(layout_.begin(), layout_.end(), static_cast<int>(cell - items_.data())) != layout_.end();
+    if (!cell || cell->kind == ItemKind::Button || (b.band == Band::Summary && !in_layout))
+      problems_.push_back(obj + ": bar " + b.name + " stands under " + b.under +
+                          (b.band == Band::Summary ? ", which has no cell in the total line"
+                                                   : ", which is no column or computed field"));
+    if (b.band != Band::Detail && b.band != Band::Summary)
+      problems_.push_back(obj + ": bar " + b.name + " stands in a band that draws no bars");
   }
   for (std::size_t l = 0; l < def_.form.size(); ++l)
     for (const FormItem& fi : def_.form[l]) {
@@ -554,6 +571,8 @@ long DataWindow::retrieve_with(const std::vector<ArgValue>& args) {
     }
     bound.push_back(std::move(a));
   }
+  arg_values_.clear();
+  for (const db::Arg& a : bound) arg_values_.push_back(a.list.empty() ? a.value : Value());
 
   Data& d = *data_;
   d.primary.clear();
@@ -1333,8 +1352,10 @@ GraphData DataWindow::graph_data(std::string_view name) const {
 double DataWindow::bar_width(long row, std::string_view bar) const {
   for (std::size_t b = 0; b < def_.bars.size(); ++b) {
     if (!same_name(def_.bars[b].name, bar)) continue;
-    if (row < 1 || row > rowcount()) return 0;
-    const Value v = eval(bar_exprs_[b], primary_rows(), row);
+    const bool total = def_.bars[b].band == Band::Summary;
+    if (!total && (row < 1 || row > rowcount())) return 0;
+    // A total bar reads the rows as the total line's cells do.
+    const Value v = eval(bar_exprs_[b], primary_rows(), total ? (rowcount() > 0 ? 1 : 0) : row);
     if (!v.is_number()) return 0;
     const double w = v.as_number();
     const double frame = std::max(0, def_.bars[b].frame);

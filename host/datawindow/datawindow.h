@@ -238,6 +238,7 @@ class DataWindow {
   // <col>.coltype, <field>.expression, <graph>.title, .graphtype,
   // .category.label, .series.label, .values.label, .values.dispattr.format,
   // <bar>.width (its expression), <bar>.type ("rectangle"), <bar>.brush.color,
+  // <bar>.pen.color, <bar>.band ("detail" or "summary"),
   // datawindow.processing (1 grid, 0 free form, 3 graph),
   // datawindow.table.select, datawindow.table.filter, datawindow.table.sort,
   // and Evaluate('expression', row).
@@ -273,6 +274,8 @@ class DataWindow {
   Style style() const { return def_.style; }
   // A bar's width in a row, in layout units: its expression's value kept
   // within 0 and the bar's frame; 0 for a null or a row that is not there.
+  // A bar of the total line has one width over all shown rows, whatever the
+  // row asked for.
   // Throws std::out_of_range for a name that is no bar.
   double bar_width(long row, std::string_view bar) const;
   // Free form: the texts of each form line of a row, in order, a field as
@@ -370,6 +373,7 @@ class DataWindow {
   std::shared_ptr<Data> data_;
   db::Transaction* trans_ = nullptr;
   std::vector<Field> fields_;    // slots after the columns
+  std::vector<Value> arg_values_;  // the last retrieval's arguments, slots after the fields
   std::vector<Item> items_;      // every column, detail field and button
   std::vector<int> layout_;      // items that have a cell, in display order
   std::vector<GraphExprs> graph_exprs_;

@@ -22,6 +22,8 @@
 //
 // Expressions (sort, filter, computed fields, visible, color, total cells,
 // graph values) are texts in the grid's expression language (expression.h).
+// Besides the columns and fields they read the retrieval arguments by name,
+// as the last retrieval passed them (null before the first).
 
 #include <optional>
 #include <stdexcept>
@@ -146,15 +148,21 @@ enum class Style { Grid, FreeForm, Graph };
 // A filled bar in every row: a rectangle that starts at the left edge of its
 // frame and is as wide as `width` gives for the row, in layout units, kept
 // within 0 and the frame's width (a null width draws none). In a grid the
-// frame is the cell of the column `under`; in a free form the bar stands in
-// a form line with a frame of its own, drawn when `outlined`.
+// frame is the cell of the column or detail computed field `under`, which
+// still shows its text over the bar; in a free form the bar stands in a
+// form line with a frame of its own, drawn when `outlined`. A bar of the
+// summary band stands once in the grid's total line, in the cell under the
+// item `under`, its width evaluated over all the rows the grid shows
+// ("507*(sum(use_size for all)/sum(tbs_size for all))").
 struct Bar {
   std::string name{};
   std::string width{};     // expression, "805 * cpu_usage"
   int frame = 0;           // the frame's width in layout units
   long color = 0;          // fill colour (RGB, red in the low byte)
-  std::string under{};     // grid: the column whose cell holds it
+  std::string under{};     // grid: the column or field whose cell holds it
   bool outlined = false;
+  long outline_color = 0;  // the outline's colour, when outlined
+  Band band = Band::Detail;  // Detail: in every row; Summary: in the total line
 };
 
 // One object of a free-form line: a static text, or a column, computed

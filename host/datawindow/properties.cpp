@@ -152,6 +152,8 @@ std::string DataWindow::describe_one(std::string_view p) const {
     if (prop == "width") return b.width;
     if (prop == "type") return "rectangle";
     if (prop == "brush.color") return std::to_string(b.color);
+    if (prop == "pen.color") return std::to_string(b.outlined ? b.outline_color : b.color);
+    if (prop == "band") return b.band == Band::Summary ? "summary" : "detail";
     return kBad;
   }
   for (const Graph& g : def_.graphs) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 namespace orvex::rt {
 
@@ -300,6 +301,11 @@ Window* Runtime::next_timer(double until) const {
     if (best == nullptr || w->timer_due_ < best->timer_due_) best = w.get();
   }
   return best;
+}
+
+double Runtime::next_timer_due() const {
+  const Window* w = next_timer(std::numeric_limits<double>::infinity());
+  return w == nullptr ? std::numeric_limits<double>::infinity() : w->timer_due_;
 }
 
 bool Runtime::fire_due_timer() {

@@ -136,6 +136,9 @@ class Runtime {
   // clock at its time. Inside a running script it only moves the clock: the
   // ticks run when the queue is drained.
   void advance_clock(double seconds);
+  // When the next tick of an open window's timer falls due; infinity when no
+  // timer runs.
+  double next_timer_due() const;
   // The client machine's date and time: a start (the wall clock at reset
   // unless set) plus the clock.
   DateTime client_now() const { return client_start_.add_seconds(clock_); }

@@ -131,5 +131,19 @@ TEST(RetrieveIntervals, ANumberColumnHoldsTheIntervalsSeconds) {
   }
 }
 
+TEST_F(Retrieve, ExpressionsReadTheArgumentsOfTheLastRetrieval) {
+  ObjectDef def = numbered();
+  def.computed = {{.name = "cf_count", .expr = "an_count"}, {.name = "cf_all", .expr = "as_all + ':' + name"}};
+  dw.set_dataobject(def);
+  dw.settransobject(sqlnow);
+  // Before any retrieval an argument is null.
+  EXPECT_EQ(dw.describe("Evaluate('isnull(an_count)', 0)"), "true");
+  retrieve(3);
+  EXPECT_EQ(dw.display_text(1, "cf_count"), "3");
+  EXPECT_EQ(dw.display_text(1, "cf_all"), "Y:r3");
+  retrieve(2, "Y");
+  EXPECT_EQ(dw.display_text(1, "cf_count"), "2");
+}
+
 }  // namespace
 }  // namespace orvex::dw

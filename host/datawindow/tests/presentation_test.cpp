@@ -54,6 +54,59 @@ TEST(Bars, AWidthIsTheFramesShareAndStaysWithinTheFrame) {
   EXPECT_EQ(dw.rows_as_displayed()[0], (std::vector<std::string>{"1", "62.3 %"}));
 }
 
+// Gauges inside grid cells: a bar over a computed field's cell whose width
+// reads another computed field, and bars of the total line, one width over
+// all rows.
+ObjectDef gauge_grid() {
+  return {
+      .name = "d_test_gauge",
+      .columns = {{.name = "used", .type = Type::Number, .header = "Used"},
+                  {.name = "total", .type = Type::Number, .header = "Total"}},
+      .computed = {{.name = "cf_share", .expr = " used /  total ", .header = "Share", .format = "##0.0 % "},
+                   {.name = "compute_4", .expr = " (total - used) /  total", .header = "Free", .format = "##.0 % "},
+                   {.name = "cf_bar", .expr = "''", .header = ""}},
+      .totals = {{{.under = "used", .expr = "sum(used for all)"}, {.under = "cf_bar", .text = ""}}},
+      .bars = {{.name = "r_1", .width = "599*( cf_share )", .frame = 599, .color = 1073741824, .under = "compute_4"},
+               {.name = "r_2", .width = "507*  IF(ISNULL(used), 0,  used / total)", .frame = 507, .color = 8421376,
+                .under = "cf_bar", .outlined = true, .outline_color = 8388608},
+               {.name = "r_3", .width = "507*(sum(used for all)/sum(total for all))", .frame = 507,
+                .color = 8388608, .under = "cf_bar", .outlined = true, .outline_color = 8421376,
+                .band = Band::Summary}},
+  };
+}
+
+TEST(Bars, GaugesInGridCellsAndInTheTotalLine) {
+  DataWindow dw;
+  ASSERT_EQ(dw.set_dataobject(gauge_grid()), 1);
+  ASSERT_TRUE(dw.problems().empty()) << dw.problems()[0];
+  // The total bar over no rows draws nothing.
+  EXPECT_EQ(dw.bar_width(0, "r_3"), 0);
+  dw.append_row({300, 1200});
+  dw.append_row({1500, 1000});   // more than all of it: the bar stops at its frame
+  dw.append_row({Value(), 800}); // no figure: no bar
+  EXPECT_DOUBLE_EQ(dw.bar_width(1, "r_1"), 599 * 0.25);
+  EXPECT_DOUBLE_EQ(dw.bar_width(2, "r_1"), 599);
+  EXPECT_DOUBLE_EQ(dw.bar_width(3, "r_1"), 0);
+  EXPECT_DOUBLE_EQ(dw.bar_width(1, "r_2"), 507 * 0.25);
+  EXPECT_DOUBLE_EQ(dw.bar_width(3, "r_2"), 0);
+  // One width for the total line, whichever row is asked.
+  EXPECT_DOUBLE_EQ(dw.bar_width(0, "r_3"), 507 * (1800.0 / 3000));
+  EXPECT_DOUBLE_EQ(dw.bar_width(2, "r_3"), 507 * (1800.0 / 3000));
+  // The cells keep their text over the bars; a share below zero shows.
+  EXPECT_EQ(dw.rows_as_displayed()[1], (std::vector<std::string>{"1500", "1000", "150.0 % ", "-50.0 % ", ""}));
+  EXPECT_EQ(dw.describe("r_2.brush.color r_2.pen.color r_3.band r_1.band"), "8421376\n8388608\nsummary\ndetail");
+}
+
+TEST(Bars, ProblemsNameABarWithoutACell) {
+  ObjectDef def = gauge_grid();
+  def.bars[0].under = "nothing";
+  def.bars[2].under = "compute_9";
+  const std::vector<std::string> p = DataWindow::check(def);
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_NE(p[0].find("nothing"), std::string::npos);
+  EXPECT_NE(p[1].find("total line"), std::string::npos);
+}
+
 TEST(Bars, AFreeFormShowsItsLinesWithoutTheBarsText) {
   DataWindow dw;
   ASSERT_EQ(dw.set_dataobject(usage_form()), 1);

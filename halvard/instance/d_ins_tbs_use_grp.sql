@@ -1,0 +1,21 @@
+SELECT A.DT,
+       B.DATA_CLS,
+       CASE B.NO WHEN 1 THEN A.USE_SIZE ELSE A.TBS_SIZE END AS TBS_SIZE
+  FROM (-- 하루에 하나, 그날의 마지막 스냅샷
+        SELECT H.DT, H.SAMPLE_DAY, H.TBS_SIZE, H.USE_SIZE,
+               ROW_NUMBER() OVER (PARTITION BY H.SAMPLE_DAY ORDER BY H.SNAP_ID DESC) AS RN
+          FROM (SELECT U.SNAP_ID,
+                       TO_CHAR(TO_DATE(U.RTIME, 'MM/DD/YYYY HH24:MI:SS'), 'MM/DD') AS DT,
+                       TRUNC(TO_DATE(U.RTIME, 'MM/DD/YYYY HH24:MI:SS')) AS SAMPLE_DAY,
+                       TO_DATE(U.RTIME, 'MM/DD/YYYY HH24:MI:SS') AS SAMPLE_TIME,
+                       ROUND(U.TABLESPACE_SIZE * :an_block_size / 1024 / 1024) AS TBS_SIZE,
+                       ROUND(U.TABLESPACE_USEDSIZE * :an_block_size / 1024 / 1024) AS USE_SIZE
+                  FROM DBA_HIST_TBSPC_SPACE_USAGE U
+                 WHERE U.TABLESPACE_ID = :an_tbs_id
+                   AND U.DBID = (SELECT D.DBID FROM V$DATABASE D)) H
+         WHERE H.SAMPLE_TIME BETWEEN SYSDATE - :an_days AND SYSDATE) A
+ CROSS JOIN (SELECT LEVEL AS NO, DECODE(LEVEL, 1, 'Use Size', 'TBS Size') AS DATA_CLS
+               FROM DUAL
+            CONNECT BY LEVEL <= 2) B
+ WHERE A.RN = 1
+ ORDER BY A.SAMPLE_DAY, B.NO
