@@ -190,11 +190,15 @@ double pages_of_day(int first, int last, const std::string& day, std::vector<lon
     }
     grid->settransobject(app::sqlnow);
   }
-  const double t = best_seconds([&] {
-    rows->assign({per.retrieve(day, day, "0000", "2359", 1, 2, 3), tps.retrieve(day, day, "0000", "2359", 1, 2, 3),
-                  seg.retrieve(day, day, "0000", "2359", 1, 2, 3, 20, 1e9, 1e8),
-                  sql.retrieve(day, day, "0000", "2359", 1, 2, 3, 20)});
-  });
+  rows->assign(4, 0);
+  const double t_per = best_seconds([&] { (*rows)[0] = per.retrieve(day, day, "0000", "2359", 1, 2, 3); });
+  const double t_tps = best_seconds([&] { (*rows)[1] = tps.retrieve(day, day, "0000", "2359", 1, 2, 3); });
+  const double t_seg =
+      best_seconds([&] { (*rows)[2] = seg.retrieve(day, day, "0000", "2359", 1, 2, 3, 20, 1e9, 1e8); });
+  const double t_sql = best_seconds([&] { (*rows)[3] = sql.retrieve(day, day, "0000", "2359", 1, 2, 3, 20); });
+  std::printf("  performance %.2f ms, DB time per second %.2f ms, segments %.2f ms, top SQL %.2f ms\n", t_per * 1e3,
+              t_tps * 1e3, t_seg * 1e3, t_sql * 1e3);
+  const double t = t_per + t_tps + t_seg + t_sql;
   app::sqlnow.disconnect();
   return t;
 }
