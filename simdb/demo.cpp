@@ -377,10 +377,10 @@ std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
   write_table_info(out, p->cluster, p->dict, p->sql);
   write_plan_statistics(out);
   write_access_patterns(db);
-  write_summary_history(out, p->cluster);
   write_sql_monitor(out, p->cluster, p->dict, p->sql, p->sessions);
   write_instance_views(out, p->cluster, p->dict);
   write_security_space(out, p->cluster);
+  write_summary_history(out, p->cluster);
   p->cursors = cursor_facts(db);
   return p;
 }

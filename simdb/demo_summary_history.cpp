@@ -9,13 +9,13 @@
 //   each snapshot; the current metric summaries;
 // - the current segment statistics by name, from each instance's counters
 //   (GV$SEGSTAT) and the dictionary's names;
-// - a LOB, a LOB partition and an index of another owner in the repository's
-//   segment list, and block changes and row lock waits of every segment;
+// - the journals' LOB, a LOB partition of the ledger and an index of another
+//   owner in the repository's segment list, and block changes and row lock waits of every segment;
 // - the parameters the summary shows that the instances lacked (instance 2
 //   with bind peeking off), lock and expiry dates of the locked and expired
 //   accounts, two accounts older than the database, public synonyms and a
-//   public database link, table statistics rows (some locked, some stale)
-//   and comments on the busiest tables.
+//   public database link, and table statistics rows (some locked, some
+//   stale).
 
 #include <sqlite3.h>
 
@@ -119,13 +119,12 @@ SELECT S.INST_ID, O.OWNER, O.OBJECT_NAME, O.SUBOBJECT_NAME, 'USERS', S."TS#", S.
   FROM SIM$SEGSTAT S
   JOIN DBA_OBJECTS O ON O.OBJECT_ID = S."OBJ#";
 
--- A LOB of a journal, a LOB partition of the ledger and a reporting user's
--- index on the employees, in the dictionary and the repository's segments.
+-- A LOB partition of the ledger and a reporting user's index on the
+-- employees in the dictionary; with the journals' LOB, in the repository's
+-- segments.
 INSERT INTO DBA_LOBS (OWNER, TABLE_NAME, COLUMN_NAME, SEGMENT_NAME, TABLESPACE_NAME, INDEX_NAME, CHUNK, CACHE,
                       LOGGING, IN_ROW, PARTITIONED, SECUREFILE, SEGMENT_CREATED)
-VALUES ('FIN_CORE', 'JOURNALS', 'NOTE_TEXT', 'SYS_LOB0000091001C00006$$', 'FIN_DATA', 'SYS_IL0000091001C00006$$',
-        8192, 'NO', 'YES', 'YES', 'NO', 'YES', 'YES'),
-       ('FIN_CORE', 'LEDGER_ENTRIES', 'MEMO', 'SYS_LOB0000091002C00009$$', 'FIN_DATA', 'SYS_IL0000091002C00009$$',
+VALUES ('FIN_CORE', 'LEDGER_ENTRIES', 'MEMO', 'SYS_LOB0000091002C00009$$', 'FIN_DATA', 'SYS_IL0000091002C00009$$',
         8192, 'NO', 'YES', 'YES', 'YES', 'YES', 'YES');
 INSERT INTO DBA_INDEXES (OWNER, INDEX_NAME, INDEX_TYPE, TABLE_OWNER, TABLE_NAME, TABLE_TYPE, UNIQUENESS,
                          TABLESPACE_NAME, STATUS, PARTITIONED, VISIBILITY, LOGGING)
@@ -140,8 +139,9 @@ INSERT INTO DBA_HIST_SEG_STAT_OBJ (DBID, "TS#", "OBJ#", "DATAOBJ#", OWNER, OBJEC
                                    TABLESPACE_NAME)
 SELECT D.DBID, 4, X.OBJ, X.OBJ, X.OWNER, X.NAME, X.SUBNAME, X.TYPE, 'USERS'
   FROM "V$DATABASE" D
-  CROSS JOIN (SELECT 91001 AS OBJ, 'FIN_CORE' AS OWNER, 'SYS_LOB0000091001C00006$$' AS NAME, NULL AS SUBNAME,
-                     'LOB' AS TYPE
+  CROSS JOIN (SELECT 91001 AS OBJ, L.OWNER, L.SEGMENT_NAME AS NAME, NULL AS SUBNAME, 'LOB' AS TYPE
+                FROM DBA_LOBS L
+               WHERE L.OWNER = 'FIN_CORE' AND L.TABLE_NAME = 'JOURNALS'
               UNION ALL SELECT 91003, 'FIN_CORE', 'SYS_LOB0000091002C00009$$', 'SYS_LOB_P1', 'LOB PARTITION'
               UNION ALL SELECT 91004, 'RPT_USER', 'EMP_RPT_IX', NULL, 'INDEX') X;
 INSERT INTO SIM$SEGMENT_STATISTICS (INST_ID, OWNER, OBJECT_NAME, SUBOBJECT_NAME, TABLESPACE_NAME, "TS#", "OBJ#",
@@ -206,16 +206,6 @@ SELECT T.OWNER, T.TABLE_NAME, 'TABLE', T.NUM_ROWS, T.BLOCKS, T.SAMPLE_SIZE, T.LA
   FROM DBA_TABLES T
  WHERE T.OWNER NOT IN ('SYS', 'SYSTEM');
 
--- What the busiest tables hold.
-INSERT INTO DBA_TAB_COMMENTS (OWNER, TABLE_NAME, TABLE_TYPE, COMMENTS)
-SELECT X.OWNER, X.NAME, 'TABLE', X.COMMENTS
-  FROM (SELECT 'FIN_CORE' AS OWNER, 'LEDGER_ENTRIES' AS NAME, '원장 전표' AS COMMENTS
-        UNION ALL SELECT 'SALES_APP', 'ORDERS', '주문'
-        UNION ALL SELECT 'FIN_CORE', 'GL_ACCOUNTS', '계정과목'
-        UNION ALL SELECT 'HR_BATCH', 'EMPLOYEES', '사원'
-        UNION ALL SELECT 'FIN_CORE', 'JOURNALS', '분개'
-        UNION ALL SELECT 'SALES_APP', 'ORDER_ITEMS', '주문 품목') X
- WHERE EXISTS (SELECT 1 FROM DBA_TABLES T WHERE T.OWNER = X.OWNER AND T.TABLE_NAME = X.NAME);
 )sql";
   char now_days[32];
   std::snprintf(now_days, sizeof now_days, "%.10f", cluster.now.days());
