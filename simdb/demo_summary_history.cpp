@@ -11,8 +11,7 @@
 //   (GV$SEGSTAT) and the dictionary's names;
 // - the journals' LOB, a LOB partition of the ledger and an index of another
 //   owner in the repository's segment list, and block changes and row lock waits of every segment;
-// - the parameters the summary shows that the instances lacked (instance 2
-//   with bind peeking off), lock and expiry dates of the locked and expired
+// - lock and expiry dates of the locked and expired
 //   accounts, two accounts older than the database, public synonyms and a
 //   public database link, and table statistics rows (some locked, some
 //   stale).
@@ -157,19 +156,6 @@ SELECT I.INST_ID, O.OWNER, O.OBJECT_NAME, O.SUBOBJECT_NAME, 'USERS', 4, O."OBJ#"
               UNION ALL SELECT 'db block changes', 2, 2
               UNION ALL SELECT 'row lock waits', 3, 0.01) N
  WHERE O."OBJ#" BETWEEN 91001 AND 91004;
-
--- The parameters the summary shows that the instances had not set: bind
--- peeking is off on instance 2.
-INSERT INTO "GV$SYSTEM_PARAMETER" (INST_ID, NUM, NAME, TYPE, VALUE, DISPLAY_VALUE, DEFAULT_VALUE, ISDEFAULT)
-SELECT I.INST_ID, P.NUM, P.NAME, P.TYPE, P.VALUE, P.VALUE, P.DEFAULT_VALUE, P.ISDEFAULT
-  FROM "GV$INSTANCE" I
-  CROSS JOIN (SELECT 3012 AS NUM, 'optimizer_features_enable' AS NAME, 2 AS TYPE, '19.1.0' AS VALUE,
-                     '19.1.0' AS DEFAULT_VALUE, 'TRUE' AS ISDEFAULT
-              UNION ALL SELECT 3013, 'optimizer_dynamic_sampling', 3, '2', '2', 'TRUE') P
- WHERE NOT EXISTS (SELECT 1 FROM "GV$SYSTEM_PARAMETER" X WHERE X.INST_ID = I.INST_ID AND X.NAME = P.NAME);
-INSERT INTO "GV$SYSTEM_PARAMETER" (INST_ID, NUM, NAME, TYPE, VALUE, DISPLAY_VALUE, DEFAULT_VALUE, ISDEFAULT)
-SELECT INST_ID, 4001, '_optim_peek_user_binds', 1, 'FALSE', 'FALSE', 'TRUE', 'FALSE'
-  FROM "GV$INSTANCE" WHERE INST_ID = 2;
 
 -- Lock and expiry dates of the accounts that are locked or expired, and two
 -- accounts older than the database.
