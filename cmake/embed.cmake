@@ -15,6 +15,10 @@
 #   each file's name and text as
 #   `inline constexpr std::pair<const char*, const char*> variable[]`.
 #
+# orvex_embed(TARGET target FILES files... LIST header variable BASE folder)
+#   The same, each file named by its path from `folder` ("xl/styles.xml"):
+#   the parts of a file format kept as a tree of text files.
+#
 # The headers are the target's own (its include path); a file name that is
 # no C++ name stops the configuration.
 #
@@ -44,6 +48,9 @@ if(CMAKE_SCRIPT_MODE_FILE AND DEFINED OUT)
     string(APPEND header "#include <utility>\n\ninline constexpr std::pair<const char*, const char*> ${VARIABLE}[] = {\n")
     foreach(f ${FILES})
       get_filename_component(name "${f}" NAME)
+      if(BASE)
+        file(RELATIVE_PATH name "${BASE}" "${f}")
+      endif()
       orvex_literal("${f}" literal)
       string(APPEND header "  {\"${name}\",\n    ${literal}},\n")
     endforeach()
@@ -67,7 +74,7 @@ set(ORVEX_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 set(ORVEX_EMBED_DIR ${CMAKE_BINARY_DIR}/embedded)
 
 function(orvex_embed)
-  cmake_parse_arguments(E "" "TARGET" "FILES;LIST" ${ARGN})
+  cmake_parse_arguments(E "" "TARGET;BASE" "FILES;LIST" ${ARGN})
   if(NOT E_FILES)
     return()
   endif()
@@ -76,7 +83,7 @@ function(orvex_embed)
     list(GET E_LIST 0 rel)
     list(GET E_LIST 1 variable)
     list(SORT E_FILES)
-    _orvex_embed_header(${ORVEX_EMBED_DIR}/${rel} ${variable} 1 "${E_FILES}")
+    _orvex_embed_header(${ORVEX_EMBED_DIR}/${rel} ${variable} 1 "${E_FILES}" "${E_BASE}")
     list(APPEND headers ${ORVEX_EMBED_DIR}/${rel})
   else()
     foreach(f ${E_FILES})
@@ -88,7 +95,7 @@ function(orvex_embed)
         message(FATAL_ERROR "orvex_embed: ${f} gives no C++ name (${variable})")
       endif()
       file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${f})
-      _orvex_embed_header(${ORVEX_EMBED_DIR}/${rel}.h ${variable} 0 "${f}")
+      _orvex_embed_header(${ORVEX_EMBED_DIR}/${rel}.h ${variable} 0 "${f}" "")
       list(APPEND headers ${ORVEX_EMBED_DIR}/${rel}.h)
     endforeach()
   endif()
@@ -96,12 +103,12 @@ function(orvex_embed)
   target_include_directories(${E_TARGET} PRIVATE ${ORVEX_EMBED_DIR})
 endfunction()
 
-function(_orvex_embed_header out variable list files)
+function(_orvex_embed_header out variable list files base)
   file(RELATIVE_PATH shown ${CMAKE_BINARY_DIR} ${out})
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DOUT=${out} "-DFILES=${files}" -DVARIABLE=${variable} -DLIST=${list}
-            -DROOT=${CMAKE_SOURCE_DIR}
+            -DROOT=${CMAKE_SOURCE_DIR} "-DBASE=${base}"
             -P ${ORVEX_EMBED_SCRIPT}
     DEPENDS ${files} ${ORVEX_EMBED_SCRIPT}
     COMMENT "Embedding ${shown}"

@@ -301,6 +301,7 @@ std::unique_ptr<Database> Database::open(const std::string& path, std::optional<
   db->catalog_ = std::make_unique<Catalog>(*db);
   register_oracle_functions(db->db_, db.get());
   register_package_bridge(db->db_, db.get());
+  register_xml_table(db->db_);
   register_sim_functions(db->db_);
   if (fresh) {
     db->init_schema(now);

@@ -1,4 +1,5 @@
-// DBMS_SQLTUNE: REPORT_SQL_MONITOR (sql_monitor_report.cpp), and
+// DBMS_SQLTUNE: REPORT_SQL_MONITOR (sql_monitor_report.cpp), the SQL
+// Tuning Advisor's task routines (sqltune_advisor.cpp), and
 // EXTRACT_BIND, one bind value out of a workload-repository
 // statistics row's BIND_DATA (WRH$_SQLSTAT), by bind position.
 //
@@ -13,6 +14,7 @@
 
 #include "simdb/packages.h"
 #include "simdb/sql_monitor_report.h"
+#include "simdb/sqltune_advisor.h"
 
 namespace orvex::simdb {
 
@@ -84,6 +86,8 @@ Package make() {
                {"VALUE_STRING", ValueType::Text}};
   r.object = extract_bind;
   p.routines = {r, report_sql_monitor_routine()};
+  for (Routine& t : sqltune_advisor_routines()) p.routines.push_back(std::move(t));
+  p.constants = sqltune_constants();
   return p;
 }
 

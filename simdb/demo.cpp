@@ -379,9 +379,11 @@ std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
   write_access_patterns(db);
   write_sql_monitor(out, p->cluster, p->dict, p->sql, p->sessions);
   write_instance_views(out, p->cluster, p->dict);
+  write_sql_tuning(db);
   write_security_space(out, p->cluster);
   write_summary_history(out, p->cluster);
   p->cursors = cursor_facts(db);
+  write_plsql_programs(out, p->cluster, p->dict);
   return p;
 }
 

@@ -64,6 +64,11 @@
 //   stands at the line of its body that GV$SQL's PROGRAM_LINE# names.
 // - DBA_HIST_SQLTEXT for every SQL ID of the shared pools, under the
 //   database's DBID.
+// - SALES_APP.PKG_ORDER_ARCHIVE (demo_plsql.cpp): a package whose statements
+//   have all left the shared pools, its calling block still cached on
+//   instance 1; the repository's hourly figures of PKG_ORDER's inserts, of
+//   PKG_PAYMENT's and of the block calling PKG_ORDER.CREATE_ORDER (PKG_ORDER's
+//   status update has none).
 // - GV$SQL_PLAN_STATISTICS_ALL for every plan line, its statement line
 //   carrying the cursor's executions, buffer gets, reads, time and rows.
 // - Bind captures: GV$SQL_BIND_CAPTURE for every cached cursor with binds,
@@ -100,6 +105,17 @@
 //   each other instance): DONE, DONE (ALL ROWS), one DONE (FIRST N ROWS) and
 //   one DONE (ERROR) (ORA-01013, instance 3); an execution by a session that
 //   has logged off since has a SID no session has now (from 2300).
+// - The instances' own views (demo_instance.cpp): GV$PARAMETER as
+//   GV$SYSTEM_PARAMETER; resource limits whose sessions and processes are
+//   the rows GV$SESSION and GV$PROCESS list; the repository's start-ups
+//   (DBA_HIST_DATABASE_INSTANCE) since the database's creation, each
+//   instance's last the one GV$INSTANCE shows, instance 3 up twice on its
+//   patching day; alert logs with every log switch of GV$LOG_HISTORY, that
+//   restart, and ORA- errors of the running work (older entries with CR LF,
+//   newer with LF); the features the cluster uses, some under the release
+//   before its upgrade; the partitions of the partitioned tables; eight
+//   nights of the automatic statistics job at 22:00 and one run going on
+//   now, with STALE_PERCENT set to 5.
 
 #include <sqlite3.h>
 

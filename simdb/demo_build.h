@@ -536,6 +536,8 @@ void write_table_info(Writer& out, const Cluster& cluster, const Dictionary& dic
 // Segment statistics, sizes, keys, partitioned indexes and full plan hash
 // values, drawn from the rows the other areas wrote; runs after them.
 void write_access_patterns(sqlite3* db);
+// GV$SQL_SHARED_CURSOR and GV$SQL_OPTIMIZER_ENV for every cursor of GV$SQL.
+void write_sql_tuning(sqlite3* db);
 // DBA_HIST_SEG_STAT for the segments write_access_patterns listed, on every
 // snapshot.
 void write_segment_history(sqlite3* db);
@@ -551,6 +553,12 @@ void write_plan_statistics(Writer& out);
 // sessions and the cursors already written.
 void write_sql_monitor(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
                        const std::vector<Session>& sessions);
+
+// What the PL/SQL program sheet looks for beyond the packages' cursors: a
+// package whose statements have left the shared pools while its calling
+// block is still cached (its name holds another package's), and the
+// repository's figures of some of the packages' statements.
+void write_plsql_programs(Writer& out, const Cluster& cluster, const Dictionary& dict);
 
 // The instances' own views: session parameters, resource limits, start-ups,
 // alert logs, feature usage, table partitions and statistics operations.

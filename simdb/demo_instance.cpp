@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,11 +20,7 @@
 namespace orvex::simdb::demo {
 namespace {
 
-std::string two(int v) {
-  char b[12];
-  std::snprintf(b, sizeof b, "%02d", v);
-  return b;
-}
+std::string two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 // The high value of a range partition named after its month or year.
 std::string high_value(const std::string& partition) {

@@ -95,8 +95,9 @@ void Rewriter::prepare_walk(const Block& b, Scope& sc, const std::string& from,
   if (siblings)
     for (const OrderItem& o : *siblings)
       order += (order.empty() ? "ORDER BY " : ", ") + expr(sibling_key(o, b), sc) + order_direction(o);
-  w.source =
-      "SELECT ROW_NUMBER() OVER (" + order + ") AS \"ORA$RN\", " + flat_columns(sc, &w.columns) + " FROM " + from;
+  const std::string flat = flat_columns(sc, &w.columns);
+  w.source = "SELECT ROW_NUMBER() OVER (" + order + ") AS \"ORA$RN\", " + flat + " FROM " + from;
+  w.source_unordered = "SELECT 0 AS \"ORA$RN\", " + flat + " FROM " + from;
 
   w.carried.table = "ORA$CB" + w.id;
   flatten(sc, w.carried.table);
@@ -122,12 +123,26 @@ void Rewriter::prepare_walk(const Block& b, Scope& sc, const std::string& from,
   w.connect = h.connect_by.get();
   std::vector<const Expr*> keys;
   prior_operands(*w.connect, keys);
+  // The key columns of a walk over keys (below): each PRIOR operand a
+  // column of the row, read on the row ("c") and named as flattened.
+  const std::string on_row = quote_name("c") + ".";
+  for (const Expr* k : keys) {
+    const std::string at_root = expr(*k, w.root);
+    if (k->kind == ExprKind::Column && at_root.rfind(on_row, 0) == 0 &&
+        std::find(w.key_columns.begin(), w.key_columns.end(), at_root.substr(on_row.size())) == w.key_columns.end())
+      w.key_columns.push_back(at_root.substr(on_row.size()));
+    else
+      w.plain_keys = false;
+  }
+  if (keys.empty()) w.plain_keys = false;
   for (const Expr* k : keys) {
     w.keys_root += ", " + expr(*k, w.root);
     w.keys_child += ", " + expr(*k, w.child);
     w.keys_leaf += ", " + expr(*k, w.leaf);
   }
 }
+
+std::string Rewriter::cond_text(WalkParts& w) { return expr(*w.connect, w.child); }
 
 std::string Rewriter::walk_from(WalkParts& w) {
   const std::string rows = quote_name("ORA$S" + w.id), walked = quote_name("ORA$H" + w.id);
@@ -142,6 +157,26 @@ std::string Rewriter::walk_from(WalkParts& w) {
     members += ", " + c.member;
   }
   const bool keyed = !w.keys_child.empty();
+  // A set of rows (the block keeps distinct rows and reads nothing of a
+  // row's place in the tree, and each PRIOR operand is a column): a row's
+  // children depend only on its keys, so the walk runs over the distinct
+  // keys reached, each once, and the rows are the roots and the children
+  // of those keys. The walk ends where the keys end, loops included.
+  if (w.distinct_rows && w.plain_keys && carried.columns.empty() && !carried.leaf && !carried.cycle &&
+      !w.step_walk.level_read && !w.result_walk.level_read) {
+    const std::string keyed_rows = quote_name("ORA$K" + w.id);
+    std::string key_list, key_names;
+    for (const std::string& k : w.key_columns) {
+      key_list += (key_list.empty() ? "" : ", ") + quote_name("c") + "." + k;
+      key_names += (key_names.empty() ? "" : ", ") + k;
+    }
+    const std::string roots = " FROM " + rows + " AS \"c\"" + (w.start.empty() ? "" : " WHERE " + w.start);
+    const std::string children = " FROM " + keyed_rows + " AS \"p\" JOIN " + rows + " AS \"c\" ON " + cond_text(w);
+    return "(WITH RECURSIVE " + rows + " AS NOT MATERIALIZED (" + w.source_unordered + "), " + keyed_rows + "(" +
+           key_names + ") AS (SELECT " + key_list + roots + " UNION SELECT " + key_list + children + "), " + walked +
+           "(" + columns + ") AS (SELECT \"c\".*, 1, NULL, ''" + roots + " UNION ALL SELECT \"c\".*, 1, NULL, ''" +
+           children + ") SELECT \"h\".* FROM " + walked + " AS \"h\") AS " + quote_name(carried.table);
+  }
   const std::string anchor = "SELECT \"c\".*, 1, " +
                              (keyed ? "\"ORA$CB_KEY\"(NULL" + w.keys_root + ")" : std::string("NULL")) +
                              ", printf('%08X', \"c\".\"ORA$RN\")" + anchors + " FROM " + rows + " AS \"c\"" +
@@ -196,7 +231,10 @@ std::string Rewriter::walk_form(const Expr& e, const Scope& sc, SqlType& t) {
       }
   if (pseudo) {
     t = SqlType::Number;
-    if (e.text == "LEVEL") return w->level;
+    if (e.text == "LEVEL") {
+      if (w->mode != Walk::Root) w->level_read = true;
+      return w->level;
+    }
     const bool leaf = e.text == "CONNECT_BY_ISLEAF";
     if (!leaf && !w->nocycle) raise(30930, "NOCYCLE keyword is required with CONNECT_BY_ISCYCLE pseudo column");
     if (w->mode != Walk::Result) raise(976, kNotAllowed);

@@ -35,6 +35,14 @@ struct Source {
   // Flattened: the block reads the source's columns from one derived table
   // (the scope's `flat_table`), each named "SQL_ALIAS.COLUMN".
   bool flat = false;
+  // The SQLite name of each of `cols` where it differs (XMLTABLE's columns
+  // are the generic columns of one table function); empty: the same names.
+  std::vector<std::string> sql_cols;
+  std::string sql_column(const std::string& name) const {
+    for (std::size_t i = 0; i < cols.size() && i < sql_cols.size(); ++i)
+      if (iequal(cols[i].name, name)) return sql_cols[i];
+    return name;
+  }
 };
 
 inline std::string flat_name(const Source& src, const ColumnType& c) { return src.sql_alias + "." + c.name; }
@@ -51,6 +59,7 @@ struct Walk {
   std::string parent;  // Step: the parent row's table
   bool nocycle = false;
   Carried* carried = nullptr;  // Result: the columns the walk carries
+  mutable bool level_read = false;  // LEVEL was read where it is not 1
 };
 
 struct Scope {
@@ -95,6 +104,13 @@ struct WalkParts {
   std::string keys_root, keys_child, keys_leaf;
   const Expr* connect = nullptr;
   bool nocycle = false;
+  // The block keeps distinct rows and reads nothing of a row's place in the
+  // tree: the walk visits each row once, whatever the paths to it.
+  bool distinct_rows = false;
+  // Each PRIOR operand is a column of the row: their flattened names.
+  bool plain_keys = true;
+  std::vector<std::string> key_columns;
+  std::string source_unordered;  // the flattened FROM, unnumbered
   WalkParts() = default;
   WalkParts(const WalkParts&) = delete;
   WalkParts& operator=(const WalkParts&) = delete;
@@ -155,6 +171,7 @@ class Rewriter {
   void prepare_walk(const Block& b, Scope& sc, const std::string& from, const std::vector<OrderItem>* siblings,
                     WalkParts& w);
   std::string walk_from(WalkParts& w);
+  std::string cond_text(WalkParts& w);
   std::string walk_form(const Expr& e, const Scope& sc, SqlType& t);
 
   Catalog& cat_;

@@ -96,7 +96,7 @@ struct SelectItem {
 };
 
 struct FromItem {
-  enum Kind { Table, Subquery, TableFunction, Join } kind = Table;
+  enum Kind { Table, Subquery, TableFunction, Join, XmlTable } kind = Table;
   Name table;                 // Table: [owner.]name
   QueryP query;               // Subquery
   ExprP function;             // TableFunction: the call inside TABLE(...)
@@ -106,6 +106,15 @@ struct FromItem {
   std::string join;           // "JOIN", "LEFT JOIN", "RIGHT JOIN", "FULL JOIN", "CROSS JOIN", "NATURAL JOIN"
   ExprP on;
   std::vector<std::string> using_columns;
+  // XmlTable: XMLTABLE('path' PASSING [XMLTYPE(]document[)] COLUMNS name
+  // type PATH 'path', ...); each column's name, text width and path.
+  std::string xml_path;
+  ExprP xml_document;
+  struct XmlColumn {
+    std::string name;
+    std::string path;
+  };
+  std::vector<XmlColumn> xml_columns;
 };
 
 // START WITH ... CONNECT BY [NOCYCLE] ... of a hierarchical query block.

@@ -585,7 +585,45 @@ std::string Parser::table_alias() {
 std::unique_ptr<FromItem> Parser::from_primary() {
   auto f = std::make_unique<FromItem>();
   if (at_keyword("LATERAL")) unsupported("LATERAL inline view");
-  if (at_keyword("TABLE") && at_op("(", 1)) {
+  if (at_keyword("XMLTABLE") && at_op("(", 1)) {
+    next();
+    next();
+    f->kind = FromItem::XmlTable;
+    if (at_keyword("XMLNAMESPACES")) unsupported("XMLTABLE with XMLNAMESPACES");
+    if (peek().kind != Tok::String) unsupported("XMLTABLE without a literal path");
+    f->xml_path = next().text;
+    expect_keyword("PASSING");
+    f->xml_document = expression();
+    if (f->xml_document->kind == ExprKind::Function && f->xml_document->name.parts.size() == 1 &&
+        f->xml_document->name.parts[0] == "XMLTYPE" && f->xml_document->args.size() == 1)
+      f->xml_document = std::move(f->xml_document->args[0]);
+    if (accept_keyword("AS")) identifier();
+    expect_keyword("COLUMNS");
+    do {
+      FromItem::XmlColumn c;
+      c.name = identifier();
+      if (at_keyword("FOR")) unsupported("XMLTABLE column FOR ORDINALITY");
+      if (peek().kind != Tok::Ident) fail(902, "invalid datatype");
+      const std::string type = next().text;
+      if (type != "VARCHAR2" && type != "VARCHAR" && type != "CHAR" && type != "CLOB")
+        unsupported("XMLTABLE column of type " + type);
+      if (accept_op("(")) {
+        next();
+        if (at_keyword("CHAR") || at_keyword("BYTE")) next();
+        expect_op(")");
+      }
+      c.path = ".";
+      if (accept_keyword("PATH")) {
+        if (peek().kind != Tok::String) unsupported("XMLTABLE column without a literal path");
+        c.path = next().text;
+      }
+      if (at_keyword("DEFAULT")) unsupported("XMLTABLE column DEFAULT");
+      f->xml_columns.push_back(std::move(c));
+    } while (accept_op(","));
+    if (f->xml_columns.size() > 16) unsupported("XMLTABLE with more than 16 columns");
+    expect_op(")");
+    f->alias = table_alias();
+  } else if (at_keyword("TABLE") && at_op("(", 1)) {
     next();
     next();
     f->kind = FromItem::TableFunction;

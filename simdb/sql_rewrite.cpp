@@ -353,6 +353,7 @@ std::string Rewriter::column(const Expr& e, const Scope& sc, SqlType& t) {
         if (!c) continue;
         if (!src.flat) {
           t = c->type;
+          if (!src.sql_cols.empty()) return quote_name(src.sql_alias) + "." + quote_name(src.sql_column(n.parts[0]));
           return qualify_ ? quote_name(src.sql_alias) + "." + quote_name(n.parts[0]) : quote_name(n.parts[0]);
         }
         if (owner) raise(918, "column ambiguously defined");
@@ -373,6 +374,10 @@ std::string Rewriter::column(const Expr& e, const Scope& sc, SqlType& t) {
           return flat(*s, src, *c);
         }
         t = c ? c->type : SqlType::Unknown;
+        if (!src.sql_cols.empty()) {
+          if (!c) raise(904, "\"" + n.parts[0] + "\".\"" + n.parts[1] + "\": invalid identifier");
+          return quote_name(src.sql_alias) + "." + quote_name(src.sql_column(n.parts[1]));
+        }
         return quote_name(n.parts[0]) + "." + quote_name(n.parts[1]);
       }
     if (const Value* v = find_constant(n.dotted())) {
@@ -864,12 +869,21 @@ std::string Rewriter::expr(const Expr& e, const Scope& sc, SqlType& t) {
           out += (i > 1 ? ", " : "") + expr(row, sc);
         }
       } else {
+        // A list bound to one name counts by its elements, as Oracle sees
+        // them once the list is spread into the statement.
+        std::size_t values = 0;
         for (std::size_t i = 1; i < e.args.size(); ++i) {
           SqlType et = SqlType::Unknown;
           const Expr& item = *e.args[i];
           out += (i > 1 ? ", " : "") +
                  (item.kind == ExprKind::Bind ? bind(item, et, true) : expr(item, sc, et));
+          std::size_t n = 1;
+          if (item.kind == ExprKind::Bind)
+            for (const BindShape& shape : shapes_)
+              if (iequal(shape.name, item.text) && shape.kind == BindKind::TextList) n = shape.count;
+          values += n;
         }
+        if (values > 1000) raise(1795, "maximum number of expressions in a list is 1000");
       }
       return out + "))";
     }
@@ -1026,6 +1040,23 @@ std::string Rewriter::from_item(const FromItem& f, Scope& sc, const Block& b) {
       out += " AS " + quote_name(src.sql_alias);
       break;
     }
+    case FromItem::XmlTable: {
+      // ORA$XMLTABLE(document, path, column paths...): a row per node the
+      // path selects, in document order; its columns C1, C2, ... stand for
+      // the declared ones. Arguments may read the tables before it.
+      out = "\"ORA$XMLTABLE\"(" + expr(*f.xml_document, sc) + ", " + quote_literal(f.xml_path);
+      for (std::size_t i = 0; i < f.xml_columns.size(); ++i) {
+        out += ", " + quote_literal(f.xml_columns[i].path);
+        src.cols.push_back({f.xml_columns[i].name, SqlType::Text});
+        src.sql_cols.push_back("C" + std::to_string(i + 1));
+      }
+      out += ")";
+      src.known = true;
+      src.alias = f.alias;
+      src.sql_alias = f.alias.empty() ? next_name("ORA$V") : f.alias;
+      out += " AS " + quote_name(src.sql_alias);
+      break;
+    }
     case FromItem::Join: {
       out = from_item(*f.left, sc, b) + " " + f.join + " " + from_item(*f.right, sc, b);
       if (f.on) out += " ON " + expr(*f.on, sc);
@@ -1063,7 +1094,7 @@ std::string Rewriter::star(const Expr& e, const Scope& sc, const BlockOpts& opts
     if (all || src.alias == e.name.parts.back()) picked.push_back(&src);
   bool spell = false;  // name each column instead of leaving `*` to SQLite
   for (const Source* src : picked) {
-    spell = spell || src->flat;
+    spell = spell || src->flat || !src->sql_cols.empty();
     for (const ColumnType& c : src->cols) spell = spell || (opts.fetch && c.type == SqlType::Interval);
   }
   if (!spell) {
@@ -1074,7 +1105,7 @@ std::string Rewriter::star(const Expr& e, const Scope& sc, const BlockOpts& opts
   for (const Source* src : picked)
     for (const ColumnType& c : src->cols) {
       std::string text = src->flat ? quote_name(sc.flat_table) + "." + quote_name(flat_name(*src, c))
-                                   : quote_name(src->sql_alias) + "." + quote_name(c.name);
+                                   : quote_name(src->sql_alias) + "." + quote_name(src->sql_column(c.name));
       ColumnType col = c;
       if (opts.fetch && c.type == SqlType::Interval) {
         text = as_text(text, c.type);
@@ -1194,6 +1225,7 @@ QueryOut Rewriter::block(const Block& b, const Scope* outer, const std::vector<O
   // The walk's rows come in its depth-first order unless the block sorts or groups them.
   std::string natural;
   if (walk) {
+    walk->distinct_rows = b.distinct && !b.hierarchy->nocycle && !limit && sc.rownum.empty() && !siblings;
     from = walk_from(*walk);
     if (!grouped) natural = " ORDER BY " + quote_name(walk->carried.table) + ".\"ORA$ORD\"";
   }
@@ -1209,7 +1241,7 @@ QueryOut Rewriter::block(const Block& b, const Scope* outer, const std::vector<O
     if (sorted) {
       Scope result;
       result.outer = outer;
-      result.sources.push_back({"", out.cols, true, "", false});
+      result.sources.push_back({"", out.cols, true, "", false, {}});
       sql = "SELECT * FROM (" + sql + n + ") ORDER BY " + order_by(*order, result);
     } else {
       sql += n;
@@ -1300,7 +1332,7 @@ QueryOut Rewriter::query(const Query& q, const Scope* outer, const BlockOpts& op
       if (!q.order.empty()) {
         Scope result;
         result.outer = outer;
-        result.sources.push_back({"", out.cols, true, "", false});
+        result.sources.push_back({"", out.cols, true, "", false, {}});
         out.sql += " ORDER BY " + order_by(q.order, result);
       }
     }
@@ -1329,7 +1361,7 @@ QueryOut Rewriter::query(const Query& q, const Scope* outer, const BlockOpts& op
     if (!q.order.empty()) {
       Scope result;
       result.outer = outer;
-      result.sources.push_back({"", out.cols, true, "", false});
+      result.sources.push_back({"", out.cols, true, "", false, {}});
       out.sql += " ORDER BY " + order_by(q.order, result);
     }
   }

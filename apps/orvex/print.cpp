@@ -50,10 +50,12 @@ void print_graph(const dw::DataWindow& grid, std::ostream& out) {
   print_fields(head, out);
   std::vector<std::string> names{"category"};
   for (const std::string& s : g.series) names.push_back(g.series.size() == 1 && s.empty() ? "value" : s);
+  if (!g.slice_labels.empty()) names.push_back("label");
   print_fields(names, out);
   for (std::size_t c = 0; c < g.categories.size(); ++c) {
     std::vector<std::string> line{one_line(g.categories[c])};
     for (const auto& series : g.values) line.push_back(field_text(series[c]));
+    if (c < g.slice_labels.size()) line.push_back(g.slice_labels[c]);
     print_fields(line, out);
   }
 }

@@ -138,6 +138,12 @@ void cmd_button(Script& s, const Args& a) {
     return;
   }
   const long row = row_of(g, a[1]);
+  // A button of a summary band below the rows is pressed for a row too.
+  if (g.button_shown(0, a[2])) {
+    if (!g.usable()) throw ScriptError(g.path() + " is not shown or not enabled");
+    done(g.user_click_button(row, a[2]), g);
+    return;
+  }
   shows(g, a[2], "button");
   if (!g.button_shown(row, a[2])) throw ScriptError(a[2] + " is not shown in row " + a[1] + " of " + g.path());
   done(g.user_click_button(row, a[2]), g);

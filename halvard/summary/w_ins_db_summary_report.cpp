@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "halvard/summary/w_ins_db_summary_report_startup.sql.h"
+#include "halvard/summary/workbook_export.h"
 #include "host/app/functions.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
@@ -264,8 +265,12 @@ void w_ins_db_summary_report::rb_hist_clicked() {
   em_to_tm.set_text("23:59");
 }
 
-// The workbook export of six pages runs here.
-void w_ins_db_summary_report::cb_report_clicked() {}
+// The workbook export of six pages (workbook_export.h).
+void w_ins_db_summary_report::cb_report_clicked() {
+  export_summary_workbook({rt::deref(idw_ins, "idw_ins"), rt::deref(idw_per, "idw_per"), rt::deref(idw_tps, "idw_tps"),
+                           rt::deref(idw_obj, "idw_obj"), rt::deref(idw_seg, "idw_seg"), rt::deref(idw_sql, "idw_sql")},
+                          hpb_stat);
+}
 
 ORVEX_WINDOW(w_ins_db_summary_report)
 

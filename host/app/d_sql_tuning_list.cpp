@@ -17,9 +17,9 @@ dw::ObjectDef definition() {
   return {
       .name = "d_sql_tuning_list",
       .sql = d_sql_tuning_list_sql,
-      .columns = {{.name = "sql_uid", .header = "SQL UID"},
+      .columns = {{.name = "sql_uid", .header = "SQL UID", .display_only = true},
                   {.name = "sql_name", .header = "SQL Name"},
-                  {.name = "sql_id", .header = "SQL_ID"},
+                  {.name = "sql_id", .header = "SQL_ID", .display_only = true},
                   {.name = "sql_status", .header = "SQL\rStatus", .codes = dw::code_table(kTuningStatusCodes)},
                   {.name = "sort_order", .type = Type::Number, .header = "Sort\rOrder", .format = "#,###",
                    .align = Align::Right},

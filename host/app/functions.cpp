@@ -79,6 +79,12 @@ void open_sql_text(const Value& sql_id, const std::string& source, const Value& 
   rt::runtime().open_with_parm("w_com_showtext", Value(source));
 }
 
+void f_com_showtext(const Value& text) {
+  f_com_parm_init();
+  gst_parm.str.set(1, text.to_string());
+  rt::runtime().open_with_parm("w_com_showtext", Value("TEXT"));
+}
+
 void open_table_access(const Value& owner, const Value& table_name) {
   f_com_parm_init();
   gst_parm.str.set(1, owner.to_string());

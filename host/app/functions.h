@@ -53,6 +53,9 @@ void open_mon_sql(std::int64_t inst_id, std::int64_t sid);
 // the data class in str 1 and 2 and, for "HIST", the snapshot id as a
 // whole number in num 1 (a snapshot id past 32767 intact).
 void open_sql_advisor(const Value& sql_id, const Value& data_cls, const Value& snap_id);
+// The text viewer on a text the caller holds (a stored file's content): the
+// text in str 1, the source "TEXT" as the window's parameter.
+void f_com_showtext(const Value& text);
 
 // The table information view for a database object given by owner, name
 // and type. The first five characters of the type decide: a "TABLE" (a

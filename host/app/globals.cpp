@@ -86,6 +86,12 @@ std::filesystem::path app_path(std::string_view part_path) {
   while (!rest.empty()) {
     const std::size_t cut = rest.find('\\');
     const std::string_view part = rest.substr(0, cut);
+    // A doubled "\" is one separator, as in a Windows path: the sheets join
+    // "\report\" to root_file_path, which ends with one already.
+    if (part.empty() && cut != std::string_view::npos) {
+      rest.remove_prefix(cut + 1);
+      continue;
+    }
     if (part.empty()) reject(part, "is empty");
     if (part == "." || part == ".." || part.find('/') != std::string_view::npos ||
         part.find('\0') != std::string_view::npos)
@@ -103,6 +109,16 @@ std::filesystem::path app_file(std::string_view folder_path, std::string_view na
   std::string path(folder_path);
   if (!path.empty() && path.back() != '\\') path += '\\';
   return app_path(path + std::string(name));
+}
+
+}  // namespace orvex::app
+
+namespace orvex::app {
+
+Value node_count() {
+  double n = 0;
+  if (!rt::parse_number(gs_node_count, n)) return Value();
+  return rt::Long(Value(n));
 }
 
 }  // namespace orvex::app

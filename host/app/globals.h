@@ -29,6 +29,9 @@ extern std::string root_file_path;
 extern std::string gs_db_section;
 // The number of instances of the connected database, as text.
 extern std::string gs_node_count;
+// gs_node_count as the whole number it holds, converted here once for every
+// sheet; null when it holds none.
+Value node_count();
 // The schema that owner pick lists start with: the session's schema at
 // connect.
 extern std::string gs_default_owner;
@@ -61,9 +64,11 @@ std::filesystem::path root_directory();
 
 // Maps a path built the way the sheets build it (root_file_path + "report\"
 // + name, or a path relative to the folder, "report\x.txt") to the file
-// system. Every part between "\" must stay in its folder: "", ".", "..", a
-// "/" or a NUL in a part is rejected (a trailing "\" names the folder
-// itself). Throws rt::RuntimeError (25015, failed call) naming the part.
+// system. Every part between "\" must stay in its folder: ".", "..", a "/"
+// or a NUL in a part is rejected; a doubled "\" is one separator, as in a
+// Windows path (root_file_path + "\report\x" names report/x), and a
+// trailing "\" names the folder itself. Throws rt::RuntimeError (25015,
+// failed call) naming the part.
 std::filesystem::path app_path(std::string_view part_path);
 // A file of a folder built the same way (root_file_path + "tuning\..\"),
 // named by `name`, which must stay one name inside that folder: a "\" in it

@@ -4,6 +4,8 @@
 //
 //   [Option]
 //   SQL_TUNING=Y      the SQL tuning worksheet is shown (gb_sql_tuning)
+//   SHOW_SEGMENT_SIZE=Y  sheets that can sum data and segment sizes do so
+//                     from the start (gb_show_segment_size)
 //   CODE_PAGE=CP949   the ANSI code page that "ANSI" files are written in
 //                     (rt::set_ansi_code_page), by its iconv name
 //

@@ -54,6 +54,10 @@ bool shell_open(std::string_view path_text, std::string* reason) {
     if (reason) *reason = e.what();
     return false;
   }
+  return shell_open_file(file, reason);
+}
+
+bool shell_open_file(const std::filesystem::path& file, std::string* reason) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
     if (reason) *reason = "there is no such file";

@@ -4,6 +4,7 @@
 // WAYLAND_DISPLAY set); without one the call is only recorded. Either way
 // the runtime records "shell_open: <path>" among its host calls.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ namespace orvex::app {
 // mapped by app_path). False with the reason in `reason` when the name
 // leaves its folder, the file does not exist or the opener fails.
 bool shell_open(std::string_view path_text, std::string* reason = nullptr);
+// The same for a file of the file system (what another program, such as the
+// spreadsheet program, hands to the desktop).
+bool shell_open_file(const std::filesystem::path& file, std::string* reason = nullptr);
 
 // `f_com_openweb`: opens an address in the web browser through the same
 // opener. A "file://" address followed by a path the sheets build

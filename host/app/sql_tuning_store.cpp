@@ -124,7 +124,7 @@ bool record_file_name(const std::string& name) {
 // The worksheet folder in the file system, made when missing; nullopt with
 // the reason when its path is no folder of the application's or cannot be
 // made.
-std::optional<fs::path> worksheet_folder(std::string* reason) {
+std::optional<fs::path> worksheet_folder(std::string* reason, bool make = true) {
   fs::path dir;
   try {
     dir = app_path(tuning_sql_folder_text());
@@ -132,6 +132,8 @@ std::optional<fs::path> worksheet_folder(std::string* reason) {
     if (reason) *reason = e.what();
     return std::nullopt;
   }
+  // A read needs no folder: a missing one holds no record.
+  if (!make) return dir;
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) {
@@ -159,6 +161,40 @@ std::optional<TuningRecord> read_record(const fs::path& dir, const std::string& 
   return parse_tuning_record(*text, file_name);
 }
 
+// The folder's records in SQL UID order, read once and kept while the
+// folder stays as it was: the store replaces a record by renaming a new
+// file into place, which changes the folder's modification time, and it
+// drops the copy itself whenever it writes, so a look-up by SQL ID (the
+// top-SQL lists ask for one field of many statements in a row) reads the
+// files once rather than once per call.
+struct RecordIndex {
+  fs::path dir;
+  fs::file_time_type stamp{};
+  bool valid = false;
+  std::vector<TuningRecord> records;
+};
+
+RecordIndex& record_index() {
+  static RecordIndex index;
+  return index;
+}
+
+void forget_records() { record_index().valid = false; }
+
+const std::vector<TuningRecord>& all_records(const fs::path& dir) {
+  RecordIndex& x = record_index();
+  std::error_code ec;
+  const fs::file_time_type stamp = fs::last_write_time(dir, ec);
+  if (x.valid && !ec && x.dir == dir && x.stamp == stamp) return x.records;
+  x.records.clear();
+  for (const std::string& name : record_files(dir))
+    if (std::optional<TuningRecord> r = read_record(dir, name)) x.records.push_back(std::move(*r));
+  x.dir = dir;
+  x.stamp = stamp;
+  x.valid = !ec;
+  return x.records;
+}
+
 // The record of a key: by its file for a SQL UID, else the first record
 // (by SQL UID) whose SQL_ID is the key.
 std::optional<TuningRecord> find_record(const fs::path& dir, const Value& key) {
@@ -166,10 +202,8 @@ std::optional<TuningRecord> find_record(const fs::path& dir, const Value& key) {
   if (k.empty()) return std::nullopt;
   if (uid_form(k)) return read_record(dir, k + kExtension);
   const std::size_t sql_id = field_index("SQL_ID");
-  for (const std::string& name : record_files(dir)) {
-    std::optional<TuningRecord> r = read_record(dir, name);
-    if (r && (*r)[sql_id].to_string() == k) return r;
-  }
+  for (const TuningRecord& r : all_records(dir))
+    if (r[sql_id].to_string() == k) return r;
   return std::nullopt;
 }
 
@@ -233,8 +267,11 @@ TuningRecord parse_tuning_record(std::string_view text, std::string_view file_na
 }
 
 int f_com_tun_sql_get(const Value& key, uo_datawindow& grid, long row) {
-  const std::optional<fs::path> dir = worksheet_folder(nullptr);
+  const std::optional<fs::path> dir = worksheet_folder(nullptr, false);
   const std::optional<TuningRecord> found = dir ? find_record(*dir, key) : std::nullopt;
+  // A load that starts again at row 1 starts from an empty grid: rows left
+  // from an earlier load, filtered out or deleted, never come back with it.
+  if (row == 1) grid.reset();
   put_row(grid, row, found ? *found : new_record());
   return found ? 1 : dir ? 0 : -1;
 }
@@ -268,6 +305,7 @@ int f_com_tun_sql_set(const Value& key, uo_datawindow& grid, long row) {
   }
   record[kUid] = Value(uid);
   const fs::path file = *dir / (uid + kExtension);
+  forget_records();
   if (!rt::write_text_file(file, tuning_record_text(record), rt::TextEncoding::Utf8, &reason))
     return store_failed("The SQL tuning worksheet record \"" + tuning_sql_folder_text() + uid + kExtension +
                         "\" cannot be written: " + reason + ".");
@@ -276,7 +314,7 @@ int f_com_tun_sql_set(const Value& key, uo_datawindow& grid, long row) {
 }
 
 Value f_com_tun_sql_get_value(const Value& sql_id, const Value& item) {
-  const std::optional<fs::path> dir = worksheet_folder(nullptr);
+  const std::optional<fs::path> dir = worksheet_folder(nullptr, false);
   if (!dir || sql_id.to_string().empty() || uid_form(sql_id.to_string())) return Value();
   const std::optional<TuningRecord> r = find_record(*dir, sql_id);
   const std::size_t i = field_index(rt::upper(item.to_string()));

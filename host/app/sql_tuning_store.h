@@ -39,12 +39,15 @@ extern const char* const kTuningCollectTypes;
 std::string tuning_sql_folder_text();
 
 // Loads the record named by `key` into row `row` of the grid (rows are
-// inserted up to it when the grid holds fewer), filling every column. The key
+// inserted up to it when the grid holds fewer), filling every column. A get
+// for row 1 first empties the grid (every buffer), so a load of rows 1, 2,
+// ... shows exactly the records found. The key
 // is a SQL UID when it has the record files' form ("SQL" and three more
 // characters), else a SQL ID, whose record is the first by SQL UID that holds
 // it. 1 when found; otherwise the row holds a new record (status "Collect",
 // collect type "Extract", sort order 90000, every other field null) and the
-// result is 0, or -1 when the worksheet folder cannot be made or read.
+// result is 0, or -1 when the worksheet folder's path is refused. A get makes
+// no folder: a missing one holds no record.
 int f_com_tun_sql_get(const Value& key, uo_datawindow& grid, long row);
 
 // Stores row `row` of the grid as the record of `key` (a SQL UID or a SQL

@@ -7,10 +7,15 @@
 // in order. Cancel, or closing it, leaves the string parameter empty and
 // the record untouched.
 //
-// Kinds: "METRICNAME" (d_com_search_metricname: name, id, unit) and
-// "TABLENAME" (d_com_search_tablename: the tables of the owner given as the
-// filter whose name contains the text: name, owner, rows, last analyzed).
-// Another kind opens nothing.
+// Kinds: "METRICNAME" (d_com_search_metricname: name, id, unit),
+// "PROGRAMNAME" (d_com_search_programname: the stored programs whose
+// "OWNER.NAME" begins with the text, or, with the filter kProgramNamesBare,
+// whose name or "OWNER.NAME" does, named by their bare name: name, object
+// id, type, owner), "TABLENAME" (d_com_search_tablename: the tables of the
+// owner given as the filter whose name contains the text: name, owner,
+// rows, last analyzed), "USERNAME" (d_com_search_username: the users) and
+// "PRIVILEGE" (d_com_search_privilege: the system privileges granted), by
+// name. Another kind opens nothing.
 
 #include <string>
 #include <vector>
@@ -50,6 +55,9 @@ class w_com_search : public rt::Window, public Chooser {
 
 // The DataWindow object of a kind's list; empty for a kind without one.
 std::string search_object(const std::string& kind);
+
+// The program list's filter that names its entries by their bare name.
+inline constexpr const char* kProgramNamesBare = "NAME";
 
 // Opens the list of a kind on a text (and, for a kind that takes one, a
 // filter) and returns once it has closed.

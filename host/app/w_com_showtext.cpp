@@ -127,7 +127,10 @@ void w_com_showtext::open() {
     set_title("SQL Text - " + is_arg1);
   else if (is_source == "DBA_SOURCE" || is_source == "GET_DDL")
     set_title((is_source == "GET_DDL" ? "DDL - " : "Source - ") + is_arg1 + "." + is_arg2 + " (" + is_arg3 + ")");
-  const Value text = showtext_text(is_source, is_arg1, is_arg2, is_arg3);
+  else if (is_source == "TEXT")
+    set_title("Text");
+  // A text handed over whole is shown as it is.
+  const Value text = is_source == "TEXT" ? Value(is_arg1) : showtext_text(is_source, is_arg1, is_arg2, is_arg3);
   st_title.set_text(title());
   mle_text.set_text(text.to_string());
 }

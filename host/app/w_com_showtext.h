@@ -8,6 +8,7 @@
 //   "GET_DDL": the DDL of the object owner, name, type in str 1 to 3 through
 //     DBMS_METADATA.GET_DDL, else built from the dictionary (DBA_SOURCE for
 //     a program, DBA_TAB_COLUMNS for a table).
+//   "TEXT": the text in gst_parm.str 1 itself (f_com_showtext).
 // The text shows in the multi-line edit `mle_text`; the title says what it is.
 // The window reads the record in `open` and clears it.
 

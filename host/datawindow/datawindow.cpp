@@ -189,6 +189,12 @@ int DataWindow::set_dataobject(const ObjectDef& def) {
   current_column_ = 0;
   edit_.reset();
   compile_definition();
+  for (const std::vector<std::string>& stored : def_.data) {
+    std::vector<Value> values(stored.begin(), stored.end());
+    if (append_row(std::move(values)) < 0)
+      problems_.push_back(def_.name + ": a stored row has " + std::to_string(stored.size()) + " values for " +
+                          std::to_string(def_.columns.size()) + " columns");
+  }
   return 1;
 }
 
@@ -254,19 +260,24 @@ void DataWindow::compile_definition() {
   }
   for (const Computed& f : def_.computed) note_name(f.name, "computed field");
   for (const Button& b : def_.buttons) note_name(b.name, "button");
-  for (const TotalLine& line : def_.totals)
-    for (const TotalCell& cell : line) {
-      if (!cell.name.empty()) note_name(cell.name, "total cell");
-      if (!cell.button.empty()) note_name(cell.button, "button");
-    }
+  for (const auto* lines : {&def_.totals, &def_.undrawn_totals})
+    for (const TotalLine& line : *lines)
+      for (const TotalCell& cell : line) {
+        if (!cell.name.empty()) note_name(cell.name, "total cell");
+        if (!cell.button.empty()) note_name(cell.button, "button");
+      }
   for (const Bar& b : def_.bars) note_name(b.name, "bar");
 
   // Fields are named before any expression is compiled, so that fields can
   // refer to each other.
   for (const Computed& f : def_.computed) fields_.push_back(Field{f.name, {}, f.band});
-  std::vector<std::vector<int>> cell_fields(def_.totals.size());
-  for (std::size_t l = 0; l < def_.totals.size(); ++l)
-    for (const TotalCell& cell : def_.totals[l]) {
+  // The drawn lines, then the undrawn ones, whose cells are compiled alike.
+  std::vector<const TotalLine*> lines;
+  for (const TotalLine& line : def_.totals) lines.push_back(&line);
+  for (const TotalLine& line : def_.undrawn_totals) lines.push_back(&line);
+  std::vector<std::vector<int>> cell_fields(lines.size());
+  for (std::size_t l = 0; l < lines.size(); ++l)
+    for (const TotalCell& cell : *lines[l]) {
       int field = -1;
       if (!trim_blanks(cell.expr).empty()) {
         field = static_cast<int>(fields_.size());
@@ -334,10 +345,10 @@ void DataWindow::compile_definition() {
   }
 
   // Total lines.
-  for (std::size_t l = 0; l < def_.totals.size(); ++l) {
+  for (std::size_t l = 0; l < lines.size(); ++l) {
     std::vector<Cell> cells;
-    for (std::size_t c = 0; c < def_.totals[l].size(); ++c) {
-      const TotalCell& tc = def_.totals[l][c];
+    for (std::size_t c = 0; c < lines[l]->size(); ++c) {
+      const TotalCell& tc = (*lines[l])[c];
       const std::string where = obj + ": total line " + std::to_string(l + 1) + " under " + tc.under;
       const Item* under = item_named(tc.under);
       if (!under || std::find(layout_.begin(), layout_.end(), static_cast<int>(under - items_.data())) == layout_.end())
@@ -352,7 +363,8 @@ void DataWindow::compile_definition() {
       cell.color_expr = compile(tc.color, where + ".color");
       cells.push_back(std::move(cell));
     }
-    totals_.push_back(std::move(cells));
+    // An undrawn line keeps its fields (compiled above) and nothing else.
+    if (l < def_.totals.size()) totals_.push_back(std::move(cells));
   }
 
   for (const std::string& name : def_.suppress) {
@@ -1296,7 +1308,7 @@ const DataWindow::Cell* DataWindow::total_button(std::string_view name) const {
 
 bool DataWindow::button_shown(long row, std::string_view name) const {
   if (const Cell* cell = total_button(name))
-    return row == 0 && visible_in(cell->visible_expr, primary_rows(), rowcount() > 0 ? 1 : 0);
+    return row >= 0 && row <= rowcount() && visible_in(cell->visible_expr, primary_rows(), rowcount() > 0 ? 1 : 0);
   const Item* it = item_named(name);
   if (!it || it->kind != ItemKind::Button || row < 1 || row > rowcount()) return false;
   return visible_in(it->visible_expr, primary_rows(), row);
@@ -1309,7 +1321,7 @@ GraphData DataWindow::graph_data(std::string_view name) const {
   const Graph& def = def_.graphs[g];
   const GraphExprs& ge = graph_exprs_[g];
   GraphData out{def.name,         def.type,         def.title, def.category_label, def.series_label,
-                def.values_label, def.values_format, {},        {},                 {}};
+                def.values_label, def.values_format, {},        {},                 {},   {}};
 
   const std::vector<Row>& rows = data_->primary;
   const GridRows all = primary_rows();
@@ -1345,6 +1357,22 @@ GraphData DataWindow::graph_data(std::string_view name) const {
       vals.push_back(eval(ge.values, GridRows(*this, members), 1));
     }
     out.values.push_back(std::move(vals));
+  }
+  if (!def.slice_value_format.empty() && !out.values.empty()) {
+    double whole = 0;
+    for (const Value& v : out.values[0])
+      if (v.is_number()) whole += v.as_number();
+    for (std::size_t c = 0; c < out.categories.size(); ++c) {
+      const Value& v = out.values[0][c];
+      if (!v.is_number()) {
+        out.slice_labels.push_back(out.categories[c] + " : ");
+        continue;
+      }
+      std::string share;
+      if (whole != 0) share = format_value(Value(v.as_number() / whole), "0.0%");
+      out.slice_labels.push_back(out.categories[c] + " : " + format_value(v, def.slice_value_format) +
+                                 def.slice_value_unit + " (" + share + ")");
+    }
   }
   return out;
 }
@@ -1403,8 +1431,8 @@ bool DataWindow::click_button(long row, std::string_view button) {
   if (const Cell* cell = total_button(button)) {
     if (!button_shown(row, button)) return false;
     const std::string name = cell->button;
-    if (on_clicked) on_clicked(0, name);
-    if (on_buttonclicked) on_buttonclicked(0, name);
+    if (on_clicked) on_clicked(row, name);
+    if (on_buttonclicked) on_buttonclicked(row, name);
     return true;
   }
   const Item* it = item_named(button);

@@ -90,6 +90,10 @@ struct GraphData {
   std::vector<std::string> categories;
   std::vector<std::string> series;          // one "" when the graph has no series
   std::vector<std::vector<Value>> values;   // [series][category]; null where no row
+  // A pie's label of each category when its graph asks for them (else
+  // none): "category : value unit (share)"; the share is of the sum of
+  // every slice's value, empty for a null value.
+  std::vector<std::string> slice_labels;
 };
 
 struct Row {

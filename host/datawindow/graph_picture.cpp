@@ -193,16 +193,40 @@ PictureLayout render(const GraphData& g, int width, int height, cairo_t* cr) {
 
   if (pie) {
     const double cx = kMargin + (right - kMargin) / 2, cy = top + (H - kMargin - top) / 2;
-    const double r = std::max(10.0, std::min(right - kMargin, H - kMargin - top) / 2 - 8);
+    // Room around the circle for the slice labels.
+    double label_w = 0, label_h = 0;
+    for (const std::string& l : g.slice_labels) {
+      const Writer::Size s = text.measure(l);
+      label_w = std::max(label_w, s.w);
+      label_h = std::max(label_h, s.h);
+    }
+    const double room_w = label_w > 0 ? 2 * (label_w + 8) : 0, room_h = label_h > 0 ? 2 * (label_h + 8) : 0;
+    const double r = std::max(10.0, std::min(right - kMargin - room_w, H - kMargin - top - room_h) / 2 - 8);
     out.plot_x = cx - r;
     out.plot_y = cy - r;
     out.plot_width = out.plot_height = 2 * r;
     double total = 0;
     for (std::size_t c = 0; c < n_cat; ++c)
       if (n_ser > 0 && has_number(g.values[0][c]) && g.values[0][c].as_number() > 0) total += g.values[0][c].as_number();
+    // A slice's label stands outside the circle at the middle of its arc.
+    auto slice_label = [&](std::size_t c, double mid) {
+      if (c >= g.slice_labels.size()) return;
+      const std::string& label = g.slice_labels[c];
+      const Writer::Size s = text.measure(label);
+      const double lx = cx + std::cos(mid) * (r + 6), ly = cy + std::sin(mid) * (r + 6);
+      const double x = std::clamp(std::cos(mid) >= 0 ? lx : lx - s.w, 2.0, std::max(2.0, W - 2 - s.w));
+      const double y = std::clamp(ly - s.h / 2, 2.0, std::max(2.0, H - 2 - s.h));
+      text.draw(label, x, y);
+    };
     double angle = -M_PI / 2;
-    for (std::size_t c = 0; c < n_cat && total > 0; ++c) {
-      if (!has_number(g.values[0][c]) || g.values[0][c].as_number() <= 0) continue;
+    for (std::size_t c = 0; c < n_cat; ++c) {
+      if (!has_number(g.values[0][c])) continue;
+      if (g.values[0][c].as_number() <= 0 || total <= 0) {
+        // Nothing to fill: the slice has no arc, only its label.
+        out.marks.push_back({0, c, cx, cy, 0, 0});
+        slice_label(c, angle);
+        continue;
+      }
       const double share = g.values[0][c].as_number() / total;
       const double next = angle + share * 2 * M_PI;
       const Rgb& col = colour(c);
@@ -219,8 +243,10 @@ PictureLayout render(const GraphData& g, int width, int height, cairo_t* cr) {
         const std::string pct = format_value(Value(share), "0.0%");
         const Writer::Size s = text.measure(pct);
         const double mid = (angle + next) / 2;
-        text.draw(pct, cx + std::cos(mid) * r * 0.65 - s.w / 2, cy + std::sin(mid) * r * 0.65 - s.h / 2);
+        if (g.slice_labels.empty())
+          text.draw(pct, cx + std::cos(mid) * r * 0.65 - s.w / 2, cy + std::sin(mid) * r * 0.65 - s.h / 2);
       }
+      slice_label(c, (angle + next) / 2);
       angle = next;
     }
     return out;

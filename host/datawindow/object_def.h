@@ -109,7 +109,9 @@ struct Button {
 // the grid shows, or a button. A named cell with an expression is also a
 // summary computed field that describe and expressions can address. A
 // button cell is drawn once, below the rows, as its name in brackets, and is
-// clicked as row 0, whether the grid holds rows or not.
+// clicked as row 0, whether the grid holds rows or not, or for a row the
+// grid holds (a summary band that follows its one row), which buttonclicked
+// then receives.
 struct TotalCell {
   std::string under{};
   std::string name{};
@@ -138,6 +140,11 @@ struct Graph {
   std::string series_label{};
   std::string values_label{};
   std::string values_format{};
+  // A pie's slice labels: when a format is given, each slice is labelled
+  // "category : " + its value in that format + the unit + " (" + its share
+  // of the whole in "0.0%" + ")", as "SGA : 6,400Mb (64.6%)".
+  std::string slice_value_format{};
+  std::string slice_value_unit{};
 };
 
 // How an object presents its rows: a grid (a line per row under the column
@@ -197,6 +204,15 @@ struct ObjectDef {
   std::vector<Bar> bars{};
   // Free form: the lines each row shows, top to bottom.
   std::vector<FormLine> form{};
+  // The lines of a band of zero height (a footer that holds fields but is
+  // not drawn): their named cells are fields that expressions and describe
+  // reach; no total line shows them and their buttons cannot be clicked.
+  std::vector<TotalLine> undrawn_totals{};
+  // Rows stored in the definition, each its values in select order as
+  // texts ("1600.00" for a number): the grid holds them from the moment the
+  // object is set until a script resets the grid or a retrieval replaces
+  // them.
+  std::vector<std::vector<std::string>> data{};
 };
 
 // The registry of DataWindow objects by name (names are not case-sensitive).

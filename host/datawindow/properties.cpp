@@ -198,14 +198,15 @@ std::string DataWindow::describe_one(std::string_view p) const {
       if (prop == "format") return f.format.empty() ? "[general]" : f.format;
       return kBad;
     }
-  for (const TotalLine& line : def_.totals)
-    for (const TotalCell& cell : line)
-      if (!cell.name.empty() && same_name(cell.name, object)) {
-        if (prop == "text" && cell.expr.empty()) return cell.text;
-        if (prop == "expression" && !cell.expr.empty()) return cell.expr;
-        if (prop == "format") return cell.format.empty() ? "[general]" : cell.format;
-        return kBad;
-      }
+  for (const auto* lines : {&def_.totals, &def_.undrawn_totals})
+    for (const TotalLine& line : *lines)
+      for (const TotalCell& cell : line)
+        if (!cell.name.empty() && same_name(cell.name, object)) {
+          if (prop == "text" && cell.expr.empty()) return cell.text;
+          if (prop == "expression" && !cell.expr.empty()) return cell.expr;
+          if (prop == "format") return cell.format.empty() ? "[general]" : cell.format;
+          return kBad;
+        }
   return kBad;
 }
 

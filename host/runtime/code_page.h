@@ -35,3 +35,17 @@ std::string with_character_references(std::string_view utf8);
 bool write_ansi_text_file(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);
 
 }  // namespace orvex::rt
+
+namespace orvex::rt {
+
+// The text of a file as UTF-8, its encoding told by its byte-order mark
+// (UTF-16LE or UTF-8); a file without one is read in the ANSI code page.
+// Nullopt with the reason when the file cannot be read or the code page is
+// unknown; a byte the code page does not map becomes U+FFFD.
+std::optional<std::string> read_text_file_by_mark(const std::filesystem::path& path, std::string* error = nullptr);
+
+// ANSI bytes as UTF-8 (a byte sequence the code page does not map becomes
+// U+FFFD); nullopt when iconv does not know the code page.
+std::optional<std::string> from_ansi(std::string_view bytes, std::string* error = nullptr);
+
+}  // namespace orvex::rt

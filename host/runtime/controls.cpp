@@ -556,6 +556,7 @@ void DatePicker::add_properties(Properties& out) const {
 }
 
 ProgressBar& ProgressBar::set_position(long p) {
+  positions_set_.push_back(p);
   position_ = std::clamp(p, min_, max_);
   return *this;
 }

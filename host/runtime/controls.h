@@ -18,6 +18,7 @@
 // functions are virtual.
 
 #include <optional>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -455,6 +456,12 @@ class ListControl : public Control {
   long delete_item(long index);  // the number of items left, -1 for a bad index
   void reset();
   long total_items() const { return static_cast<long>(items_.size()); }
+  // Replaces the items with the names of the files in the folder of
+  // `pattern` whose names match its last part ("?" one character, "*" any
+  // run; letter case ignored), in file-name order. Type 0 lists ordinary
+  // files; adding 16 lists the sub-folders too, each as "[name]". The item
+  // count, or -1 when the folder cannot be read (the list is then empty).
+  long dirlist(const std::filesystem::path& pattern, unsigned type);
   std::string item(long index) const;  // "" outside the list
   const std::vector<std::string>& items() const { return items_; }
   // The first item from `start` + 1 on equal to the text (`select_item`) or
@@ -541,6 +548,9 @@ class ProgressBar : public Control {
   explicit ProgressBar(std::string name) : Control("hprogressbar", std::move(name)) {}
   long position() const { return position_; }
   ProgressBar& set_position(long p);
+  // Every position a script set, as it asked for it (before it was kept
+  // within the range), in order.
+  const std::vector<long>& positions_set() const { return positions_set_; }
   long min_position() const { return min_; }
   long max_position() const { return max_; }
   ProgressBar& set_range(long min, long max);
@@ -554,6 +564,7 @@ class ProgressBar : public Control {
 
  private:
   long position_ = 0, min_ = 0, max_ = 100, step_ = 10;
+  std::vector<long> positions_set_;
 };
 
 class Tab;

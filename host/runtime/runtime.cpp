@@ -6,6 +6,8 @@
 #include <ctime>
 #include <limits>
 
+#include "host/runtime/oleobject.h"
+
 namespace orvex::rt {
 
 namespace {
@@ -101,6 +103,7 @@ void Runtime::reset() {
   host_calls_.clear();
   opened_.clear();
   errors_.clear();
+  reset_automation();
 }
 
 // --- window classes and opening ---------------------------------------------

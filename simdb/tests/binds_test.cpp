@@ -55,6 +55,33 @@ TEST_F(Binds, TextListExpandsIntoOneValuePerElement) {
   EXPECT_THROW(db->query("SELECT ID FROM B WHERE NAME = :names", {Bind::text_list("names", {Value("a")})}), OraError);
 }
 
+TEST_F(Binds, ATextListCountsByItsElementsInTheInListLimit) {
+  const auto names = [](int n) {
+    std::vector<Value> out;
+    for (int i = 0; i < n; ++i) out.emplace_back(i == 0 ? std::string("a") : "n" + std::to_string(i));
+    return out;
+  };
+  const auto count = [&](const std::string& list, int n, int* code) {
+    try {
+      const auto r = rows_of(*db, "SELECT COUNT(*) FROM B WHERE NAME IN (" + list + ")",
+                             {Bind::text_list("names", names(n))});
+      *code = 0;
+      return r;
+    } catch (const OraError& e) {
+      *code = e.code();
+      return std::vector<std::string>{};
+    }
+  };
+  int code = -1;
+  EXPECT_THAT(count(":names", 1000, &code), ElementsAre("1"));
+  EXPECT_EQ(code, 0);
+  EXPECT_THAT(count(":names, 'c'", 999, &code), ElementsAre("2"));
+  count(":names", 1001, &code);
+  EXPECT_EQ(code, 1795);
+  count(":names, 'c'", 1000, &code);
+  EXPECT_EQ(code, 1795);
+}
+
 TEST_F(Binds, BoundTextIsDataNeverSql) {
   const std::string evil = "x'; DELETE FROM B; --";
   EXPECT_THAT(rows_of(*db, "SELECT COUNT(*) FROM B WHERE NAME = :n", {Bind::text("n", Value(evil))}), ElementsAre("0"));

@@ -218,7 +218,7 @@ TEST_F(DemoTableInfo, ProgramsHaveTheirSourceWithTheCursorsAtTheirLines) {
       "(SELECT OWNER, OBJECT_NAME, OBJECT_TYPE FROM DBA_OBJECTS WHERE OBJECT_TYPE IN ('PACKAGE', 'PACKAGE "
       "BODY', "
       "'PROCEDURE', 'FUNCTION') AND OWNER NOT IN ('SYS', 'SYSTEM')) O";
-  EXPECT_EQ(number("SELECT COUNT(*) FROM " + programs), 12);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM " + programs), 14);
   EXPECT_EQ(
       number(
           "SELECT COUNT(*) FROM " + programs +

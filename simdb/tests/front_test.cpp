@@ -202,7 +202,7 @@ TEST_F(Front, ConstructsOutsideTheListFailNamingThem) {
       {"BEGIN LOOP NULL; END LOOP; END;", "LOOP"},
       {"BEGIN IF 1 = 1 THEN NULL; END IF; END;", "IF"},
       {"SELECT CURRENT_DATE FROM DUAL", "CURRENT_DATE"},
-      {"SELECT X.H FROM XMLTABLE('/a' PASSING XMLTYPE('<a/>') COLUMNS H VARCHAR2(9) PATH '.') X", "XMLTABLE"},
+      {"SELECT X.N FROM XMLTABLE('/a' PASSING XMLTYPE('<a/>') COLUMNS N FOR ORDINALITY) X", "XMLTABLE"},
   };
   for (const auto& [sql, name] : cases) {
     std::string text;

@@ -145,6 +145,30 @@ TEST_F(Hierarchical, ALoopFailsUnlessNocycle) {
               ElementsAre("a|0", "e|0"));
 }
 
+TEST_F(Hierarchical, ADistinctWalkReadsEachKeyOnceAndGivesTheSameRows) {
+  // A diamond: 20 reports to both 2 and 3 (two rows), and 21 to 20, so the
+  // tree walk reaches 20 and 21 twice; DISTINCT keeps them once, walked
+  // over the keys reached rather than over every path.
+  exec("INSERT INTO EMP VALUES (20, 2, 'f', 'D80'), (20, 3, 'f', 'D80'), (21, 20, 'g', 'D80')");
+  EXPECT_THAT(rows("SELECT NAME FROM EMP START WITH BOSS IS NULL CONNECT BY PRIOR ID = BOSS"),
+              ElementsAre("king", "b", "c", "d", "f", "g", "a", "e", "f", "g"));
+  EXPECT_THAT(rows("SELECT DISTINCT NAME FROM EMP WHERE DEPT = 'D80' START WITH BOSS IS NULL "
+                   "CONNECT BY PRIOR ID = BOSS ORDER BY NAME"),
+              ElementsAre("a", "b", "d", "e", "f", "g"));
+  // Rows that share a key are each reached.
+  EXPECT_THAT(rows("SELECT DISTINCT ID, BOSS FROM EMP START WITH ID = 2 CONNECT BY PRIOR ID = BOSS ORDER BY 1, 2"),
+              ElementsAre("2|1", "4|2", "5|2", "20|2", "21|20"));
+  // A block that reads LEVEL walks every path, as before.
+  EXPECT_THAT(rows("SELECT DISTINCT NAME, LEVEL FROM EMP START WITH ID = 1 CONNECT BY PRIOR ID = BOSS "
+                   "ORDER BY 2, 1"),
+              ElementsAre("king|1", "a|2", "b|2", "c|3", "d|3", "e|3", "f|3", "g|4"));
+  // Over keys, a loop in the data ends the walk where its keys end: the
+  // rows reached come back once, without ORA-01436.
+  exec("INSERT INTO EMP VALUES (10, 11, 'x', 'D80'), (11, 10, 'y', 'D80')");
+  EXPECT_THAT(rows("SELECT DISTINCT NAME FROM EMP START WITH ID = 10 CONNECT BY PRIOR ID = BOSS ORDER BY 1"),
+              ElementsAre("x", "y"));
+}
+
 TEST_F(Hierarchical, WithoutPriorNoRowIsALoop) {
   // As `FROM DUAL CONNECT BY LEVEL <= n` does on one row: each of two rows
   // has both as children, level by level.

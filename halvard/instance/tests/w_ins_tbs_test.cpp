@@ -176,6 +176,20 @@ TEST_F(TablespaceSheet, ListShowsFilesMetricsAndSegmentsWithColoursBarsAndTotals
   EXPECT_DOUBLE_EQ(w.dw_base.bar_width(0, "r_4"), 507 * (1310.0 / 2250));
 }
 
+TEST_F(TablespaceSheet, FilesOfNoSizeLeaveTheSegmentRateEmptyAndTheListWhole) {
+  // Dividing by the files' size of 0 would fail the whole list.
+  tablespace("ZERO", "PERMANENT", 7);
+  data_file("ZERO", 5, 0);
+  segment("APP", "T", "TABLE", "ZERO", 1);
+  tablespace("APP", "PERMANENT", 8);
+  data_file("APP", 6, 10);
+  w_ins_tbs& w = open();
+  query();
+  EXPECT_THAT(values(w.dw_base, {"tablespace_name", "file_size", "use_size_seg", "use_rate_seg"}, "|"),
+              ElementsAre("APP|10||", "ZERO|0|1|"));
+  EXPECT_THAT(message_texts(), IsEmpty());
+}
+
 TEST_F(TablespaceSheet, FourOrdersKeepKindsAndSystemNamesApartAndCountNullsAsZero) {
   tablespace("B_DATA", "PERMANENT", 7);
   metrics("B_DATA", 10, 100, 10);

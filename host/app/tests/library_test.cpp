@@ -85,7 +85,11 @@ TEST_F(Library, AppPathsStayInTheApplicationFolder) {
   EXPECT_EQ(app_path(root_file_path + "report\\awr_1.html"), "/tmp/orvex-root/report/awr_1.html");
   EXPECT_EQ(app_path(root_file_path + "tuning\\" + "sim" + "\\SQL\\"), "/tmp/orvex-root/tuning/sim/SQL");
   EXPECT_EQ(app_path("help\\template.xlsx"), "/tmp/orvex-root/help/template.xlsx");
-  for (const std::string& bad : std::vector<std::string>{"report\\..\\..\\etc\\passwd", "report\\a/b.txt", "tuning\\\\x", "..",
+  // A doubled separator is one, as a Windows path takes it.
+  EXPECT_EQ(app_path(root_file_path + "\\report\\x.xlsx"), "/tmp/orvex-root/report/x.xlsx");
+  EXPECT_EQ(app_path(root_file_path + "tuning\\\\x"), "/tmp/orvex-root/tuning/x");
+  for (const std::string& bad : std::vector<std::string>{"report\\..\\..\\etc\\passwd", "report\\a/b.txt",
+                                "\\..\\x", "report\\\\..\\x", "..",
                                 "report\\.\\x", std::string("report\\a\0b", 10)})
     EXPECT_THROW(app_path(root_file_path + bad), rt::RuntimeError) << bad;
 }

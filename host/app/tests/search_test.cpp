@@ -100,6 +100,35 @@ TEST_F(Search, ProgramsByOwnerAndNamePrefixHandBackTheObjectId) {
   EXPECT_EQ(gst_parm.str.value(2), Value("11"));
 }
 
+TEST_F(Search, ProgramsByBareNameAreFoundByNameOrOwnerAndName) {
+  for (const auto& [owner, name, type, id] : std::vector<std::tuple<const char*, const char*, const char*, int>>{
+           {"APP", "PKG_ORDER", "PACKAGE", 10}, {"APP", "PKG_ORDER", "PACKAGE BODY", 11},
+           {"APP", "PKG_ORDERS_T", "TABLE", 12}, {"OPS", "PKG_ORDER_LOG", "PROCEDURE", 13}})
+    insert("DBA_OBJECTS", {{"OWNER", owner}, {"OBJECT_NAME", name}, {"OBJECT_TYPE", type}, {"OBJECT_ID", id}});
+  for (const auto& [text, offered] : std::vector<std::pair<const char*, std::vector<std::string>>>{
+           {"pkg_ord", {"PKG_ORDER", "PKG_ORDER_LOG"}}, {"ops.pkg", {"PKG_ORDER_LOG"}}, {"ORDER", {}}}) {
+    std::vector<std::string> seen;
+    rt::runtime().set_modal_handler("w_com_search", [&](rt::Window& w) {
+      auto& list = dynamic_cast<w_com_search&>(w);
+      seen = list.entries();
+      if (!seen.empty()) {
+        EXPECT_TRUE(list.choose(seen.back()));
+      } else {
+        list.cb_cancel.user_click();
+      }
+    });
+    f_com_parm_init();
+    rt::runtime().user_action([&] { f_com_search("PROGRAMNAME", text, "", ProgramNames::Bare); });
+    EXPECT_EQ(seen, offered) << text;
+    if (offered.empty()) continue;
+    EXPECT_EQ(rt::runtime().message().string_parm, "PKG_ORDER_LOG");
+    EXPECT_EQ(gst_parm.str.value(1), Value("PKG_ORDER_LOG"));
+    EXPECT_EQ(gst_parm.str.value(2), Value("13"));
+    EXPECT_EQ(gst_parm.str.value(3), Value("PROCEDURE"));
+    EXPECT_EQ(gst_parm.str.value(4), Value("OPS"));
+  }
+}
+
 TEST_F(Search, AKindWithoutAListOpensNothing) {
   bool opened = false;
   rt::runtime().set_modal_handler("w_com_search", [&](rt::Window&) { opened = true; });

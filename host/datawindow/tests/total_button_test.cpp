@@ -1,5 +1,6 @@
 // A button in a total line: drawn once below the rows, clicked as row 0,
-// also when the grid holds no rows.
+// also when the grid holds no rows, or for a row the grid holds (a summary
+// band after its row), never for one it does not hold.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ ObjectDef panel() {
                       {.under = "count_all", .name = "total", .expr = "sum(count_all for all)"}}}};
 }
 
-TEST(TotalButton, IsDrawnOnceAndClickedAsRowZeroWithOrWithoutRows) {
+TEST(TotalButton, IsDrawnOnceAndClickedAsRowZeroWithOrWithoutRowsOrForARowHeld) {
   DataWindow dw;
   ASSERT_EQ(dw.set_dataobject(panel()), 1) << (dw.problems().empty() ? "" : dw.problems()[0]);
   std::vector<std::string> events;
@@ -25,11 +26,15 @@ TEST(TotalButton, IsDrawnOnceAndClickedAsRowZeroWithOrWithoutRows) {
   EXPECT_EQ(dw.total_lines(), (std::vector<std::vector<std::string>>{{"[b_close]", "0"}}));
   EXPECT_TRUE(dw.button_shown(0, "b_close"));
   EXPECT_TRUE(dw.click_button(0, "b_close"));
-  dw.append_row({Value("A"), Value(2)});
-  EXPECT_FALSE(dw.button_shown(1, "b_close"));  // not a row's button
+  EXPECT_FALSE(dw.button_shown(1, "b_close"));  // no row 1 yet
   EXPECT_FALSE(dw.click_button(1, "b_close"));
+  dw.append_row({Value("A"), Value(2)});
+  EXPECT_TRUE(dw.button_shown(1, "b_close"));
+  EXPECT_TRUE(dw.click_button(1, "b_close"));
+  EXPECT_FALSE(dw.click_button(2, "b_close"));
   EXPECT_TRUE(dw.click_button(0, "b_close"));
-  EXPECT_EQ(events, (std::vector<std::string>{"0 b_close", "0 b_close"}));
+  EXPECT_EQ(dw.total_lines(), (std::vector<std::vector<std::string>>{{"[b_close]", "2"}}));
+  EXPECT_EQ(events, (std::vector<std::string>{"0 b_close", "1 b_close", "0 b_close"}));
 
   ObjectDef both = panel();
   both.totals[0][0].text = "x";

@@ -278,6 +278,8 @@ TEST(ProgressBarPosition, StaysWithinTheRange) {
   EXPECT_EQ(hpb.position(), 40);
   hpb.set_position(35);
   EXPECT_EQ(hpb.stepit(), 40);
+  // What scripts asked for is kept as they asked for it.
+  EXPECT_EQ(hpb.positions_set(), (std::vector<long>{50, 150, -5, 100, 35, 45}));
 }
 
 TEST_F(RuntimeTest, SelectTextCountsCharactersAndCopyFillsTheClipboard) {

@@ -1,0 +1,11 @@
+SELECT /* 통계 작업 이력: 기간, 포함/제외 작업명 */
+       O.OPERATION,
+       O.TARGET,
+       CAST(O.START_TIME AS DATE) AS START_TIME,
+       CAST(O.END_TIME AS DATE) AS END_TIME,
+       (CAST(O.END_TIME AS DATE) - CAST(O.START_TIME AS DATE)) * 24 * 60 * 60 AS ELAP_SEC
+  FROM DBA_OPTSTAT_OPERATIONS O
+ WHERE CAST(O.START_TIME AS DATE) BETWEEN :adt_fr_tm AND :adt_to_tm
+   AND (:as_inc_oper IS NULL OR UPPER(O.OPERATION) LIKE '%' || UPPER(:as_inc_oper) || '%')
+   AND (:as_exc_oper IS NULL OR UPPER(O.OPERATION) NOT LIKE '%' || UPPER(:as_exc_oper) || '%')
+ ORDER BY O.START_TIME DESC, O.END_TIME DESC

@@ -1,0 +1,13 @@
+SELECT TASK_NAME,
+       OWNER,
+       DESCRIPTION,
+       EXECUTION_TYPE,
+       CREATED,
+       LAST_MODIFIED,
+       EXECUTION_START,
+       EXECUTION_END,
+       STATUS
+  FROM DBA_ADVISOR_TASKS
+ WHERE ADVISOR_NAME = 'SQL Tuning Advisor'
+   AND TASK_NAME LIKE 'TUNTASK_' || :as_sql_id || '_' || DECODE(:as_data_type, 'NOW', 'SQL', 'HIST', 'AWR', '___')
+ ORDER BY TASK_NAME
