@@ -381,9 +381,9 @@ std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
   write_instance_views(out, p->cluster, p->dict);
   write_sql_tuning(db);
   write_security_space(out, p->cluster);
-  write_summary_history(out, p->cluster);
   p->cursors = cursor_facts(db);
   write_plsql_programs(out, p->cluster, p->dict);
+  write_summary_history(out, p->cluster);
   return p;
 }
 
