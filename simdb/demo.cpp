@@ -373,6 +373,7 @@ std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
   write_binds(out, p->sql);
   write_privileges(out);
   write_data_files(out);
+  write_sysaux(out, p->cluster);
   write_scheduler(out, p->cluster);
   write_table_info(out, p->cluster, p->dict, p->sql);
   write_plan_statistics(out);

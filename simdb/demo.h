@@ -86,6 +86,10 @@
 //   a month of history. SYSTEM holds CREATE JOB through DBA.
 // - DBA_DATA_FILES: files 1 to 16, the applications' in 5 to 14, the files
 //   the sessions and the history wait on.
+// - SYSAUX (demo_awr.cpp): the segments of eight occupants (8,416 MB in its
+//   12 GB file) and GV$SYSAUX_OCCUPANTS agreeing with them on every
+//   instance, SM/AWR the largest (6,144 MB); the repository's settings
+//   (DBA_HIST_WR_CONTROL) an hour and eight days, Top-N SQL DEFAULT.
 // - Resources: 32 CPUs and 64 GB per node (GV$OSSTAT); the PGA statistics
 //   near the sum of the processes' PGA, each process's memory by category;
 //   the system metrics of group 2 (60-second samples, the last hour) and

@@ -565,6 +565,10 @@ void write_plsql_programs(Writer& out, const Cluster& cluster, const Dictionary&
 // After the parameters, sessions, redo and table statistics.
 void write_instance_views(Writer& out, const Cluster& cluster, const Dictionary& dict);
 
+// The SYSAUX tablespace's segments and occupants (DBA_SEGMENTS,
+// GV$SYSAUX_OCCUPANTS), in agreement.
+void write_sysaux(Writer& out, const Cluster& cluster);
+
 // Object grants and roles of roles; the tablespaces with their temp files,
 // usage metrics and history, from the data files, segments, work areas and
 // snapshots already written (so it runs after them).

@@ -190,11 +190,13 @@ void write_tablespaces(Writer& out, const Cluster& cluster) {
 }
 
 // Segments in the tablespaces of their tables and indexes (partitions in
-// their owner's default tablespace, SYS's and SYSTEM's in SYSTEM); the undo
+// their owner's default tablespace, SYS's and SYSTEM's in SYSTEM, SYSAUX's
+// occupants where they were written); the undo
 // segments of each instance; the journals' LOB; the temporary segments of
 // the sorts that spill now; then the metrics and their history.
 constexpr const char* kSpace = R"sql(
 UPDATE DBA_SEGMENTS SET TABLESPACE_NAME = COALESCE(
+    CASE WHEN TABLESPACE_NAME = 'SYSAUX' THEN 'SYSAUX' END,
     CASE WHEN OWNER IN ('SYS', 'SYSTEM') THEN 'SYSTEM' END,
     CASE WHEN SEGMENT_TYPE = 'TABLE' THEN
       (SELECT T.TABLESPACE_NAME FROM DBA_TABLES T

@@ -22,8 +22,9 @@ const dw::Registrar d_ins_manual_awr_seg{{
     .name = "d_ins_manual_awr_seg",
     .sql = d_ins_manual_awr_seg_sql,
     .columns = {{.name = "begin_time", .type = Type::DateTime, .header = "Begin Time",
-                 .format = "[shortdate] [time]"},
-                {.name = "end_time", .type = Type::DateTime, .header = "End Time", .format = "[shortdate] [time]"},
+                 .format = "[shortdate] [time]", .align = Align::Center},
+                {.name = "end_time", .type = Type::DateTime, .header = "End Time", .format = "[shortdate] [time]",
+                 .align = Align::Center},
                 {.name = "owner", .header = "Owner", .format = "[general]"},
                 {.name = "object_name", .header = "Object Name", .format = "[general]"},
                 {.name = "object_type", .header = "Object Type", .format = "[general]"},
@@ -39,7 +40,7 @@ const dw::Registrar d_ins_manual_awr_seg{{
                "chng_delta", "lock_delta", "lgio_total", "psio_total", "chng_total", "lock_total"},
     .suppress = {"begin_time", "end_time", "owner", "object_name", "object_type"},
     .totals = {{{.under = "object_name", .name = "compute_1", .expr = "RowCount()", .format = "#,##0",
-                 .align = Align::Right}}},
+                 .align = Align::Center}}},
 }};
 
 }  // namespace

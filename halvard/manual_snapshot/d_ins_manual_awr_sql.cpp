@@ -52,7 +52,8 @@ const dw::Registrar d_ins_manual_awr_sql{{
                 counter("apwt_total", "Apwt Total"),
                 counter("clwt_total", "Clwt Total"),
                 counter("ccwt_total", "Ccwt Total"),
-                {.name = "plan_hash_value", .type = Type::Number, .header = "Plan Hash Value", .format = "[general]"},
+                {.name = "plan_hash_value", .type = Type::Number, .header = "Plan Hash Value", .format = "[general]",
+                 .align = Align::Right},
                 stamp("first_load_time", "First Load Time"),
                 stamp("last_active_time", "Last Active Time"),
                 {.name = "schema_name", .header = "Schema Name", .format = "[general]"},
@@ -68,7 +69,7 @@ const dw::Registrar d_ins_manual_awr_sql{{
                "time_total", "cpu_total", "iowt_total", "apwt_total", "clwt_total", "ccwt_total"},
     .suppress = {"begin_time", "end_time", "sql_id", "sql_text"},
     .totals = {{{.under = "sql_id", .name = "compute_1", .expr = "RowCount()", .format = "#,##0 ",
-                 .align = Align::Right}}},
+                 .align = Align::Center}}},
 }};
 
 }  // namespace

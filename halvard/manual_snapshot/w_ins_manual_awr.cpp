@@ -1,15 +1,19 @@
 #include "halvard/manual_snapshot/w_ins_manual_awr.h"
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 
+#include "halvard/manual_snapshot/export_file_stem.h"
 #include "halvard/manual_snapshot/w_ins_manual_awr_interval.sql.h"
+#include "host/app/f_com_saveasexcel2.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
 #include "host/app/query.h"
 #include "host/datawindow/row_index.h"
 #include "host/runtime/errors.h"
+#include "host/runtime/folders.h"
 #include "host/runtime/functions.h"
 #include "host/runtime/runtime.h"
 
@@ -49,6 +53,8 @@ Value interval_text(const Value& stamp) {
 const std::vector<std::string> kStatKey = {"inst_id", "name", "cls"};
 const char kStatSort[] = "begin_time asc, end_time asc, inst_id asc, name asc, cls asc";
 
+constexpr long kGrey = 128 + 128 * 256 + 128 * 65536;  // RGB 128, 128, 128
+
 }  // namespace
 
 void w_ins_manual_awr::create() {
@@ -66,26 +72,18 @@ void w_ins_manual_awr::create() {
   add(dw_sta_to, {.x = 37, .y = 1896, .width = 654, .height = 628}).set_dataobject("d_ins_manual_awr_stat");
   add(cb_snap, {.text = "Create Snapshot", .x = 32, .y = 4, .width = 663, .height = 128});
   add(st_6, {.text = "저장경로:", .x = 3090, .y = 36, .width = 270, .height = 56});
-  add(sle_file_path, {.x = 3374, .y = 24, .width = 1582, .height = 88}).set_display_only(true);
-  add(cb_save1, {.text = "Save Snaoshot File2", .x = 2574, .y = 4, .width = 539, .height = 128});
+  add(sle_file_path, {.x = 3374, .y = 24, .width = 1582, .height = 88, .taborder = 60}).set_display_only(true);
+  add(cb_save1, {.text = "Save Snaoshot File2", .x = 2574, .y = 4, .width = 539, .height = 128, .taborder = 20});
   add(tb_rs, {.x = 37, .y = 132, .width = 3447, .height = 1076});
-  struct Page {
-    rt::TabPage& page;
-    app::uo_datawindow& grid;
-    const char* caption;
-    const char* object;
-  };
-  const Page pages[] = {{tp_tim, tp_tim_dw, "DB Time", "d_ins_manual_awr_stat"},
-                        {tp_sta, tp_sta_dw, "Statistics", "d_ins_manual_awr_stat"},
-                        {tp_evn, tp_evn_dw, "Event", "d_ins_manual_awr_stat"},
-                        {tp_mtr, tp_mtr_dw, "Metrics", "d_ins_manual_awr_res"},
-                        {tp_res, tp_res_dw, "Resource", "d_ins_manual_awr_res"},
-                        {tp_seg, tp_seg_dw, "Segment", "d_ins_manual_awr_seg"},
-                        {tp_sql, tp_sql_dw, "SQL", "d_ins_manual_awr_sql"}};
-  for (const Page& p : pages) {
-    tb_rs.add_page(p.page, {.text = p.caption, .x = 18, .y = 104, .width = 3410, .height = 956});
-    p.page.add(p.grid, {.x = 0, .y = 0, .width = 3410, .height = 956}).set_dataobject(p.object);
+  {
+    rt::Font captions;
+    captions.weight = 700;
+    tb_rs.set_font(captions);
   }
+  tb_rs.set_raggedright(true).set_focusonbuttondown(true).set_initial_tab(1);
+  tb_rs.on("create", [this](const rt::Args&) { return tb_rs_create(); });
+  tb_rs.on("destroy", [this](const rt::Args&) { return tb_rs_destroy(); });
+  tb_rs.trigger_event("create");
   add(cbx_value_check, {.text = "Delta Value > 0", .x = 1975, .y = 152, .width = 462, .height = 72});
   add(dw_res_fr, {.x = 987, .y = 1232, .width = 654, .height = 628}).set_dataobject("d_ins_manual_awr_res");
   add(dw_res_to, {.x = 987, .y = 1888, .width = 654, .height = 628}).set_dataobject("d_ins_manual_awr_res");
@@ -100,13 +98,16 @@ void w_ins_manual_awr::create() {
       .set_minmax("1~1000");
   add(st_1, {.text = "Segment, SQL Limit TOP:", .x = 2706, .y = 152, .width = 654, .height = 56});
   add(st_2, {.text = "Rows", .x = 3630, .y = 152, .width = 174, .height = 56});
-  add(cb_save2, {.text = "Save Snaoshot File1", .x = 2025, .y = 4, .width = 539, .height = 128});
+  add(cb_save2, {.text = "Save Snaoshot File1", .x = 2025, .y = 4, .width = 539, .height = 128, .taborder = 30});
   add(cbx_exc_mtr, {.text = "Metrics,Resource", .x = 763, .y = 52, .width = 489, .height = 72});
   add(cbx_exc_seg, {.text = "Segment", .x = 1275, .y = 52, .width = 325, .height = 72}).set_checked(true);
   add(cbx_exc_sql, {.text = "SQL", .x = 1623, .y = 52, .width = 187, .height = 72}).set_checked(true);
   add(cbx_stat_prime, {.text = "Prime Statistics Only", .x = 3831, .y = 152, .width = 571, .height = 72})
       .set_checked(true);
   add(gb_1, {.text = "제외항목", .x = 731, .y = 0, .width = 1115, .height = 136});
+  // The exclusion group is drawn in grey.
+  for (rt::Control* c : std::initializer_list<rt::Control*>{&gb_1, &cbx_exc_mtr, &cbx_exc_seg, &cbx_exc_sql})
+    c->set_textcolor(kGrey);
 
   // The snapshot grids are working storage: the tab covers them.
   for (app::uo_datawindow* g : {&dw_sta_fr, &dw_sta_to, &dw_res_fr, &dw_res_to, &dw_seg_fr, &dw_seg_to, &dw_sql_fr,
@@ -124,7 +125,53 @@ void w_ins_manual_awr::create() {
   bind(cb_save2, "clicked", &w_ins_manual_awr::cb_save2_clicked);
 }
 
-void w_ins_manual_awr::destroy() { w_zr_basesheet::destroy(); }
+void w_ins_manual_awr::destroy() {
+  tb_rs.trigger_event("destroy");
+  w_zr_basesheet::destroy();
+}
+
+// --- the result pages ---------------------------------------------------------
+
+std::vector<w_ins_manual_awr::ResultPage> w_ins_manual_awr::result_pages() {
+  // The grids of the first four pages have a design size; the other three
+  // only a height, their width being the grid type's until the first resize.
+  return {{tp_tim, tp_tim_dw, "DB Time", "d_ins_manual_awr_stat", 2674, 828},
+          {tp_sta, tp_sta_dw, "Statistics", "d_ins_manual_awr_stat", 2674, 828},
+          {tp_evn, tp_evn_dw, "Event", "d_ins_manual_awr_stat", 2674, 828},
+          {tp_mtr, tp_mtr_dw, "Metrics", "d_ins_manual_awr_res", 2674, 828},
+          {tp_res, tp_res_dw, "Resource", "d_ins_manual_awr_res", 0, 880},
+          {tp_seg, tp_seg_dw, "Segment", "d_ins_manual_awr_seg", 0, 880},
+          {tp_sql, tp_sql_dw, "SQL", "d_ins_manual_awr_sql", 0, 880}};
+}
+
+long w_ins_manual_awr::tb_rs_create() {
+  for (const ResultPage& p : result_pages()) {
+    rt::TabPage& page = p.page;
+    app::uo_datawindow& grid = p.grid;
+    const std::string object = p.object;
+    const int width = p.width, height = p.height;
+    page.on("create", [&page, &grid, object, width, height](const rt::Args&) {
+      page.add(grid, {.width = width, .height = height}).set_dataobject(object);
+      return 0L;
+    });
+    page.on("destroy", [&page, &grid](const rt::Args&) {
+      page.remove(grid);
+      return 0L;
+    });
+    tb_rs.add_page(page, {.text = p.caption, .x = 18, .y = 104, .width = 3410, .height = 956});
+    page.trigger_event("create");
+  }
+  return 0;
+}
+
+long w_ins_manual_awr::tb_rs_destroy() {
+  for (const ResultPage& p : result_pages()) {
+    if (p.page.parent() != &tb_rs) continue;
+    p.page.trigger_event("destroy");
+    tb_rs.remove(p.page);
+  }
+  return 0;
+}
 
 void w_ins_manual_awr::open() {
   w_zr_basesheet::open();
@@ -236,10 +283,103 @@ void w_ins_manual_awr::cbx_stat_prime_clicked() { trigger_event("ue_filter"); }
 
 void w_ins_manual_awr::em_limit_modified() { trigger_event("ue_filter"); }
 
-// The two exports come with the result pages' spreadsheet files.
-void w_ins_manual_awr::cb_save1_clicked() {}
+// --- the exports -------------------------------------------------------------------
 
-void w_ins_manual_awr::cb_save2_clicked() {}
+std::vector<w_ins_manual_awr::ExportPage> w_ins_manual_awr::export_pages() {
+  return {{dw_tim_rs, "dbtime", nullptr},         {dw_sta_rs, "sysstat", nullptr},
+          {dw_evn_rs, "event", nullptr},          {dw_mtr_rs, "sysmetric", &cbx_exc_mtr},
+          {dw_res_rs, "resource", &cbx_exc_mtr},  {dw_seg_rs, "segment", &cbx_exc_seg},
+          {dw_sql_rs, "SQL", &cbx_exc_sql}};
+}
+
+Value w_ins_manual_awr::wf_file_stem() const {
+  app::uo_datawindow& grid = rt::deref(dw_tim_rs, "dw_tim_rs");
+  const Value ldt_begin_time = grid.getitemdatetime(1, "begin_time");
+  const Value ldt_end_time = grid.getitemdatetime(1, "end_time");
+  // One capture only: without an end time there is no name, and no file.
+  if (!ldt_begin_time.is_stamp() || !ldt_end_time.is_stamp()) return Value();
+  return Value(export_file_stem(app::sqlnow.server_name(), ldt_begin_time.as_datetime(), ldt_end_time.as_datetime()));
+}
+
+void w_ins_manual_awr::wf_report_unsaved(const std::vector<std::string>& failures) {
+  if (failures.empty()) return;
+  std::string text = "다음 파일을 저장하지 못했습니다.";
+  for (const std::string& f : failures) text += "\n" + f;
+  rt::runtime().messagebox("확인", text, rt::Icon::Exclamation);
+}
+
+namespace {
+
+// "file: reason", the reason's own copy of the path left out.
+std::string unsaved(const std::string& file, const std::string& path, const std::string& why) {
+  std::string reason = why;
+  if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);
+  return file + ": " + reason;
+}
+
+}  // namespace
+
+void w_ins_manual_awr::cb_save1_clicked() {
+  if (rt::deref(dw_tim_rs, "dw_tim_rs").rowcount() <= 0) return;
+  rt::runtime().set_pointer(rt::Pointer::HourGlass);
+  const Value ls_stem = wf_file_stem();
+  Value ls_file_name;
+  if (!ls_stem.is_null()) ls_file_name = Value(ls_stem.to_string() + ".xls");
+  std::vector<std::string> failures;
+  // Worksheets are numbered as they are written, so a page that cannot be
+  // written leaves no gap and the pages after it still go in.
+  int li_sheet_no = 0;
+  for (const ExportPage& p : export_pages()) {
+    if (p.exclusion != nullptr && p.exclusion->checked()) continue;
+    app::uo_datawindow& ldw_data = rt::deref(p.grid, "result grid");
+    const std::string ls_stat_name = p.piece;
+    std::string why;
+    if (app::f_com_saveasexcel2(ls_file_name, ldw_data, Value(li_sheet_no + 1), Value(ls_stat_name), &why) == 1) {
+      ++li_sheet_no;
+    } else if (!ls_file_name.is_null()) {
+      failures.push_back(ls_file_name.to_string() + " (" + ls_stat_name + "): " + why);
+    }
+  }
+  wf_report_unsaved(failures);
+}
+
+void w_ins_manual_awr::cb_save2_clicked() {
+  if (rt::deref(dw_tim_rs, "dw_tim_rs").rowcount() <= 0) return;
+  rt::runtime().set_pointer(rt::Pointer::HourGlass);
+  const std::string ls_file_path = sle_file_path.text();
+  // A folder that cannot be made is the reason every file then fails.
+  std::string folder_problem;
+  try {
+    const std::filesystem::path folder = app::app_path(ls_file_path);
+    std::string why;
+    if (!rt::folder_exists(folder) && !rt::create_folder(folder, &why))
+      folder_problem = "the folder " + folder.string() + " cannot be made: " + why;
+  } catch (const rt::RuntimeError& e) {
+    folder_problem = e.what();
+  }
+  const Value ls_prefix = wf_file_stem();
+  if (ls_prefix.is_null()) return;
+  std::vector<std::string> failures;
+  for (const ExportPage& p : export_pages()) {
+    if (p.exclusion != nullptr && p.exclusion->checked()) continue;
+    app::uo_datawindow& ldw_data = rt::deref(p.grid, "result grid");
+    const std::string ls_name = ls_prefix.to_string() + "_" + p.piece + ".xls";
+    const std::string ls_file_name = ls_file_path + "\\" + ls_name;
+    if (!folder_problem.empty()) {
+      failures.push_back(ls_name + ": " + folder_problem);
+      continue;
+    }
+    std::string why;
+    if (ldw_data.saveas(Value(ls_file_name), dw::SaveAsType::Excel, true, &why) == 1) continue;
+    std::string path;
+    try {
+      path = app::app_path(ls_file_name).string();
+    } catch (const rt::RuntimeError&) {
+    }
+    failures.push_back(unsaved(ls_name, path, why));
+  }
+  wf_report_unsaved(failures);
+}
 
 // --- the press ------------------------------------------------------------------
 

@@ -83,7 +83,32 @@ class w_ins_manual_awr : public app::w_zr_basesheet {
   void cb_save1_clicked();
   void cb_save2_clicked();
 
+  // The tab's scripts, which build the seven pages with their grids and
+  // release them again.
+  long tb_rs_create();
+  long tb_rs_destroy();
+
  private:
+  struct ResultPage {
+    rt::TabPage& page;
+    app::uo_datawindow& grid;
+    const char* caption;
+    const char* object;
+    int width, height;
+  };
+  std::vector<ResultPage> result_pages();
+  // A page both exports write: its grid, its name piece and the box that
+  // leaves it out when ticked (none for the statistics pages).
+  struct ExportPage {
+    app::uo_datawindow* grid;
+    const char* piece;
+    const rt::CheckBox* exclusion;
+  };
+  std::vector<ExportPage> export_pages();
+  // The name stem of both exports, from row 1 of the "DB Time" page.
+  Value wf_file_stem() const;
+  // One message box naming each file (or worksheet) not written and why.
+  void wf_report_unsaved(const std::vector<std::string>& failures);
   std::vector<app::uo_datawindow*> result_grids() const;
   void snap_statistics();
   void snap_resource();

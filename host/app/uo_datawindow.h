@@ -25,6 +25,7 @@
 
 #include "host/datawindow/datawindow.h"
 #include "host/datawindow/datawindow_control.h"
+#include "host/datawindow/save_as_type.h"
 #include "host/runtime/controls.h"
 
 namespace orvex::app {
@@ -91,6 +92,15 @@ class uo_datawindow : public dw::DataWindowControl {
   // of that call type: raises ue_callmenu (calltype, row). False for a call
   // type the menu does not offer.
   bool user_menu(long row, std::string_view calltype);
+
+  // --- saving what the grid shows ------------------------------------------
+  // `saveas(as_file, Excel!|Text!, headings)`: the file named as the sheets
+  // build paths (root_file_path + "report\" + name, see app_path), written
+  // as an .xls workbook of one worksheet (DataWindow::saveas_excel) or as
+  // tab-separated UTF-8 lines (DataWindow::saveas_text). 1, or -1 with the
+  // reason in `why` and nothing written: a null or empty name, a path that
+  // would leave its folder, a failed write.
+  int saveas(const Value& as_file, dw::SaveAsType type, bool headings, std::string* why = nullptr) const;
 
  protected:
   void add_properties(rt::Properties& out) const override;

@@ -43,6 +43,7 @@
 
 #include "host/datawindow/expression.h"
 #include "host/datawindow/object_def.h"
+#include "host/runtime/line_file.h"
 #include "host/runtime/value.h"
 
 namespace orvex::db {
@@ -275,6 +276,15 @@ class DataWindow {
   // the file without its folder and extension, cut to 31 characters. 1, or
   // -1 with the reason in `why`; nothing is written on a failure.
   int saveas_excel(const std::string& path, bool headings, std::string* why = nullptr) const;
+  // saveas(path, Text, headings): one line per row in the current order,
+  // every column's stored value in select order as plain text (a null as
+  // nothing, a number in its shortest decimal form, a date-time as
+  // "yyyy-mm-dd hh:mm:ss"), tab between them, each line ending in CR LF;
+  // with `headings` a first line of the column names. Written in the
+  // encoding given, whole (a failed write keeps the old file). 1, or -1 with
+  // the reason in `why`.
+  int saveas_text(const std::string& path, rt::FileEncoding encoding, bool headings,
+                  std::string* why = nullptr) const;
   Style style() const { return def_.style; }
   // A bar's width in a row, in layout units: its expression's value kept
   // within 0 and the bar's frame; 0 for a null or a row that is not there.

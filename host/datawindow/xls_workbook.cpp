@@ -3,11 +3,15 @@
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -77,6 +81,17 @@ class Formats {
   }
   const std::vector<std::string>& custom() const { return custom_order_; }
   const std::vector<std::uint16_t>& codes() const { return codes_; }
+  // Back to the formats it held when it held `custom` and `codes` of them.
+  void truncate(std::size_t custom, std::size_t codes) {
+    while (custom_order_.size() > custom) {
+      custom_.erase(custom_order_.back());
+      custom_order_.pop_back();
+    }
+    while (codes_.size() > codes) {
+      xf_of_code_.erase(codes_.back());
+      codes_.pop_back();
+    }
+  }
 
  private:
   std::map<std::string, std::uint16_t> custom_;
@@ -91,15 +106,29 @@ class Strings {
   std::uint32_t index(const std::string& text) {
     ++total_;
     auto [it, added] = index_.emplace(text, static_cast<std::uint32_t>(list_.size()));
-    if (added) list_.push_back(to_utf16(text));
+    if (added) {
+      list_.push_back(to_utf16(text));
+      keys_.push_back(&it->first);
+    }
     return it->second;
   }
   const std::vector<std::u16string>& list() const { return list_; }
   std::uint32_t total() const { return total_; }
+  // Back to the strings it held when it held `count` of them in `total` uses.
+  void truncate(std::size_t count, std::uint32_t total) {
+    while (list_.size() > count) {
+      const std::string key = *keys_.back();
+      keys_.pop_back();
+      list_.pop_back();
+      index_.erase(key);
+    }
+    total_ = total;
+  }
 
  private:
-  std::unordered_map<std::string, std::uint32_t> index_;
+  std::unordered_map<std::string, std::uint32_t> index_;  // its nodes stay put: keys_ points at them
   std::vector<std::u16string> list_;
+  std::vector<const std::string*> keys_;
   std::uint32_t total_ = 0;
 };
 
@@ -171,12 +200,10 @@ std::string limit_problem(const XlsSheet& sheet) {
   return {};
 }
 
-std::string workbook_stream(const std::vector<XlsSheet>& sheets) {
-  Formats formats;
-  Strings strings;
-  std::vector<std::string> substreams;
-  for (std::size_t i = 0; i < sheets.size(); ++i) substreams.push_back(worksheet(sheets[i], i == 0, formats, strings));
-
+// The workbook globals before the worksheets' substreams, each BOUNDSHEET8
+// pointing at where its worksheet's BOF will stand.
+std::string globals(const std::vector<std::string>& names, const std::vector<std::string>& substreams,
+                    const Formats& formats, const Strings& strings) {
   BiffStream g;
   bof(g, 0x0005);
   g.record(0x0042, BiffData().u16(1200));
@@ -190,9 +217,9 @@ std::string workbook_stream(const std::vector<XlsSheet>& sheets) {
   for (std::uint16_t code : formats.codes()) g.record(0x00E0, xf(0, code, false));
   g.record(0x0293, BiffData().u16(0x8000).u8(0).u8(0xFF));
   std::vector<std::size_t> positions;
-  for (const XlsSheet& sheet : sheets) {
+  for (const std::string& name : names) {
     positions.push_back(g.position() + 4);
-    g.record(0x0085, BiffData().u32(0).u8(0).u8(0).unicode(to_utf16(sheet.name), true));
+    g.record(0x0085, BiffData().u32(0).u8(0).u8(0).unicode(to_utf16(name), true));
   }
   const auto starts = g.sst(strings.list(), strings.total());
   constexpr std::uint16_t kPerBucket = 8;
@@ -201,19 +228,16 @@ std::string workbook_stream(const std::vector<XlsSheet>& sheets) {
   for (std::size_t i = 0; i < starts.size(); i += kPerBucket) ext.u32(starts[i].position).u16(starts[i].offset).u16(0);
   g.record(0x00FF, ext);
   g.record(0x000A, std::string_view());
-
-  std::string out = g.bytes();
-  for (std::size_t i = 0; i < sheets.size(); ++i) {
-    const auto at = static_cast<std::uint32_t>(out.size());
-    for (int b = 0; b < 4; ++b) out[positions[i] + b] = static_cast<char>((at >> (8 * b)) & 0xFF);
-    out += substreams[i];
+  std::size_t at = g.position();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    g.patch_u32(positions[i], static_cast<std::uint32_t>(at));
+    at += substreams[i].size();
   }
-  if (out.size() < kMinStreamSize) out.resize(kMinStreamSize, '\0');
-  return out;
+  return g.bytes();
 }
 
 // Writes the stream into a compound file at `path`; "" or the reason.
-std::string write_container(const std::string& path, const std::string& stream) {
+std::string write_container(const std::string& path, const std::vector<std::string_view>& parts) {
   GError* error = nullptr;
   GsfOutput* sink = gsf_output_stdio_new(path.c_str(), &error);
   if (!sink) {
@@ -223,7 +247,17 @@ std::string write_container(const std::string& path, const std::string& stream) 
   }
   GsfOutfile* ole = gsf_outfile_msole_new(sink);
   GsfOutput* child = gsf_outfile_new_child(ole, "Workbook", FALSE);
-  bool ok = gsf_output_write(child, stream.size(), reinterpret_cast<const guint8*>(stream.data()));
+  bool ok = true;
+  std::size_t size = 0;
+  for (std::string_view part : parts) {
+    ok = ok && gsf_output_write(child, part.size(), reinterpret_cast<const guint8*>(part.data()));
+    size += part.size();
+  }
+  // Zeros after the last record, so that the stream lies in regular sectors.
+  if (size < kMinStreamSize) {
+    const std::string zeros(kMinStreamSize - size, '\0');
+    ok = ok && gsf_output_write(child, zeros.size(), reinterpret_cast<const guint8*>(zeros.data()));
+  }
   ok = gsf_output_close(child) && ok;
   g_object_unref(child);
   ok = gsf_output_close(GSF_OUTPUT(ole)) && ok;
@@ -249,29 +283,84 @@ std::string xls_sheet_name_problem(std::string_view name) {
   return {};
 }
 
-std::string write_xls(const std::string& path, const std::vector<XlsSheet>& sheets) {
-  if (sheets.empty()) return "a workbook needs a worksheet";
-  std::set<std::string> names;
-  for (const XlsSheet& sheet : sheets) {
-    if (std::string why = xls_sheet_name_problem(sheet.name); !why.empty()) return why;
-    if (!names.insert(lower_ascii(sheet.name)).second)
-      return "worksheet name \"" + sheet.name + "\" is used twice";
-    if (std::string why = limit_problem(sheet); !why.empty()) return why;
+struct XlsWorkbook::State {
+  Formats formats;
+  Strings strings;
+  std::vector<std::string> names;
+  std::vector<std::string> substreams;
+};
+
+XlsWorkbook::XlsWorkbook() : state_(std::make_unique<State>()) {}
+XlsWorkbook::~XlsWorkbook() = default;
+XlsWorkbook::XlsWorkbook(XlsWorkbook&&) noexcept = default;
+XlsWorkbook& XlsWorkbook::operator=(XlsWorkbook&&) noexcept = default;
+
+std::size_t XlsWorkbook::size() const { return state_->names.size(); }
+
+std::string XlsWorkbook::add(const XlsSheet& sheet) {
+  State& st = *state_;
+  if (std::string why = xls_sheet_name_problem(sheet.name); !why.empty()) return why;
+  for (const std::string& name : st.names)
+    if (lower_ascii(name) == lower_ascii(sheet.name)) return "worksheet name \"" + sheet.name + "\" is used twice";
+  if (std::string why = limit_problem(sheet); !why.empty()) return why;
+  marks_.push_back({st.formats.custom().size(), st.formats.codes().size(), st.strings.list().size(),
+                    st.strings.total()});
+  st.substreams.push_back(worksheet(sheet, st.names.empty(), st.formats, st.strings));
+  st.names.push_back(sheet.name);
+  return {};
+}
+
+void XlsWorkbook::remove_last() {
+  State& st = *state_;
+  if (st.names.empty()) return;
+  const Mark m = marks_.back();
+  marks_.pop_back();
+  st.names.pop_back();
+  st.substreams.pop_back();
+  st.formats.truncate(m.custom, m.codes);
+  st.strings.truncate(m.strings, m.uses);
+}
+
+std::string XlsWorkbook::write(const std::string& path) const {
+  const State& st = *state_;
+  if (st.names.empty()) return "a workbook needs a worksheet";
+  const std::string head = globals(st.names, st.substreams, st.formats, st.strings);
+  std::vector<std::string_view> parts{head};
+  for (const std::string& sub : st.substreams) parts.emplace_back(sub);
+  // The file gets the mode of the one it replaces, else what the process's
+  // file-creation mask leaves of rw-rw-rw-, as every other file written.
+  mode_t mode = 0;
+  if (struct stat info {}; ::stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return path + ": is a folder";
+    mode = info.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
   }
-  const std::string stream = workbook_stream(sheets);
-  std::string temp = path + ".XXXXXX";
+  const std::filesystem::path target(path);
+  std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = mkstemp(temp.data());
-  if (fd < 0) return path + ": cannot be written";
+  if (fd < 0) return path + ": " + std::strerror(errno);
   close(fd);
-  if (std::string why = write_container(temp, stream); !why.empty()) {
+  if (std::string why = write_container(temp, parts); !why.empty()) {
     std::remove(temp.c_str());
     return path + ": " + why;
   }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+  if (::chmod(temp.c_str(), mode) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
     std::remove(temp.c_str());
-    return path + ": cannot be written";
+    return path + ": " + std::strerror(err);
   }
   return {};
+}
+
+std::string write_xls(const std::string& path, const std::vector<XlsSheet>& sheets) {
+  if (sheets.empty()) return "a workbook needs a worksheet";
+  XlsWorkbook book;
+  for (const XlsSheet& sheet : sheets)
+    if (std::string why = book.add(sheet); !why.empty()) return why;
+  return book.write(path);
 }
 
 }  // namespace orvex::dw

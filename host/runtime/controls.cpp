@@ -652,6 +652,8 @@ void Tab::add_properties(Properties& out) const {
   Control::add_properties(out);
   out.emplace_back("selectedtab", Value(selected_));
   out.emplace_back("pagecount", Value(static_cast<long>(pages().size())));
+  out.emplace_back("raggedright", Value(raggedright_));
+  out.emplace_back("focusonbuttondown", Value(focusonbuttondown_));
 }
 
 }  // namespace orvex::rt

@@ -599,6 +599,13 @@ class Tab : public Control, public Container {
   long selecttab(std::string_view page_name);
   long selecttab(const TabPage& page);
   Tab& set_initial_tab(long index) { initial_ = index; return *this; }
+  // Design values of the tab strip: each button as wide as its caption
+  // (not stretched to the control's width), and a pressed button taking the
+  // focus.
+  bool raggedright() const { return raggedright_; }
+  Tab& set_raggedright(bool on) { raggedright_ = on; return *this; }
+  bool focusonbuttondown() const { return focusonbuttondown_; }
+  Tab& set_focusonbuttondown(bool on) { focusonbuttondown_ = on; return *this; }
   Container* children() override { return this; }
   // The selection at creation; the runtime calls it once the window's
   // `create` has run. Does nothing when a page is selected already.
@@ -614,6 +621,8 @@ class Tab : public Control, public Container {
   long change_to(long index);
   long selected_ = 0;
   long initial_ = 1;
+  bool raggedright_ = false;
+  bool focusonbuttondown_ = false;
 };
 
 }  // namespace orvex::rt

@@ -156,6 +156,25 @@ TEST_F(XlsWorkbook, RefusesWhatItCannotHoldAndWritesNothing) {
   }
 }
 
+// A workbook grown a worksheet at a time, one taken back after a failed
+// write: the file holds exactly the worksheets kept, their texts and formats.
+TEST_F(XlsWorkbook, AWorkbookGrowsAWorksheetAtATime) {
+  const std::string path = dir + "/grown.xls";
+  dw::XlsWorkbook book;
+  ASSERT_EQ(book.add({"one", {"", "#,##0"}, {{Value("shared"), Value(5)}}}), "");
+  ASSERT_EQ(book.write(path), "");
+  ASSERT_EQ(book.add({"two", {"", "0.000"}, {{Value("only in two"), Value(1.5)}}}), "");
+  EXPECT_NE(book.write(dir + "/none/grown.xls"), "");
+  book.remove_last();
+  EXPECT_THAT(book.add({"ONE", {}, {}}), HasSubstr("used twice"));
+  ASSERT_EQ(book.add({"three", {"[general]", "#,##0.00 "}, {{Value("shared"), Value(2.5)}, {Value("new")}}}), "");
+  ASSERT_EQ(book.write(path), "");
+  EXPECT_EQ(book.size(), 2u);
+  EXPECT_THAT(read_back(path), ElementsAre("sheet one 1x2", "0,0 text shared | General", "0,1 number 5.0 | #,##0",
+                                           "sheet three 2x2", "0,0 text shared | General",
+                                           "0,1 number 2.5 | #,##0.00", "1,0 text new | General"));
+}
+
 TEST_F(XlsWorkbook, AGridSavesWhatItShowsInItsOrder) {
   DataWindow dw;
   dw.set_dataobject(testing::session_object());
