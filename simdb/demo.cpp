@@ -386,6 +386,7 @@ std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
   write_repository_analysis(out, p->cluster);
   p->cursors = cursor_facts(db);
   write_plsql_programs(out, p->cluster, p->dict);
+  write_summary_history(out, p->cluster);
   return p;
 }
 
@@ -396,6 +397,7 @@ void write_history(sqlite3* db, const Picture& p) {
   write_ash(out, p.cluster, p.dict, p.sql, p.sessions, p.cursors);
   write_bind_history(out, p.sql);
   write_segment_history(db);
+  write_summary_segment_changes(db);
 }
 
 }  // namespace

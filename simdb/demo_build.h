@@ -468,6 +468,15 @@ void write_parameters(Writer& out, const Cluster& cluster);
 // snapshot settings.
 void write_summary_catalog(Writer& out, const Cluster& cluster);
 
+// The repository's counters, metrics and memory per snapshot beside the
+// statements' DB time, the current metric summaries and segment statistics
+// by name, and the dictionary facts the database summary counts; after the
+// snapshots, the statements' history and the tables' details.
+void write_summary_history(Writer& out, const Cluster& cluster);
+// Block changes and row lock waits of the repository's segment statistics,
+// after they are written.
+void write_summary_segment_changes(sqlite3* db);
+
 // The hosts' CPUs and memory, the PGA statistics, each process's memory, the
 // metric names and the series of the system and service metrics, after the
 // sessions they follow.

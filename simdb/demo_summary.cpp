@@ -1,15 +1,47 @@
 // Each instance's version banner (Enterprise Edition, release 19) and NLS
-// settings: the database character sets and the American defaults; and the
-// repository's settings: a snapshot an hour, kept eight days, as the demo's
-// snapshots are.
+// settings: the database character sets and the American defaults; the
+// optimizer parameters the summary shows (bind peeking off on instance 2);
+// and the repository's settings: a snapshot an hour, kept eight days, as the
+// demo's snapshots are.
 
+#include <sqlite3.h>
+
+#include <stdexcept>
 #include <string>
 
 #include "simdb/demo_build.h"
 
 namespace orvex::simdb::demo {
 
+namespace {
+
+// The parameters the summary shows that the instances had not set, before
+// the views that mirror the parameters are built from them.
+constexpr const char* kSummaryParameters = R"sql(
+-- The parameters the summary shows that the instances had not set: bind
+-- peeking is off on instance 2.
+INSERT INTO "GV$SYSTEM_PARAMETER" (INST_ID, NUM, NAME, TYPE, VALUE, DISPLAY_VALUE, DEFAULT_VALUE, ISDEFAULT)
+SELECT I.INST_ID, P.NUM, P.NAME, P.TYPE, P.VALUE, P.VALUE, P.DEFAULT_VALUE, P.ISDEFAULT
+  FROM "GV$INSTANCE" I
+  CROSS JOIN (SELECT 3012 AS NUM, 'optimizer_features_enable' AS NAME, 2 AS TYPE, '19.1.0' AS VALUE,
+                     '19.1.0' AS DEFAULT_VALUE, 'TRUE' AS ISDEFAULT
+              UNION ALL SELECT 3013, 'optimizer_dynamic_sampling', 3, '2', '2', 'TRUE') P
+ WHERE NOT EXISTS (SELECT 1 FROM "GV$SYSTEM_PARAMETER" X WHERE X.INST_ID = I.INST_ID AND X.NAME = P.NAME);
+INSERT INTO "GV$SYSTEM_PARAMETER" (INST_ID, NUM, NAME, TYPE, VALUE, DISPLAY_VALUE, DEFAULT_VALUE, ISDEFAULT)
+SELECT INST_ID, 4001, '_optim_peek_user_binds', 1, 'FALSE', 'FALSE', 'TRUE', 'FALSE'
+  FROM "GV$INSTANCE" WHERE INST_ID = 2;
+
+)sql";
+
+}  // namespace
+
 void write_summary_catalog(Writer& out, const Cluster& cluster) {
+  char* err = nullptr;
+  if (sqlite3_exec(out.db(), kSummaryParameters, nullptr, nullptr, &err) != SQLITE_OK) {
+    const std::string msg = err ? err : "unknown error";
+    sqlite3_free(err);
+    throw std::runtime_error("demo instance: summary parameters: " + msg);
+  }
   const char* const banner = "Oracle Database 19c Enterprise Edition Release 19.0.0.0.0 - Production";
   const std::string banner_full = std::string(banner) + "\nVersion 19.21.0.0.0";
   const char* const nls[][2] = {

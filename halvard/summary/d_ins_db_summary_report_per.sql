@@ -44,29 +44,29 @@ QTT_RAW AS (
   SELECT 'T' AS SRC, M.STAT_NAME AS NAME, '-' AS WAIT_CLASS, P.DBID, P.INSTANCE_NUMBER, P.SNAP_ID, P.VALID_YN,
          M.VALUE
     FROM QTT_POOL P
-    JOIN DBA_HIST_SYS_TIME_MODEL M
-      ON M.SNAP_ID = P.SNAP_ID
+    CROSS JOIN DBA_HIST_SYS_TIME_MODEL M
+   WHERE M.SNAP_ID = P.SNAP_ID
      AND M.DBID = P.DBID
      AND M.INSTANCE_NUMBER = P.INSTANCE_NUMBER
-   WHERE M.STAT_NAME IN ('DB time', 'DB CPU', 'sql execute elapsed time', 'hard parse elapsed time')
+     AND M.STAT_NAME IN ('DB time', 'DB CPU', 'sql execute elapsed time', 'hard parse elapsed time')
   UNION ALL
   SELECT 'S', M.STAT_NAME, '-', P.DBID, P.INSTANCE_NUMBER, P.SNAP_ID, P.VALID_YN, M.VALUE
     FROM QTT_POOL P
-    JOIN DBA_HIST_SYSSTAT M
-      ON M.SNAP_ID = P.SNAP_ID
+    CROSS JOIN DBA_HIST_SYSSTAT M
+   WHERE M.SNAP_ID = P.SNAP_ID
      AND M.DBID = P.DBID
      AND M.INSTANCE_NUMBER = P.INSTANCE_NUMBER
-   WHERE M.STAT_NAME IN ('session logical reads', 'physical reads', 'db block changes', 'user commits', 'user rollbacks',
+     AND M.STAT_NAME IN ('session logical reads', 'physical reads', 'db block changes', 'user commits', 'user rollbacks',
                          'logons cumulative', 'user calls', 'execute count', 'parse count (hard)',
                          'workarea executions - multipass')
   UNION ALL
   SELECT 'E', E.EVENT_NAME, E.WAIT_CLASS, P.DBID, P.INSTANCE_NUMBER, P.SNAP_ID, P.VALID_YN, E.TIME_WAITED_MICRO
     FROM QTT_POOL P
-    JOIN DBA_HIST_SYSTEM_EVENT E
-      ON E.SNAP_ID = P.SNAP_ID
+    CROSS JOIN DBA_HIST_SYSTEM_EVENT E
+   WHERE E.SNAP_ID = P.SNAP_ID
      AND E.DBID = P.DBID
      AND E.INSTANCE_NUMBER = P.INSTANCE_NUMBER
-   WHERE E.WAIT_CLASS <> 'Idle'
+     AND E.WAIT_CLASS <> 'Idle'
 ),
 QTT_INC AS (
   SELECT R.SRC,
@@ -88,11 +88,11 @@ QTT_STAT AS (
   UNION ALL
   SELECT 'M', M.METRIC_NAME, '-', AVG(M.AVERAGE)
     FROM QTT_POOL P
-    JOIN DBA_HIST_SYSMETRIC_SUMMARY M
-      ON M.SNAP_ID = P.SNAP_ID
+    CROSS JOIN DBA_HIST_SYSMETRIC_SUMMARY M
+   WHERE M.SNAP_ID = P.SNAP_ID
      AND M.DBID = P.DBID
      AND M.INSTANCE_NUMBER = P.INSTANCE_NUMBER
-   WHERE P.VALID_YN = 1
+     AND P.VALID_YN = 1
      AND M.GROUP_ID = 2
      AND M.METRIC_NAME IN ('Buffer Cache Hit Ratio', 'Library Cache Hit Ratio', 'PGA Cache Hit %', 'Host CPU Utilization (%)')
    GROUP BY M.METRIC_NAME
@@ -101,11 +101,11 @@ QTT_STAT AS (
     FROM (SELECT G.DBID, G."TS#" AS TS_NO, G."OBJ#" AS OBJ_NO, G."DATAOBJ#" AS DATAOBJ_NO,
                  SUM(G.LOGICAL_READS_DELTA) AS LOGICAL_READS
             FROM QTT_POOL P
-            JOIN DBA_HIST_SEG_STAT G
-              ON G.SNAP_ID = P.SNAP_ID
+            CROSS JOIN DBA_HIST_SEG_STAT G
+           WHERE G.SNAP_ID = P.SNAP_ID
              AND G.DBID = P.DBID
              AND G.INSTANCE_NUMBER = P.INSTANCE_NUMBER
-           WHERE P.VALID_YN = 1
+             AND P.VALID_YN = 1
            GROUP BY G.DBID, G."TS#", G."OBJ#", G."DATAOBJ#") G
     JOIN DBA_HIST_SEG_STAT_OBJ O
       ON O.DBID = G.DBID
@@ -118,20 +118,20 @@ QTT_MEM AS (
   SELECT (SELECT CASE WHEN SUM(G.VALUE) > 0
                       THEN ROUND(SUM(CASE WHEN G.NAME = 'Database Buffers' THEN G.VALUE END) / SUM(G.VALUE) * 100) END
             FROM QTT_POOL P
-            JOIN DBA_HIST_SGA G
-              ON G.SNAP_ID = P.SNAP_ID
+            CROSS JOIN DBA_HIST_SGA G
+           WHERE G.SNAP_ID = P.SNAP_ID
              AND G.DBID = P.DBID
              AND G.INSTANCE_NUMBER = P.INSTANCE_NUMBER
-           WHERE P.VALID_YN = 1) AS SGA_PCT,
+             AND P.VALID_YN = 1) AS SGA_PCT,
          (SELECT CASE WHEN SUM(CASE WHEN G.NAME = 'total PGA allocated' THEN G.VALUE END) > 0
                       THEN ROUND(SUM(CASE WHEN G.NAME = 'total PGA inuse' THEN G.VALUE END)
                                  / SUM(CASE WHEN G.NAME = 'total PGA allocated' THEN G.VALUE END) * 100) END
             FROM QTT_POOL P
-            JOIN DBA_HIST_PGASTAT G
-              ON G.SNAP_ID = P.SNAP_ID
+            CROSS JOIN DBA_HIST_PGASTAT G
+           WHERE G.SNAP_ID = P.SNAP_ID
              AND G.DBID = P.DBID
              AND G.INSTANCE_NUMBER = P.INSTANCE_NUMBER
-           WHERE P.VALID_YN = 1) AS PGA_PCT
+             AND P.VALID_YN = 1) AS PGA_PCT
     FROM DUAL
 ),
 QTT_DBT AS (

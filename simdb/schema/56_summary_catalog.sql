@@ -244,3 +244,7 @@ END;
 CREATE VIEW "V$SEGMENT_STATISTICS" AS
   SELECT * FROM "GV$SEGMENT_STATISTICS"
    WHERE INST_ID = (SELECT CAST(VALUE AS REAL) FROM SIM$SETTING WHERE NAME = 'inst_id');
+
+-- The repository's segment statistics of one snapshot, as the summary reads
+-- them for the snapshots of a period.
+CREATE INDEX DBA_HIST_SEG_STAT_BY_SNAP ON DBA_HIST_SEG_STAT (DBID, SNAP_ID, INSTANCE_NUMBER);

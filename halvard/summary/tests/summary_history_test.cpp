@@ -198,6 +198,19 @@ TEST_F(SummaryHistory, PerSecondValuesAreTheHoursRate) {
   }
 }
 
+TEST_F(SummaryHistory, AnEventOrStatementOfAnotherInstanceStillShows) {
+  repository(1, kDay.add_seconds(-4 * 3600), 32, 60, 1);
+  snapshots(2, kDay.add_seconds(-4 * 3600), 32, 101);
+  for (int i = 0; i < 32; ++i) {
+    event(101 + i, 2, "gc cr request", (i + 1) * 360e6, "Cluster");
+    sqlstat(101 + i, 2, "only2", 1, 720e6, 0);
+  }
+  run("d_ins_db_summary_report_time_ps", {"20260310", "20260310", "0000", "2359", 1, 2, 0});
+  EXPECT_EQ(grid.getitem(10, "wait1").to_string(), "0.1");  // 360 seconds an hour
+  EXPECT_EQ(grid.getitem(10, "sql1").to_string(), "1");  // "sqla" of instance 1
+  EXPECT_EQ(grid.getitem(10, "sql2").to_string(), "0.2");
+}
+
 TEST_F(SummaryHistory, TopFivesWithFewerEntries) {
   repository(1, kDay.add_seconds(-4 * 3600), 32, 60);
   // Three events on instance 1; one only on instance 2, which has no snapshot
