@@ -412,113 +412,10 @@ void w_ins_manual_awr::cb_snap_clicked() {
   redraw_on();
 }
 
-void w_ins_manual_awr::snap_statistics() {
-  app::uo_datawindow& fr = dw_sta_fr;
-  app::uo_datawindow& to = dw_sta_to;
-  app::uo_datawindow& rs = *dw_tim_rs;
+long w_ins_manual_awr::turn_snapshot(app::uo_datawindow& fr, app::uo_datawindow& to, app::uo_datawindow& rs,
+                                     const std::string& sort) {
   const long ll_cnt_fr = fr.rowcount();
-  long ll_cnt_to = to.rowcount();
-  rs.setfilter("");
-  rs.setsort(kStatSort);
-  rs.filter();
-  rs.sort();
-  fr.setsort(kStatSort);
-  to.setsort(kStatSort);
-  fr.sort();
-  to.sort();
-  rs.reset();
-  dw_sta_rs->reset();
-  dw_evn_rs->reset();
-  if (ll_cnt_fr == 0 && ll_cnt_to == 0) {
-    fr.retrieve();
-    rs.set_data(fr);
-  } else if (ll_cnt_fr > 0) {
-    rs.reset();
-    if (ll_cnt_to > 0) {
-      fr.reset();
-      fr.set_data(to);
-      fr.sort();
-    }
-    ll_cnt_to = to.retrieve();
-    to.sort();
-    rs.set_data(fr);
-    rs.sort();
-    if (ll_cnt_to > 0) {
-      // The seconds between the two snapshots, as the database counts them.
-      Value ld_time;
-      app::QueryRows interval;
-      if (app::query_rows(w_ins_manual_awr_interval_sql,
-                          {app::bind_arg("as_end_time", db::ArgType::Text, interval_text(to.getitem(1, "begin_time"))),
-                           app::bind_arg("as_begin_time", db::ArgType::Text,
-                                         interval_text(fr.getitem(1, "begin_time")))},
-                          interval) &&
-          !interval.rows.empty() && !interval.rows[0].empty())
-        ld_time = interval.rows[0][0];
-      // Every result row is searched, the rows of an instance that joined
-      // since the begin grid was counted included.
-      const dw::RowIndex index(rs, kStatKey);
-      const long last = rs.rowcount();
-      for (long ll_row = 1; ll_row <= ll_cnt_to; ++ll_row) {
-        const long ll_find = index.first(key_of(to, ll_row, kStatKey), last);
-        if (ll_find <= 0) continue;
-        rs.setitem(ll_find, "end_time", to.getitem(ll_row, "begin_time"));
-        const Value ld_val_rs = difference(to.getitem(ll_row, "value_total"), rs.getitem(ll_find, "value_total"));
-        rs.setitem(ll_find, "value_delta", ld_val_rs);
-        rs.setitem(ll_find, "value_per_sec", per_second(ld_val_rs, ld_time));
-      }
-    }
-  }
-  dw_sta_rs->set_data(rs);
-  dw_evn_rs->set_data(rs);
-}
-
-void w_ins_manual_awr::snap_resource() {
-  app::uo_datawindow& fr = dw_res_fr;
-  app::uo_datawindow& to = dw_res_to;
-  app::uo_datawindow& rs = *dw_mtr_rs;
-  const long ll_cnt_fr = fr.rowcount();
-  long ll_cnt_to = to.rowcount();
-  rs.setfilter("");
-  rs.setsort(kStatSort);
-  rs.filter();
-  rs.sort();
-  fr.setsort(kStatSort);
-  to.setsort(kStatSort);
-  fr.sort();
-  to.sort();
-  rs.reset();
-  dw_res_rs->reset();
-  if (ll_cnt_fr == 0 && ll_cnt_to == 0) {
-    fr.retrieve();
-    rs.set_data(fr);
-  } else if (ll_cnt_fr > 0) {
-    rs.reset();
-    if (ll_cnt_to > 0) {
-      fr.reset();
-      fr.set_data(to);
-      fr.sort();
-    }
-    ll_cnt_to = to.retrieve();
-    to.sort();
-    rs.set_data(fr);
-    rs.sort();
-    const dw::RowIndex index(rs, kStatKey);
-    const long last = rs.rowcount();
-    for (long ll_row = 1; ll_row <= ll_cnt_to; ++ll_row) {
-      const long ll_find = index.first(key_of(to, ll_row, kStatKey), last);
-      if (ll_find <= 0) continue;
-      rs.setitem(ll_find, "end_time", to.getitem(ll_row, "begin_time"));
-      rs.setitem(ll_find, "end_value", to.getitem(ll_row, "begin_value"));
-    }
-  }
-  dw_res_rs->set_data(rs);
-}
-
-void w_ins_manual_awr::snap_added(app::uo_datawindow& fr, app::uo_datawindow& to, app::uo_datawindow& rs,
-                                  const std::string& sort, const std::vector<std::string>& key,
-                                  const std::vector<std::string>& counters) {
-  long ll_cnt_fr = fr.rowcount();
-  long ll_cnt_to = to.rowcount();
+  const long ll_cnt_to = to.rowcount();
   rs.setfilter("");
   rs.setsort(sort);
   rs.filter();
@@ -531,20 +428,79 @@ void w_ins_manual_awr::snap_added(app::uo_datawindow& fr, app::uo_datawindow& to
   if (ll_cnt_fr == 0 && ll_cnt_to == 0) {
     fr.retrieve();
     rs.set_data(fr);
-    return;
+    return -1;
   }
-  if (ll_cnt_fr <= 0) return;
-  rs.reset();
+  if (ll_cnt_fr <= 0) return -1;
   if (ll_cnt_to > 0) {
     fr.reset();
     fr.set_data(to);
     fr.sort();
   }
-  ll_cnt_to = to.retrieve();
+  const long retrieved = to.retrieve();
   to.sort();
   rs.set_data(fr);
   rs.sort();
-  ll_cnt_fr = rs.rowcount();
+  return retrieved;
+}
+
+void w_ins_manual_awr::snap_statistics() {
+  app::uo_datawindow& fr = dw_sta_fr;
+  app::uo_datawindow& to = dw_sta_to;
+  app::uo_datawindow& rs = *dw_tim_rs;
+  dw_sta_rs->reset();
+  dw_evn_rs->reset();
+  const long ll_cnt_to = turn_snapshot(fr, to, rs, kStatSort);
+  if (ll_cnt_to > 0) {
+    // The seconds between the two snapshots, as the database counts them.
+    Value ld_time;
+    app::QueryRows interval;
+    if (app::query_rows(w_ins_manual_awr_interval_sql,
+                        {app::bind_arg("as_end_time", db::ArgType::Text, interval_text(to.getitem(1, "begin_time"))),
+                         app::bind_arg("as_begin_time", db::ArgType::Text,
+                                       interval_text(fr.getitem(1, "begin_time")))},
+                        interval) &&
+        !interval.rows.empty() && !interval.rows[0].empty())
+      ld_time = interval.rows[0][0];
+    // Every result row is searched, the rows of an instance that joined
+    // since the begin grid was counted included.
+    const dw::RowIndex index(rs, kStatKey);
+    const long last = rs.rowcount();
+    for (long ll_row = 1; ll_row <= ll_cnt_to; ++ll_row) {
+      const long ll_find = index.first(key_of(to, ll_row, kStatKey), last);
+      if (ll_find <= 0) continue;
+      rs.setitem(ll_find, "end_time", to.getitem(ll_row, "begin_time"));
+      const Value ld_val_rs = difference(to.getitem(ll_row, "value_total"), rs.getitem(ll_find, "value_total"));
+      rs.setitem(ll_find, "value_delta", ld_val_rs);
+      rs.setitem(ll_find, "value_per_sec", per_second(ld_val_rs, ld_time));
+    }
+  }
+  dw_sta_rs->set_data(rs);
+  dw_evn_rs->set_data(rs);
+}
+
+void w_ins_manual_awr::snap_resource() {
+  app::uo_datawindow& fr = dw_res_fr;
+  app::uo_datawindow& to = dw_res_to;
+  app::uo_datawindow& rs = *dw_mtr_rs;
+  dw_res_rs->reset();
+  const long ll_cnt_to = turn_snapshot(fr, to, rs, kStatSort);
+  const dw::RowIndex index(rs, kStatKey);
+  const long last = rs.rowcount();
+  for (long ll_row = 1; ll_row <= ll_cnt_to; ++ll_row) {
+    const long ll_find = index.first(key_of(to, ll_row, kStatKey), last);
+    if (ll_find <= 0) continue;
+    rs.setitem(ll_find, "end_time", to.getitem(ll_row, "begin_time"));
+    rs.setitem(ll_find, "end_value", to.getitem(ll_row, "begin_value"));
+  }
+  dw_res_rs->set_data(rs);
+}
+
+void w_ins_manual_awr::snap_added(app::uo_datawindow& fr, app::uo_datawindow& to, app::uo_datawindow& rs,
+                                  const std::string& sort, const std::vector<std::string>& key,
+                                  const std::vector<std::string>& counters) {
+  const long ll_cnt_to = turn_snapshot(fr, to, rs, sort);
+  if (ll_cnt_to < 0) return;
+  long ll_cnt_fr = rs.rowcount();
   dw::RowIndex index(rs, key);
   for (long ll_row = 1; ll_row <= ll_cnt_to; ++ll_row) {
     long ll_find = index.first(key_of(to, ll_row, key), ll_cnt_fr);

@@ -110,6 +110,13 @@ class w_ins_manual_awr : public app::w_zr_basesheet {
   // One message box naming each file (or worksheet) not written and why.
   void wf_report_unsaved(const std::vector<std::string>& failures);
   std::vector<app::uo_datawindow*> result_grids() const;
+  // One press's turn of a page's begin, end and result grids, all sorted by
+  // `sort`: on the first press the begin grid is retrieved and the result
+  // shows it; on a later one the end grid's rows become the begin rows, the
+  // end grid is retrieved and the result starts as the begin rows. The end
+  // rows to compare, or -1 when there is nothing to compare.
+  static long turn_snapshot(app::uo_datawindow& fr, app::uo_datawindow& to, app::uo_datawindow& rs,
+                            const std::string& sort);
   void snap_statistics();
   void snap_resource();
   // The segment and SQL kinds: the same cycle on their own grids and key;
