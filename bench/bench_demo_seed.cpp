@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "simdb/database.h"
-#include "simdb/demo.h"
+#include "simdb/demo/demo.h"
 
 using namespace orvex;
 

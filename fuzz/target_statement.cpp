@@ -21,9 +21,9 @@
 
 #include "fuzz/fuzz_input.h"
 #include "simdb/database.h"
-#include "simdb/sql_lexer.h"
-#include "simdb/sql_parser.h"
-#include "simdb/sql_rewrite.h"
+#include "simdb/front/sql_lexer.h"
+#include "simdb/front/sql_parser.h"
+#include "simdb/front/sql_rewrite.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "simdb/oracle_format.h"
+#include "simdb/front/oracle_format.h"
 #include "simdb/schema_files.h"
-#include "simdb/sim_functions.h"
-#include "simdb/sql_functions.h"
-#include "simdb/sql_parser.h"
+#include "simdb/front/sim_functions.h"
+#include "simdb/front/sql_functions.h"
+#include "simdb/front/sql_parser.h"
 
 namespace orvex::simdb {
 

@@ -23,7 +23,7 @@
 
 #include "host/runtime/value.h"
 #include "simdb/ora_error.h"
-#include "simdb/sql_rewrite.h"
+#include "simdb/front/sql_rewrite.h"
 
 namespace orvex::simdb {
 

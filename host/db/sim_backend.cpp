@@ -4,7 +4,7 @@
 
 #include "host/db/odbc_backend.h"
 #include "host/db/odbc_connection.h"
-#include "simdb/demo.h"
+#include "simdb/demo/demo.h"
 
 namespace orvex::db {
 

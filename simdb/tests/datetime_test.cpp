@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "helpers.h"
-#include "simdb/sql_parser.h"
+#include "simdb/front/sql_parser.h"
 
 namespace orvex::simdb {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "simdb/database.h"
-#include "simdb/demo.h"
+#include "simdb/demo/demo.h"
 #include "simdb/tests/helpers.h"
 
 namespace orvex::simdb {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "simdb/demo.h"
+#include "simdb/demo/demo.h"
 #include "simdb/tests/helpers.h"
 
 namespace orvex::simdb {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "simdb/database.h"
-#include "simdb/demo.h"
-#include "simdb/sim_functions.h"
+#include "simdb/demo/demo.h"
+#include "simdb/front/sim_functions.h"
 #include "simdb/tests/helpers.h"
 
 namespace orvex::simdb {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "simdb/demo.h"
+#include "simdb/demo/demo.h"
 #include "simdb/tests/helpers.h"
 
 namespace orvex::simdb {

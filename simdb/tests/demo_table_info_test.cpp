@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "simdb/demo.h"
+#include "simdb/demo/demo.h"
 #include "simdb/tests/helpers.h"
 
 namespace orvex::simdb {

@@ -1,8 +1,8 @@
 // The demo instance checked with plain SQLite queries over the schema files:
 // same clock, same rows; every reference between views resolves.
 
-#include "simdb/demo.h"
-#include "simdb/sql_parser.h"
+#include "simdb/demo/demo.h"
+#include "simdb/front/sql_parser.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

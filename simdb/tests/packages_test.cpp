@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "helpers.h"
-#include "simdb/packages.h"
+#include "simdb/packages/packages.h"
 
 namespace orvex::simdb {
 namespace {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "simdb/demo.h"
+#include "simdb/demo/demo.h"
 #include "simdb/tests/helpers.h"
 
 namespace orvex::simdb {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "helpers.h"
-#include "simdb/demo.h"
+#include "simdb/demo/demo.h"
 
 namespace orvex::simdb {
 namespace {

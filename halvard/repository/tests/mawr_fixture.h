@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/app/tests/sheet_test.h"
-#include "simdb/packages.h"
+#include "simdb/packages/packages.h"
 
 namespace orvex::halvard::testing {
 

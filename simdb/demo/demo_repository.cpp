@@ -1,0 +1,308 @@
+// The demo's snapshot repository, in the log-on user's (SYSTEM's) own
+// schema: settings (1, 7, 3, 30); one snapshot an hour for the last eight
+// days at the hours of instance 1's workload-repository snapshots, up to the
+// clock's last full hour; the collection job enabled and scheduled; the
+// tables with their columns, primary-key indexes, sizes and comments in
+// the dictionary.
+//
+// Every snapshot is taken from the demo's own workload: its DB time is the
+// change of instance 1's "DB time" in the workload repository, its top SQL
+// the repository's SQL statistics of that snapshot (SQL IDs, texts,
+// schemas, modules), its statistics follow those SQL figures, its waits
+// share the wait time among the demo's foreground events, its top tables
+// are the applications' tables. AWR_STAT agrees with MAWR_SYSSTAT as the install
+// script's view computes it. The first snapshot is the first after the
+// repository was installed: with no earlier counters it covers the time
+// since the instance started, and it is invalid. The instances have not
+// restarted within the eight days, so no snapshot starts a new instance
+// life.
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "simdb/demo/demo_build.h"
+
+namespace orvex::simdb {
+namespace demo {
+
+namespace {
+
+void run(sqlite3* db, const std::string& sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const std::string why = error ? error : "unknown error";
+    sqlite3_free(error);
+    throw std::runtime_error("demo repository: " + why + " in " + sql);
+  }
+}
+
+std::string days(double d) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", d);
+  return buf;
+}
+
+}  // namespace
+
+void write_repository(Writer& out, const Cluster& cluster) {
+  sqlite3* db = out.db();
+  const DateTime now = cluster.now;
+  const DateTime last_hour = DateTime::from_civil(now.year(), now.month(), now.day(), now.hour());
+  // The workload repository's snapshots end a few seconds after the hour.
+  run(db, "CREATE TEMP TABLE MAWR$DEMO AS "
+          "WITH H AS (SELECT S.SNAP_ID AS HIST_ID, S.BEGIN_INTERVAL_TIME AS B, S.END_INTERVAL_TIME AS E,"
+          "                  S.STARTUP_TIME AS ST, T.VALUE AS DBT_TOTAL, T.STAT_ID AS DBT_ID,"
+          "                  T.VALUE - LAG(T.VALUE) OVER (ORDER BY S.SNAP_ID) AS DBT_DELTA"
+          "             FROM DBA_HIST_SNAPSHOT S"
+          "             JOIN DBA_HIST_SYS_TIME_MODEL T ON T.SNAP_ID = S.SNAP_ID AND T.DBID = S.DBID"
+          "              AND T.INSTANCE_NUMBER = 1 AND T.STAT_NAME = 'DB time'"
+          "            WHERE S.INSTANCE_NUMBER = 1) "
+          "SELECT ROW_NUMBER() OVER (ORDER BY HIST_ID) AS N, H.* FROM H"
+          " WHERE E > " + days(last_hour.add_days(-8).add_seconds(60).days()) + " AND E < " + days(last_hour.add_seconds(60).days()));
+  run(db, "ALTER TABLE MAWR$DEMO ADD COLUMN FR REAL");
+  run(db, "ALTER TABLE MAWR$DEMO ADD COLUMN DBT REAL");
+  run(db, "ALTER TABLE MAWR$DEMO ADD COLUMN SCALE REAL");
+  run(db, "ALTER TABLE MAWR$DEMO ADD COLUMN CPU REAL");
+  run(db, "UPDATE MAWR$DEMO SET FR = CASE N WHEN 1 THEN ST ELSE B END,"
+          " DBT = CASE N WHEN 1 THEN DBT_TOTAL ELSE DBT_DELTA END,"
+          " SCALE = CASE N WHEN 1 THEN (E - ST) / (E - B) ELSE 1 END");
+  run(db, "UPDATE MAWR$DEMO SET CPU = ROUND(DBT * (0.52 + ((N * 7) % 10) / 100.0))");
+
+  run(db, "INSERT INTO MAWR_CONTROL (SNAP_INTERVAL, SNAP_STORE, SNAP_LEVEL, SNAP_TOPN) VALUES (1, 7, 3, 30)");
+  run(db, "INSERT INTO MAWR_SNAPSHOT (SNAP_ID, FR_TIME, TO_TIME, STARTUP_TIME, SNAP_LEVEL, SNAP_TOPN, VALID_YN,"
+          "                           CPU_USAGE, MEMORY_USAGE)"
+          " SELECT N, FR, E, ST, 3, 30, CASE N WHEN 1 THEN 0 ELSE 1 END,"
+          "        ROUND(100.0 * CPU / 1000000 / ((E - FR) * 86400 * 32) + 6 + (N % 5), 2),"
+          "        ROUND(71 + (N % 9) * 0.35, 2)"
+          "   FROM MAWR$DEMO");
+
+  // System values: the time model, statistics following the SQL figures,
+  // and the wait time shared as the instance's events share theirs.
+  run(db, "INSERT INTO MAWR_SYSSTAT (SNAP_ID, STAT_TYPE, STAT_ID, STAT_NAME, VALUE)"
+          " SELECT N, 'TIME', DBT_ID, 'DB time', DBT FROM MAWR$DEMO"
+          " UNION ALL"
+          " SELECT N, 'TIME', (SELECT MAX(STAT_ID) FROM \"GV$SYS_TIME_MODEL\" WHERE STAT_NAME = 'DB CPU'),"
+          "        'DB CPU', CPU FROM MAWR$DEMO ORDER BY 1, 4");
+  run(db, "CREATE TEMP TABLE MAWR$DEMO_SQL AS"
+          " SELECT D.N, D.SCALE, SUM(Q.BUFFER_GETS_DELTA) AS GETS, SUM(Q.DISK_READS_DELTA) AS READS,"
+          "        SUM(Q.EXECUTIONS_DELTA) AS EXECS"
+          "   FROM MAWR$DEMO D JOIN DBA_HIST_SQLSTAT Q ON Q.SNAP_ID = D.HIST_ID AND Q.INSTANCE_NUMBER = 1"
+          "  GROUP BY D.N, D.SCALE");
+  const char* const stats[][2] = {{"session logical reads", "1.25 * GETS"},
+                                  {"physical reads", "1.25 * READS"},
+                                  {"execute count", "1.6 * EXECS"},
+                                  {"user commits", "0.3 * EXECS"},
+                                  {"user rollbacks", "0.002 * EXECS"}};
+  for (const auto& [name, value] : stats)
+    run(db, std::string("INSERT INTO MAWR_SYSSTAT (SNAP_ID, STAT_TYPE, STAT_ID, STAT_NAME, VALUE)"
+                        " SELECT N, 'STAT', (SELECT MAX(\"STATISTIC#\") FROM \"GV$SYSSTAT\" WHERE NAME = '") +
+                name + "'), '" + name + "', ROUND(SCALE * " + value + ") FROM MAWR$DEMO_SQL ORDER BY N");
+  // The demo's foreground wait events, each with a steady share.
+  run(db, "CREATE TEMP TABLE MAWR$DEMO_EVT (EVENT_ID REAL, EVENT TEXT, W REAL)");
+  for (const EventSpec* e : event_specs()) {
+    const std::string cls = e->wait_class;
+    if (idle_event(e->name) || cls == "Idle" || cls == "System I/O" || cls == "Network" || cls == "Other") continue;
+    char id[32];
+    std::snprintf(id, sizeof id, "%.0f", event_id(*e));
+    std::string name = e->name;
+    for (std::size_t at = name.find('\''); at != std::string::npos; at = name.find('\'', at + 2)) name.insert(at, 1, '\'');
+    run(db, std::string("INSERT INTO MAWR$DEMO_EVT VALUES (") + id + ", '" + name + "', " +
+                std::to_string(1 + hash64(e->name) % 1000) + ")");
+  }
+  run(db, "INSERT INTO MAWR_SYSSTAT (SNAP_ID, STAT_TYPE, STAT_ID, STAT_NAME, VALUE)"
+          " SELECT D.N, 'EVENT', E.EVENT_ID, E.EVENT, ROUND((D.DBT - D.CPU) * E.W / T.TOTAL)"
+          "   FROM MAWR$DEMO D"
+          "   CROSS JOIN MAWR$DEMO_EVT E"
+          "   CROSS JOIN (SELECT SUM(W) AS TOTAL FROM MAWR$DEMO_EVT) T"
+          "  ORDER BY D.N, E.EVENT");
+
+  // The top SQL: the workload repository's statements of the snapshot.
+  run(db, "INSERT INTO MAWR_SQLSTAT (SNAP_ID, SQL_ID, EXECUTIONS, ROWS_PROCESSED, ELAPSED_TIME, CPU_TIME,"
+          "                          BUFFER_GETS, DISK_READS, IOWAIT_TIME, APWAIT_TIME, COMMAND_TYPE,"
+          "                          PARSING_SCHEMA_NAME, MODULE, ACTION, SQL_TEXT)"
+          " SELECT N, SQL_ID, ROUND(SCALE * EX), ROUND(SCALE * RP), ROUND(SCALE * EL), ROUND(SCALE * CP),"
+          "        ROUND(SCALE * BG), ROUND(SCALE * DR), ROUND(SCALE * IO), ROUND(SCALE * AP),"
+          "        (SELECT SUBSTR(MAX(A.NAME), 1, 28) FROM AUDIT_ACTIONS A WHERE A.ACTION = CT),"
+          "        SUBSTR(PS, 1, 30), SUBSTR(MO, 1, 64), SUBSTR(AC, 1, 64), SUBSTR(TX, 1, 1000)"
+          "   FROM (SELECT D.N, D.SCALE, Q.SQL_ID, SUM(Q.EXECUTIONS_DELTA) AS EX, SUM(Q.ROWS_PROCESSED_DELTA) AS RP,"
+          "                SUM(Q.ELAPSED_TIME_DELTA) AS EL, SUM(Q.CPU_TIME_DELTA) AS CP,"
+          "                SUM(Q.BUFFER_GETS_DELTA) AS BG, SUM(Q.DISK_READS_DELTA) AS DR, SUM(Q.IOWAIT_DELTA) AS IO,"
+          "                SUM(Q.APWAIT_DELTA) AS AP, MAX(T.COMMAND_TYPE) AS CT, MAX(Q.PARSING_SCHEMA_NAME) AS PS,"
+          "                MAX(Q.MODULE) AS MO, MAX(Q.ACTION) AS AC, MAX(T.SQL_TEXT) AS TX,"
+          "                ROW_NUMBER() OVER (PARTITION BY D.N ORDER BY SUM(Q.ELAPSED_TIME_DELTA) DESC) AS R"
+          "           FROM MAWR$DEMO D"
+          "           JOIN DBA_HIST_SQLSTAT Q ON Q.SNAP_ID = D.HIST_ID AND Q.INSTANCE_NUMBER = 1"
+          "           LEFT JOIN DBA_HIST_SQLTEXT T ON T.SQL_ID = Q.SQL_ID AND T.DBID = Q.DBID"
+          "          GROUP BY D.N, D.SCALE, Q.SQL_ID)"
+          "  WHERE R <= 30 AND EL > 0");
+
+  // The top tables: the applications' ten largest, their reads a share of
+  // the snapshot's that moves from hour to hour.
+  run(db, "CREATE TEMP TABLE MAWR$DEMO_TAB AS"
+          " SELECT T.OWNER, T.TABLE_NAME, T.NUM_ROWS,"
+          "        ROW_NUMBER() OVER (ORDER BY T.NUM_ROWS DESC, T.OWNER, T.TABLE_NAME) AS R"
+          "   FROM DBA_TABLES T JOIN DBA_USERS U ON U.USERNAME = T.OWNER AND U.ORACLE_MAINTAINED = 'N'"
+          "  WHERE T.NUM_ROWS > 0 AND T.TABLE_NAME NOT LIKE 'MAWR%'"
+          "  ORDER BY R LIMIT 10");
+  run(db, "INSERT INTO MAWR_SEGSTAT (SNAP_ID, TABLE_OWNER, TABLE_NAME, LOGICAL_READS, PHYSICAL_READS,"
+          "                          DB_BLOCK_CHANGES, ROW_LOCK_WAITS)"
+          " SELECT S.N, T.OWNER, T.TABLE_NAME,"
+          "        ROUND(0.55 * G.VALUE * W.W / W.TOTAL), ROUND(0.8 * P.VALUE * W.W / W.TOTAL),"
+          "        ROUND(0.02 * G.VALUE * W.W / W.TOTAL * ((T.R % 3) + 1) / 3),"
+          "        CASE WHEN (T.R + S.N) % 7 = 0 THEN S.N % 5 ELSE 0 END"
+          "   FROM MAWR$DEMO S"
+          "   CROSS JOIN MAWR$DEMO_TAB T"
+          "   JOIN (SELECT S2.N, T2.R, SQRT(T2.NUM_ROWS) * (1 + ((S2.N + T2.R) % 4)) AS W,"
+          "                SUM(SQRT(T2.NUM_ROWS) * (1 + ((S2.N + T2.R) % 4))) OVER (PARTITION BY S2.N) AS TOTAL"
+          "           FROM MAWR$DEMO S2 CROSS JOIN MAWR$DEMO_TAB T2) W ON W.N = S.N AND W.R = T.R"
+          "   JOIN MAWR_SYSSTAT G ON G.SNAP_ID = S.N AND G.STAT_NAME = 'session logical reads'"
+          "   JOIN MAWR_SYSSTAT P ON P.SNAP_ID = S.N AND P.STAT_NAME = 'physical reads'");
+
+  // The two views of the install script, as tables of their own.
+  const std::string unix_time = "ROUND(FR_TIME * 86400), 'unixepoch'";
+  run(db, "INSERT INTO AWR_SNAP (SNAP_ID, FR_TIME, TO_TIME, SNAP_DATE, SNAP_HOUR, SNAP_DAY, ELAP_TIME, STARTUP_TIME,"
+          "                      SNAP_LEVEL, SNAP_TOPN, VALID_YN)"
+          " SELECT SNAP_ID, FR_TIME, TO_TIME, strftime('%Y%m%d', " + unix_time + "), strftime('%H', " + unix_time +
+          "), CASE strftime('%w', " + unix_time + ") WHEN '0' THEN 'SUN' WHEN '1' THEN 'MON' WHEN '2' THEN 'TUE'"
+          " WHEN '3' THEN 'WED' WHEN '4' THEN 'THU' WHEN '5' THEN 'FRI' ELSE 'SAT' END,"
+          " ROUND((TO_TIME - FR_TIME) * 86400), STARTUP_TIME, SNAP_LEVEL, SNAP_TOPN, VALID_YN FROM MAWR_SNAPSHOT");
+  run(db, "INSERT INTO AWR_STAT"
+          " SELECT S.SNAP_ID, S.FR_TIME, S.TO_TIME, S.SNAP_DATE, S.SNAP_HOUR, S.SNAP_DAY, S.ELAP_TIME,"
+          "        ROUND(V.DBT / 1000000, 2), ROUND(V.CPU / 1000000, 2), ROUND((V.DBT - V.CPU) / 1000000, 2),"
+          "        V.EXECS, V.GETS, V.TRX, M.CPU_USAGE, M.MEMORY_USAGE,"
+          "        ROUND(V.DBT / 1000000 / NULLIF(S.ELAP_TIME, 0), 2), ROUND(V.CPU / 1000000 / NULLIF(S.ELAP_TIME, 0), 2),"
+          "        ROUND(V.EXECS / NULLIF(S.ELAP_TIME, 0), 2), ROUND(V.GETS / NULLIF(S.ELAP_TIME, 0), 2),"
+          "        ROUND(V.TRX / NULLIF(S.ELAP_TIME, 0), 2)"
+          "   FROM AWR_SNAP S JOIN MAWR_SNAPSHOT M ON M.SNAP_ID = S.SNAP_ID"
+          "   LEFT JOIN (SELECT SNAP_ID,"
+          "                     SUM(CASE WHEN STAT_TYPE = 'TIME' AND STAT_NAME = 'DB time' THEN VALUE END) AS DBT,"
+          "                     SUM(CASE WHEN STAT_TYPE = 'TIME' AND STAT_NAME = 'DB CPU' THEN VALUE END) AS CPU,"
+          "                     SUM(CASE WHEN STAT_TYPE = 'STAT' AND STAT_NAME = 'execute count' THEN VALUE END) AS EXECS,"
+          "                     SUM(CASE WHEN STAT_TYPE = 'STAT' AND STAT_NAME = 'session logical reads' THEN VALUE END)"
+          "                       AS GETS,"
+          "                     SUM(CASE WHEN STAT_TYPE = 'STAT' AND STAT_NAME IN ('user commits', 'user rollbacks')"
+          "                              THEN VALUE END) AS TRX"
+          "                FROM MAWR_SYSSTAT GROUP BY SNAP_ID) V ON V.SNAP_ID = S.SNAP_ID");
+
+  // The dictionary: objects, tables with their columns, primary-key
+  // indexes, segments, comments.
+  const std::string installed = days(last_hour.add_days(-8).add_seconds(-1800).days());
+  const std::string analyzed = days(last_hour.add_days(-1).days());
+  struct Object {
+    const char* name;
+    const char* type;
+    const char* comment;
+    double row_len;
+    std::vector<std::string> key;
+  };
+  const Object objects[] = {
+      {"MAWR_CONTROL", "TABLE", "Manual AWR 수집 설정", 12, {}},
+      {"MAWR_SNAPSHOT", "TABLE", "Manual AWR 스냅샷", 48, {"SNAP_ID"}},
+      {"MAWR_SYSSTAT", "TABLE", "Manual AWR 시스템 통계", 40, {"SNAP_ID", "STAT_TYPE", "STAT_NAME"}},
+      {"MAWR_SEGSTAT", "TABLE", "Manual AWR 테이블 통계", 44, {"SNAP_ID", "TABLE_OWNER", "TABLE_NAME"}},
+      {"MAWR_SQLSTAT", "TABLE", "Manual AWR SQL 통계", 420, {"SNAP_ID", "SQL_ID"}},
+      {"AWR_SNAP", "VIEW", nullptr, 0, {}},
+      {"AWR_STAT", "VIEW", nullptr, 0, {}},
+      {"PKG_MAWR", "PACKAGE", nullptr, 0, {}},
+      {"PKG_MAWR", "PACKAGE BODY", nullptr, 0, {}},
+  };
+  const auto object_row = [&](const std::string& name, const std::string& type, int id) {
+    const bool segment = type == "TABLE" || type == "INDEX";
+    run(db, "INSERT INTO DBA_OBJECTS (OWNER, OBJECT_NAME, OBJECT_ID, DATA_OBJECT_ID, OBJECT_TYPE, CREATED,"
+            " LAST_DDL_TIME, STATUS, TEMPORARY, GENERATED, SECONDARY, ORACLE_MAINTAINED) VALUES ('SYSTEM', '" +
+            name + "', " + std::to_string(id) + ", " + (segment ? std::to_string(id) : "NULL") + ", '" + type +
+            "', " + installed + ", " + installed + ", 'VALID', 'N', 'N', 'N', 'N')");
+  };
+  int id = 95001;
+  for (const Object& o : objects) {
+    object_row(o.name, o.type, id++);
+    if (std::string(o.type) != "TABLE") continue;
+    const std::string table = o.name;
+    // Whole 64 KB extents of the rows' bytes, at least one.
+    const std::string bytes = "MAX(65536, CAST((COUNT(*) * " + std::to_string(o.row_len) +
+                              " * 1.3 + 65535) / 65536 AS INTEGER) * 65536)";
+    run(db, "INSERT INTO DBA_SEGMENTS (OWNER, SEGMENT_NAME, SEGMENT_TYPE, TABLESPACE_NAME, BYTES, BLOCKS, EXTENTS)"
+            " SELECT 'SYSTEM', '" + table + "', 'TABLE', 'USERS', " + bytes + ", " + bytes + " / 8192, " + bytes +
+            " / 65536 FROM " + table);
+    run(db, "INSERT INTO DBA_TABLES (OWNER, TABLE_NAME, TABLESPACE_NAME, STATUS, NUM_ROWS, BLOCKS, AVG_ROW_LEN,"
+            " LOGGING, PARTITIONED, TEMPORARY, LAST_ANALYZED, USER_STATS, GLOBAL_STATS)"
+            " SELECT 'SYSTEM', '" + table + "', 'USERS', 'VALID', COUNT(*), " + bytes + " / 8192, " +
+            std::to_string(o.row_len) + ", 'YES', 'NO', 'N', " + analyzed + ", 'NO', 'YES' FROM " + table);
+    run(db, "INSERT INTO DBA_TAB_COMMENTS (OWNER, TABLE_NAME, TABLE_TYPE, COMMENTS) VALUES ('SYSTEM', '" + table +
+            "', 'TABLE', '" + o.comment + "')");
+    // The columns as the table holds them, with their statistics.
+    sqlite3_stmt* info = nullptr;
+    if (sqlite3_prepare_v2(db, ("PRAGMA table_info(" + table + ")").c_str(), -1, &info, nullptr) != SQLITE_OK)
+      throw std::runtime_error("demo repository: no columns of " + table);
+    std::vector<std::pair<std::string, std::string>> columns;
+    while (sqlite3_step(info) == SQLITE_ROW)
+      columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)),
+                           reinterpret_cast<const char*>(sqlite3_column_text(info, 2)));
+    sqlite3_finalize(info);
+    std::map<std::string, std::string> lengths;
+    int position = 0;
+    for (const auto& [column, declared] : columns) {
+      ++position;
+      const bool text = declared == "TEXT", date = declared == "DATE";
+      const std::string length =
+          text ? "(SELECT MAX(1, IFNULL(MAX(LENGTH(" + column + ")), 1)) FROM " + table + ")" : date ? "7" : "22";
+      lengths[column] = length;
+      run(db, "INSERT INTO DBA_TAB_COLUMNS (OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, NULLABLE,"
+              " COLUMN_ID, NUM_DISTINCT, DENSITY, NUM_NULLS, NUM_BUCKETS, LAST_ANALYZED, SAMPLE_SIZE, GLOBAL_STATS,"
+              " USER_STATS, AVG_COL_LEN, HISTOGRAM)"
+              " SELECT 'SYSTEM', '" + table + "', '" + column + "', '" +
+              (text ? "VARCHAR2" : date ? "DATE" : "NUMBER") + "', " + length + ", 'Y', " +
+              std::to_string(position) + ", COUNT(DISTINCT " + column + "), CASE COUNT(DISTINCT " + column +
+              ") WHEN 0 THEN 0 ELSE 1.0 / COUNT(DISTINCT " + column + ") END, SUM(" + column +
+              " IS NULL), 1, " + analyzed + ", COUNT(*), 'YES', 'NO', " + (text ? "10" : date ? "8" : "5") +
+              ", 'NONE' FROM " + table);
+    }
+    if (o.key.empty()) continue;
+    const std::string index = table + "_PK";
+    object_row(index, "INDEX", id + 100);
+    const std::string index_bytes = "MAX(65536, CAST((COUNT(*) * " + std::to_string(8 + 12 * o.key.size()) +
+                                    " * 1.4 + 65535) / 65536 AS INTEGER) * 65536)";
+    run(db, "INSERT INTO DBA_INDEXES (OWNER, INDEX_NAME, INDEX_TYPE, TABLE_OWNER, TABLE_NAME, TABLE_TYPE, UNIQUENESS,"
+            " TABLESPACE_NAME, STATUS, NUM_ROWS, DISTINCT_KEYS, LAST_ANALYZED, PARTITIONED, VISIBILITY, LOGGING)"
+            " SELECT 'SYSTEM', '" + index + "', 'NORMAL', 'SYSTEM', '" + table + "', 'TABLE', 'UNIQUE', 'USERS',"
+            " 'VALID', COUNT(*), COUNT(*), " + analyzed + ", 'NO', 'VISIBLE', 'YES' FROM " + table);
+    run(db, "INSERT INTO DBA_SEGMENTS (OWNER, SEGMENT_NAME, SEGMENT_TYPE, TABLESPACE_NAME, BYTES, BLOCKS, EXTENTS)"
+            " SELECT 'SYSTEM', '" + index + "', 'INDEX', 'USERS', " + index_bytes + ", " + index_bytes +
+            " / 8192, " + index_bytes + " / 65536 FROM " + table);
+    for (std::size_t k = 0; k < o.key.size(); ++k)
+      run(db, "INSERT INTO DBA_IND_COLUMNS (INDEX_OWNER, INDEX_NAME, TABLE_OWNER, TABLE_NAME, COLUMN_NAME,"
+              " COLUMN_POSITION, COLUMN_LENGTH, CHAR_LENGTH, DESCEND) SELECT 'SYSTEM', '" + index + "', 'SYSTEM', '" +
+              table + "', '" + o.key[k] + "', " + std::to_string(k + 1) + ", " + lengths.at(o.key[k]) + ", 0, 'ASC'");
+  }
+  // The tablespace's use takes the repository's segments in.
+  run(db, "UPDATE DBA_TABLESPACE_USAGE_METRICS SET USED_SPACE = USED_SPACE + (SELECT SUM(BLOCKS) FROM DBA_SEGMENTS"
+          " WHERE OWNER = 'SYSTEM' AND TABLESPACE_NAME = 'USERS' AND (SEGMENT_NAME LIKE 'MAWR%'))"
+          " WHERE TABLESPACE_NAME = 'USERS'");
+  run(db, "UPDATE DBA_TABLESPACE_USAGE_METRICS SET USED_PERCENT = USED_SPACE * 100.0 / TABLESPACE_SIZE"
+          " WHERE TABLESPACE_NAME = 'USERS'");
+
+  // The collection job: hourly, enabled, next at the coming hour.
+  run(db, "INSERT INTO DBA_SCHEDULER_JOBS (OWNER, JOB_NAME, JOB_STYLE, JOB_CREATOR, JOB_TYPE, JOB_ACTION, SCHEDULE_TYPE,"
+          " START_DATE, REPEAT_INTERVAL, ENABLED, AUTO_DROP, STATE, RUN_COUNT, FAILURE_COUNT, LAST_START_DATE,"
+          " NEXT_RUN_DATE, COMMENTS)"
+          " SELECT 'SYSTEM', 'JOB_MAWR_CREATE_SNAPSHOT', 'REGULAR', 'SYSTEM', 'PLSQL_BLOCK',"
+          " 'BEGIN PKG_MAWR.CREATE_SNAPSHOT; END;', 'CALENDAR', " + installed +
+          ", 'FREQ=HOURLY;INTERVAL=1;BYMINUTE=0;BYSECOND=0', 'TRUE', 'FALSE', 'SCHEDULED', COUNT(*), 0, MAX(TO_TIME),"
+          " " + days(last_hour.add_seconds(3600).days()) +
+          ", 'Manual AWR: one snapshot at the collection interval' FROM MAWR_SNAPSHOT");
+
+  run(db, "DROP TABLE MAWR$DEMO");
+  run(db, "DROP TABLE MAWR$DEMO_SQL");
+  run(db, "DROP TABLE MAWR$DEMO_TAB");
+  run(db, "DROP TABLE MAWR$DEMO_EVT");
+}
+
+}  // namespace demo
+}  // namespace orvex::simdb
