@@ -387,7 +387,8 @@ class MultiLineEdit : public EditBase {
 //   as "".
 //   Numeric masks ("###", "#,##0", "##0.00") hold a number and show it
 //   through the display formatter ("###" shows 0 as ""); a text that is no
-//   number leaves no value.
+//   number leaves no value. The user types at most as many digits as the
+//   mask has places (numeric_mask_takes); a script's text is read whole.
 //   String masks show their characters through the mask: "@" takes any
 //   character, "#" a digit, "a" a letter or digit, "!" and "^" any character
 //   in upper or lower case; other characters stand as written. A text in the
@@ -400,6 +401,20 @@ class MultiLineEdit : public EditBase {
 // whole days, within the range when one is set ("1~999"); a step past the
 // range stops at its end.
 enum class MaskType { String, Numeric, Date, Time, DateTime };
+
+// The places of a numeric mask: '#' and '0' before and after its point, and
+// whether it groups thousands ("#,##0.00": four, two, grouped). Nullopt for
+// a mask of another kind or one without places.
+struct NumericPlaces {
+  int whole = 0, fraction = 0;
+  bool grouping = false;
+};
+std::optional<NumericPlaces> numeric_places(std::string_view mask);
+// Whether a typed text is a number the mask has places for: digits (commas
+// where the mask groups, a point where it has places after one), at most as
+// many before and after the point as the mask has. An empty or blank text
+// (no value) and any text under a mask without places are taken.
+bool numeric_mask_takes(std::string_view mask, std::string_view text);
 
 class EditMask : public EditBase {
  public:
@@ -423,7 +438,7 @@ class EditMask : public EditBase {
   void set_value(const Value& v);
 
   // Typing: false when the mask takes none of the text (letters under a
-  // numeric or date mask).
+  // numeric or date mask, more digits than a numeric mask has places).
   bool user_type(const std::string& text) override;
   // The user steps the spin control up (positive) or down; false without a
   // spin control.
