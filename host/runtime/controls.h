@@ -438,7 +438,9 @@ class EditMask : public EditBase {
   void set_value(const Value& v);
 
   // Typing: false when the mask takes none of the text (letters under a
-  // numeric or date mask, more digits than a numeric mask has places).
+  // numeric or date mask, more digits than a numeric mask has places). A
+  // change of the value counts as the user's change, also where the shown
+  // text stays ("###" shows both 0 and no value as "").
   bool user_type(const std::string& text) override;
   // The user steps the spin control up (positive) or down; false without a
   // spin control.

@@ -278,8 +278,9 @@ bool EditMask::user_type(const std::string& text) {
   if (v.is_null() && !trim(text).empty()) return false;  // the mask takes none of it
   setfocus();
   const std::string before = this->text();
+  const bool same_value = v == value_;
   value_ = std::move(v);
-  if (this->text() != before) note_user_change();
+  if (this->text() != before || !same_value) note_user_change();
   return true;
 }
 

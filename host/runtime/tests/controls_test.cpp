@@ -171,6 +171,22 @@ TEST(EditMaskTyping, ANumericMaskTakesAsManyDigitsAsItHasPlaces) {
   EXPECT_EQ(em.value(), Value(1500));
 }
 
+TEST_F(RuntimeTest, ModifiedFollowsTheValueWhereTheShownTextStaysTheSame) {
+  Window& w = *runtime().open(std::make_unique<Window>("w_plain"));
+  EditMask em_limit{"em_limit"};
+  w.add(em_limit).set_mask(MaskType::Numeric, "####");
+  em_limit.set_text("100");
+  em_limit.on("modified", [&](const Args&) {
+    note("modified " + em_limit.value().to_string());
+    return 0L;
+  });
+  drv.set("em_limit", "");
+  drv.set("em_limit", "0");  // shown as "" like no value, yet the value is another
+  drv.set("em_limit", "00");  // the same value again
+  EXPECT_THAT(trace(), ElementsAre("modified ", "modified 0"));
+  w.remove(em_limit);
+}
+
 TEST_F(RuntimeTest, AnEditsLimitCutsWhatTheUserTypesInCharacters) {
   Window& w = *runtime().open(std::make_unique<Window>("w_plain"));
   SingleLineEdit sle_job_name{"sle_job_name"}, sle_memo{"sle_memo"};
