@@ -298,7 +298,8 @@ class DataWindow {
   // Throws std::out_of_range for a name that is no bar.
   double bar_width(long row, std::string_view bar) const;
   // Free form: the texts of each form line of a row, in order, a field as
-  // displayed; bars show no text and are left out.
+  // displayed; bars show no text and are left out, as are hidden fields
+  // (visible 0), and a line of which nothing is left.
   std::vector<std::vector<std::string>> form_lines(long row) const;
 
   // --- the user's actions (for the host's driver and tests) -----------------

@@ -169,9 +169,13 @@ std::string DataWindow::describe_one(std::string_view p) const {
     if (prop == "values.dispattr.format") return g.values_format;
     return kBad;
   }
-  for (const Item& it : items_)
-    if (same_name(it.header_name, object)) return prop == "text" ? it.header : kBad;
-  if (const Item* it = item_named(object)) {
+  // A field's own name wins over a header's derived one: a free form's
+  // label field "sql_name_t" is that field, not the header of sql_name.
+  const Item* named = item_named(object);
+  if (!named)
+    for (const Item& it : items_)
+      if (same_name(it.header_name, object)) return prop == "text" ? it.header : kBad;
+  if (const Item* it = named) {
     if (prop == "name") return it->name;
     if (prop == "visible") return it->visible_text.empty() ? (it->visible ? "1" : "0")
                                                           : std::string(it->visible ? "1" : "0") + "\t" + it->visible_text;
@@ -269,13 +273,14 @@ std::string DataWindow::modify_one(std::string_view name, const std::string& val
     }
     return "";
   }
-  for (Item& it : items_)
-    if (same_name(it.header_name, object)) {
-      if (prop != "text") return unknown;
-      it.header = value;
-      return "";
-    }
   Item* it = item_named(object);
+  if (!it)
+    for (Item& header_of : items_)
+      if (same_name(header_of.header_name, object)) {
+        if (prop != "text") return unknown;
+        header_of.header = value;
+        return "";
+      }
   if (!it) return unknown;
   if (prop == "visible") {
     const std::size_t tab = value.find('\t');

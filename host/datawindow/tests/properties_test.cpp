@@ -122,6 +122,25 @@ TEST_F(Properties, ModifySetsHeaderVisibilityGraphAndQuery) {
   EXPECT_EQ(dw.describe("datawindow.table.select"), "SELECT 1 FROM DUAL");
 }
 
+TEST(FreeFormProperties, ANamedLabelFieldWinsOverTheHeaderNameOfItsColumn) {
+  DataWindow dw;
+  ASSERT_EQ(dw.set_dataobject(ObjectDef{
+                .name = "d_test_panel",
+                .style = Style::FreeForm,
+                .columns = {{.name = "sql_name"}, {.name = "anal_memo"}},
+                .computed = {{.name = "sql_name_t", .expr = "'SQL name : '"}},
+                .form = {{{.name = "sql_name_t"}, {.name = "sql_name"}}, {{.text = "Memo : "}, {.name = "anal_memo"}}},
+            }),
+            1);
+  dw.append_row({"ORDER_LOAD", "slow"});
+  EXPECT_EQ(dw.form_lines(1), (std::vector<std::vector<std::string>>{{"SQL name : ", "ORDER_LOAD"}, {"Memo : ", "slow"}}));
+  EXPECT_EQ(dw.modify("sql_name.visible='0' sql_name_t.visible='0'"), "");
+  EXPECT_EQ(dw.describe("sql_name_t.visible sql_name.visible sql_name_t.type"), "0\n0\ncompute");
+  EXPECT_EQ(dw.form_lines(1), (std::vector<std::vector<std::string>>{{"Memo : ", "slow"}}));
+  EXPECT_EQ(dw.modify("anal_memo.visible='0'"), "");
+  EXPECT_EQ(dw.form_lines(1), (std::vector<std::vector<std::string>>{{"Memo : "}}));
+}
+
 TEST_F(Properties, ModifyRefusesWhatItCannotSetAndStopsThere) {
   struct Case {
     const char* request;

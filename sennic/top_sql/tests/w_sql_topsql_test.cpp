@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/app/f_com_replace.h"
+#include "host/app/globals.h"
 #include "host/app/w_com_showtext.h"
 #include "sennic/top_sql/tests/top_sql_fixture.h"
 
@@ -202,6 +203,27 @@ TEST_F(TopSql, KeepsTheTickedFiltersAcrossADataClassSwap) {
   EXPECT_FALSE(w.dw_base.nonbiz_term().empty());
   query();
   EXPECT_THAT(values(w.dw_base, {"sql_id"}), ElementsAre("a", "b"));
+}
+
+TEST_F(TopSql, ThePanelHidesTheWorksheetFieldsWithTheirLabelsWhileTheWorksheetIsOff) {
+  const bool saved = app::gb_sql_tuning;
+  for (const bool on : {true, false}) {
+    app::gb_sql_tuning = on;
+    w_sql_topsql& w = open();
+    const std::string shown = on ? "1" : "0";
+    EXPECT_EQ(w.dw_dtl.describe("sql_name.visible sql_status.visible sql_name_t.visible sql_status_t.visible"),
+              shown + "\n" + shown + "\n" + shown + "\n" + shown);
+    std::vector<std::string> labels;
+    for (const std::vector<std::string>& line : w.dw_dtl.form_lines(1)) labels.push_back(line.front());
+    if (on)
+      EXPECT_THAT(labels, ElementsAre("Schema : ", "Module : ", "Action : ", "SQL name : ", "SQL status : ",
+                                      "Analysis   \rMemo : ", "Tuning   \rMemo : ", ""));
+    else
+      EXPECT_THAT(labels, ElementsAre("Schema : ", "Module : ", "Action : ", "Analysis   \rMemo : ",
+                                      "Tuning   \rMemo : ", ""));
+    w.close();
+  }
+  app::gb_sql_tuning = saved;
 }
 
 TEST_F(TopSql, FillsThePanelOrTheHistoryOfTheCurrentRow) {
