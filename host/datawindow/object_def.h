@@ -92,6 +92,13 @@ struct SpinBounds {
 };
 SpinBounds spin_bounds(const CellMask& mask);
 
+// Where an object stands in its band and how large it is, in layout units:
+// what describe and modify read and set as "<object>.x", ".y", ".width"
+// and ".height". A definition that gives none leaves 0.
+struct Geometry {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
 struct Column {
   std::string name{};          // the name scripts and expressions use
   Type type = Type::Text;
@@ -106,6 +113,8 @@ struct Column {
   std::string visible{};       // expression per row; empty: always visible
   std::string color{};         // expression per row giving the text colour
   std::optional<CellMask> editmask{};  // the cell's edit mask, when it has one
+  Geometry geometry{};
+  Geometry header_geometry{};  // of the header text object
 };
 
 struct Computed {
@@ -118,6 +127,8 @@ struct Computed {
   Align align = Align::Left;
   std::string visible{};
   std::string color{};
+  Geometry geometry{};
+  Geometry header_geometry{};  // of the header text over a detail field
 };
 
 // A button in every row; `visible` is its show expression (empty: every row).

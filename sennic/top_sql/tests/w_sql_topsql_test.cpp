@@ -226,6 +226,18 @@ TEST_F(TopSql, ThePanelHidesTheWorksheetFieldsWithTheirLabelsWhileTheWorksheetIs
   app::gb_sql_tuning = saved;
 }
 
+TEST_F(TopSql, ResizingKeepsThePanelsTextBoxBesideTheFieldsAndAsHighAsThePanel) {
+  w_sql_topsql& w = open();
+  EXPECT_EQ(w.dw_dtl.describe("sql_text.x sql_text.width sql_text.height"), "1294\n4030\n1050");
+  for (const auto& [width, height] : {std::pair{7000, 4000}, std::pair{5000, 2600}}) {
+    w.resize(0, width, height);
+    EXPECT_EQ(w.dw_dtl.describe("sql_text.width sql_text.height"),
+              std::to_string(w.dw_dtl.width() - 1300) + "\n" + std::to_string(w.dw_dtl.height() - 50))
+        << width << " x " << height;
+  }
+  EXPECT_EQ(w.dw_dtl.describe("sql_text.x schema_name.width"), "1294\n878");  // nothing else moves
+}
+
 TEST_F(TopSql, FillsThePanelOrTheHistoryOfTheCurrentRow) {
   seed_day();
   sqlstat(102, 1, "a", 1, 5e6, 1e6, 10, {{"PLAN_HASH_VALUE", 3000}});
