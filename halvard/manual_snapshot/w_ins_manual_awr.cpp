@@ -358,7 +358,7 @@ void w_ins_manual_awr::cb_save2_clicked() {
     const std::filesystem::path folder = app::app_path(ls_file_path);
     std::string why;
     if (!rt::folder_exists(folder) && !rt::create_folder(folder, &why))
-      folder_problem = "the folder " + folder.string() + " cannot be made: " + why;
+      folder_problem = "폴더를 만들 수 없습니다 (" + folder.string() + "): " + why;
   } catch (const rt::RuntimeError& e) {
     folder_problem = e.what();
   }

@@ -74,7 +74,7 @@ std::string shipped_summary_template() {
   for (const auto& [name, text] : summary_template_parts) pkg.put(name, text);
   std::string why;
   const std::optional<std::string> bytes = pkg.bytes(&why);
-  if (!bytes) throw rt::RuntimeError(rt::kFailedCall, "the report template cannot be packed: " + why);
+  if (!bytes) throw rt::RuntimeError(rt::kFailedCall, "보고서 서식 파일을 묶을 수 없습니다: " + why);
   return *bytes;
 }
 
@@ -127,7 +127,7 @@ bool export_summary_workbook(const SummaryPages& pages, rt::ProgressBar& hpb_sta
 
   try {
     const Value now = app::f_com_sysdate(0);
-    if (now.is_null()) throw Stop{"보고서 이름", "the database gives no date and time"};
+    if (now.is_null()) throw Stop{"보고서 이름", "데이터베이스의 현재 일시를 읽을 수 없습니다"};
     const std::string ls_date = rt::String(now, "yyyymmdd-hhmmss").to_string();
     const std::string ls_source_file = app::root_file_path + "\\help\\" + ls_report_name + "-Template.xlsx";
     const std::string ls_target_file = ls_report_name + "-" + ls_date + ".xlsx";
@@ -187,7 +187,7 @@ bool export_summary_workbook(const SummaryPages& pages, rt::ProgressBar& hpb_sta
         const std::string& name = lsa_col[static_cast<std::size_t>(i - 1)];
         lia_col[static_cast<std::size_t>(i - 1)] = integer_of<long>(rt::Long(ldw_src.describe(name + ".id")));
         if (lia_col[static_cast<std::size_t>(i - 1)] <= 0)
-          throw Stop{sheet_text, "the grid " + ldw_src.dataobject() + " has no column " + name};
+          throw Stop{sheet_text, ldw_src.dataobject() + "에 " + name + " 컬럼이 없습니다"};
       }
       const long li_src_cnt = ldw_src.rowcount();
       for (long r = 1; r <= li_src_cnt; ++r) {

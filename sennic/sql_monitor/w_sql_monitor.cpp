@@ -295,23 +295,23 @@ void w_sql_monitor::cb_html_report_clicked() {
   std::string why;
   const Value report =
       monitor_report("HTML", ls_sql_id, ll_sid, ll_sess_serial, ld_sql_exec_id, li_inst_id, &why);
-  if (!why.empty()) return wf_report_failed("The SQL monitor report cannot be read: " + why);
+  if (!why.empty()) return wf_report_failed("SQL Monitor 보고서를 읽을 수 없습니다.\n" + why);
   if (f_com_isnull(report))
-    return wf_report_failed("The database holds no SQL monitor report of this execution (SQL ID " +
-                            ls_sql_id.to_string() + ").");
+    return wf_report_failed("데이터베이스에 이 실행의 SQL Monitor 보고서가 없습니다.\nSQL ID: " +
+                            ls_sql_id.to_string());
 
   std::filesystem::path folder, file;
   try {
     folder = app::app_path(ls_folder);
     file = app::app_file(ls_folder, ls_name);
   } catch (const rt::RuntimeError& e) {
-    return wf_report_failed("The report file \"" + ls_name + "\" cannot be written: " + e.what() + ".");
+    return wf_report_failed("보고서 파일을 저장할 수 없습니다.\n" + ls_name + ": " + e.what());
   }
   if (!rt::folder_exists(folder) && !rt::create_folder(folder, &why))
-    return wf_report_failed("The report folder \"" + folder.string() + "\" cannot be made: " + why + ".");
+    return wf_report_failed("보고서 폴더를 만들 수 없습니다.\n" + folder.string() + ": " + why);
   // The page in the code page, characters it cannot hold as references.
   if (!rt::write_ansi_text_file(file, rt::with_character_references(report.to_string()), &why))
-    return wf_report_failed("The report file \"" + file.string() + "\" cannot be written: " + why + ".");
+    return wf_report_failed("보고서 파일을 저장할 수 없습니다.\n" + file.string() + ": " + why);
 
   app::f_com_openweb("file://" + ls_folder + "\\" + ls_name);
 }
