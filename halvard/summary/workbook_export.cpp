@@ -152,7 +152,10 @@ bool export_summary_workbook(const SummaryPages& pages, rt::ProgressBar& hpb_sta
     const int copy = rt::filecopy(source, target, false, &why);
     if (copy == rt::kCopyTargetNotWritten && std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
       return stop("보고서 파일이 이미 있습니다.\n" + ls_target_file);
-    if (copy != rt::kCopyDone) throw Stop{"서식 파일 복사 " + source.string(), why};
+    // The step names the file that failed: the template that cannot be
+    // read, or the report that cannot be written.
+    if (copy == rt::kCopySourceNotRead) throw Stop{"서식 파일 복사 " + source.string(), why};
+    if (copy != rt::kCopyDone) throw Stop{"보고서 파일 " + target.string(), why};
     copied = true;
 
     int li_connect = ole_excel.connecttoobject("", kClass);
