@@ -1,6 +1,7 @@
 #include "sennic/sql_monitor/w_sql_monitor.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "host/app/functions.h"
 #include "host/app/globals.h"
@@ -40,6 +41,20 @@ Value monitor_report(const std::string& type, const Value& sql_id, const Value& 
     return Value();
   }
   return report;
+}
+
+// The page with the charset of the code page it is written in declared at
+// the top of its head, where a browser looks for it before it reads the
+// rest, so its Hangul shows as written; a page that declares one already
+// is left as it is.
+std::string declaring_charset(const std::string& html) {
+  std::string lower = html;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.find("charset=") != std::string::npos) return html;
+  const std::string meta = "<meta charset=\"" + rt::html_charset_of(rt::ansi_code_page()) + "\">";
+  const std::size_t head = lower.find("<head>");
+  if (head == std::string::npos) return meta + html;
+  return html.substr(0, head + 6) + meta + html.substr(head + 6);
 }
 
 }  // namespace
@@ -310,7 +325,7 @@ void w_sql_monitor::cb_html_report_clicked() {
   if (!rt::folder_exists(folder) && !rt::create_folder(folder, &why))
     return wf_report_failed("보고서 폴더를 만들 수 없습니다.\n" + folder.string() + ": " + why);
   // The page in the code page, characters it cannot hold as references.
-  if (!rt::write_ansi_text_file(file, rt::with_character_references(report.to_string()), &why))
+  if (!rt::write_ansi_text_file(file, rt::with_character_references(declaring_charset(report.to_string())), &why))
     return wf_report_failed("보고서 파일을 저장할 수 없습니다.\n" + file.string() + ": " + why);
 
   app::f_com_openweb("file://" + ls_folder + "\\" + ls_name);

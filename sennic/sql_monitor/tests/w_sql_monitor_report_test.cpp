@@ -86,6 +86,9 @@ TEST_F(SqlMonitorReport, SavesTheReportInTheCodePageAndOpensIt) {
   // 가 in CP949, é as a reference; the texts escaped.
   EXPECT_THAT(bytes, HasSubstr("SELECT &#39;\xB0\xA1&#39; || &#39;caf&#233;&#39; FROM T WHERE X &lt; 1"));
   EXPECT_THAT(bytes, HasSubstr("<tr><th>Session</th><td>SCOTT (10:7)</td></tr>"));
+  // The code page it is written in is declared first in its head, by the
+  // name browsers decode as code page 949.
+  EXPECT_THAT(bytes, HasSubstr("<head><meta charset=\"euc-kr\">\r\n<title>"));
   EXPECT_THAT(opened_addresses(), ElementsAre("openweb: file://" + report_file().string()));
 }
 
