@@ -6,6 +6,7 @@
 #include "host/app/functions.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
+#include "host/app/m_zr_frame.h"
 #include "host/app/query.h"
 #include "host/app/shell_open.h"
 #include "host/runtime/code_page.h"
@@ -63,7 +64,8 @@ void w_sql_monitor::create() {
   w_zr_basesheet::create();
   set_tag("SQL Analysis");
   set_design_size(5760, 2540);
-  is_org_window_title = "SQL Analysis";
+  // Its base title is its menu item's, as the window list shows it.
+  is_org_window_title = app::menu_text_of("w_sql_monitor");
 
   add(gb_4, {.text = "수행기간", .x = 18, .y = 0, .width = 1280, .height = 200});
   add(em_fr_tm, {.x = 46, .y = 80, .width = 571, .height = 84})
