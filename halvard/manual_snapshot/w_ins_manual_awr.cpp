@@ -22,12 +22,17 @@ namespace orvex::halvard {
 namespace {
 
 // End total minus begin total, null when either is null, never clamped.
-// Kept to fifteen significant digits, so that 12.3 - 10.1 is 2.2 as a
-// decimal subtraction gives it, not the binary noise beside it.
+// Two whole counters (a double holds every whole number up to 2^53 as it
+// is) subtract exactly, in every digit. A fraction keeps fifteen
+// significant digits, so that 12.3 - 10.1 is 2.2 as a decimal subtraction
+// gives it, not the binary noise beside it.
 Value difference(const Value& to, const Value& fr) {
   if (!to.is_number() || !fr.is_number()) return Value();
+  const double end = to.as_number();
+  const double begin = fr.as_number();
+  if (std::trunc(end) == end && std::trunc(begin) == begin) return Value(end - begin);
   char text[40];
-  std::snprintf(text, sizeof text, "%.15g", to.as_number() - fr.as_number());
+  std::snprintf(text, sizeof text, "%.15g", end - begin);
   return Value(std::strtod(text, nullptr));
 }
 
@@ -353,7 +358,7 @@ void w_ins_manual_awr::cb_save2_clicked() {
     const std::filesystem::path folder = app::app_path(ls_file_path);
     std::string why;
     if (!rt::folder_exists(folder) && !rt::create_folder(folder, &why))
-      folder_problem = "the folder " + folder.string() + " cannot be made: " + why;
+      folder_problem = "폴더를 만들 수 없습니다 (" + folder.string() + "): " + why;
   } catch (const rt::RuntimeError& e) {
     folder_problem = e.what();
   }

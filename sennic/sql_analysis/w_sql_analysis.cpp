@@ -486,7 +486,7 @@ void w_sql_analysis::wf_write_sql_file() {
   if (ls_sql_uid.empty() || ls_sql_id.empty()) {
     // A store that failed has said why; the missing name is its outcome.
     if (ii_tun_set < 0) return;
-    reason = "the record has no " + std::string(ls_sql_uid.empty() ? "SQL UID" : "SQL ID");
+    reason = std::string("레코드에 ") + (ls_sql_uid.empty() ? "SQL UID가" : "SQL ID가") + " 없습니다";
   } else {
     try {
       // The names come from the record: they must name a file of the
@@ -500,7 +500,7 @@ void w_sql_analysis::wf_write_sql_file() {
       reason = e.what();
     }
   }
-  rt::runtime().messagebox("SQL Analysis", "The SQL text file \"" + ls_path + "\" cannot be written: " + reason + ".",
+  rt::runtime().messagebox("SQL Analysis", "SQL Text 파일을 저장할 수 없습니다.\n" + ls_path + ": " + reason,
                            rt::Icon::StopSign);
 }
 
@@ -565,7 +565,7 @@ void w_sql_analysis::st_sql_file_clicked() {
   const std::string ls_file = st_sql_file.text();
   if (app::f_com_isnull(ls_file)) return;
   if (shellexecutea(0, "open", ls_file, "", "", 10) <= 32)
-    rt::runtime().messagebox("SQL Analysis", "The file \"" + ls_file + "\" cannot be opened: " + is_open_error + ".",
+    rt::runtime().messagebox("SQL Analysis", "파일을 열 수 없습니다.\n" + ls_file + ": " + is_open_error,
                              rt::Icon::Exclamation);
 }
 
