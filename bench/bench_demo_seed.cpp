@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,15 +92,41 @@ std::vector<Table> read_tables(sqlite3* db) {
   return out;
 }
 
+bool has_rows(sqlite3* db, const std::string& table) {
+  sqlite3_stmt* st = prepare(db, "SELECT 1 FROM \"" + table + "\" LIMIT 1");
+  const bool rows = sqlite3_step(st) == SQLITE_ROW;
+  sqlite3_finalize(st);
+  return rows;
+}
+
+long long row_count(sqlite3* db, const std::string& table) {
+  sqlite3_stmt* st = prepare(db, "SELECT COUNT(*) FROM \"" + table + "\"");
+  sqlite3_step(st);
+  const long long n = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  return n;
+}
+
 // The bare insert: into the same schema on a connection opened as the
 // simulator opens its own, emptied of the rows an empty database starts with.
-double bare_insert(const std::vector<Table>& tables, DateTime now) {
+// A table in `skip` is left out: the schema's own triggers write its rows
+// as the other tables' go in (WRH$_SQL_BIND_METADATA from DBA_HIST_SQLBIND),
+// as they did for the seeding. With `found`, a table that already holds rows
+// when its turn comes is one of those: it is left out and named there, and
+// every table's rows are counted against the seeding's afterwards.
+double bare_insert(const std::vector<Table>& tables, DateTime now, const std::set<std::string>& skip,
+                   std::set<std::string>* found = nullptr) {
   auto db = simdb::Database::open("", now);
   sqlite3* h = db->handle();
   for (const Table& t : tables) sqlite3_exec(h, ("DELETE FROM \"" + t.name + "\"").c_str(), nullptr, nullptr, nullptr);
   const auto t0 = std::chrono::steady_clock::now();
   sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
   for (const Table& t : tables) {
+    if (skip.count(t.name)) continue;
+    if (found && has_rows(h, t.name)) {
+      found->insert(t.name);
+      continue;
+    }
     sqlite3_stmt* st = prepare(h, t.insert);
     for (std::size_t r = 0; r < t.rows(); ++r) {
       for (int i = 0; i < t.columns; ++i) {
@@ -120,7 +147,17 @@ double bare_insert(const std::vector<Table>& tables, DateTime now) {
     sqlite3_finalize(st);
   }
   sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-  return seconds_since(t0);
+  const double seconds = seconds_since(t0);
+  if (found) {
+    for (const Table& t : tables) {
+      if (row_count(h, t.name) != static_cast<long long>(t.rows())) {
+        std::fprintf(stderr, "%s: %lld rows against the seeding's %zu\n", t.name.c_str(), row_count(h, t.name),
+                     t.rows());
+        std::exit(1);
+      }
+    }
+  }
+  return seconds;
 }
 
 }  // namespace
@@ -129,14 +166,18 @@ int main() {
   const DateTime now = DateTime::from_civil(2026, 3, 17, 14, 25, 9);
   double seed = 1e9, bare = 1e9;
   std::vector<Table> tables;
+  std::set<std::string> by_triggers;
   // The two alternate, so that a busy machine slows both alike.
   for (int i = 0; i < kRuns; ++i) {
     auto db = simdb::Database::open("", now);
     const auto t0 = std::chrono::steady_clock::now();
     simdb::seed_demo(db->handle(), now);
     seed = std::min(seed, seconds_since(t0));
-    if (i == 0) tables = read_tables(db->handle());
-    bare = std::min(bare, bare_insert(tables, now));
+    if (i == 0) {
+      tables = read_tables(db->handle());
+      bare_insert(tables, now, {}, &by_triggers);  // untimed: finds them and checks the rows
+    }
+    bare = std::min(bare, bare_insert(tables, now, by_triggers));
   }
 
   // As the host opens it: the history waits for its first reader.
@@ -149,7 +190,8 @@ int main() {
 
   std::size_t rows = 0, cells = 0;
   for (const Table& t : tables) {
-    std::printf("%-32s %8zu\n", t.name.c_str(), t.rows());
+    std::printf("%-32s %8zu%s\n", t.name.c_str(), t.rows(),
+                by_triggers.count(t.name) ? "  (by the schema's trigger)" : "");
     rows += t.rows();
     cells += t.cells.size();
   }

@@ -198,6 +198,7 @@ int main() {
               grid_rows);
   std::printf("grid   %8.2f ms\n", grid_best);
   std::printf("SQLite %8.2f ms\n", sqlite_best);
-  std::printf("ratio grid/SQLite %.2f (target: at most 1.0)\n", grid_best / sqlite_best);
+  const double ratio = grid_best / sqlite_best;
+  std::printf("ratio grid/SQLite %.2f (target <= 1): %s\n", ratio, ratio <= 1 ? "ok" : "ABOVE TARGET");
   return 0;
 }

@@ -107,10 +107,11 @@ int main() {
   if (found != kLookups) std::fprintf(stderr, "found %ld of %d\n", found, kLookups);
 
   std::printf("reading %d record files (%zu bytes): %.2f ms\n", kRecords, bytes, read_ms);
-  std::printf("worklist load of %d records:      %.2f ms  ratio %.2f (target <= 2)\n", kRecords, load_ms,
-              load_ms / read_ms);
-  std::printf("%d look-ups by SQL ID:            %.2f ms  ratio %.2f (target <= 2)\n", kLookups, lookup_ms,
-              lookup_ms / read_ms);
+  const double load = load_ms / read_ms, lookup = lookup_ms / read_ms;
+  std::printf("worklist load of %d records:      %.2f ms  ratio %.2f (target <= 2): %s\n", kRecords, load_ms, load,
+              load <= 2 ? "ok" : "ABOVE TARGET");
+  std::printf("%d look-ups by SQL ID:            %.2f ms  ratio %.2f (target <= 2): %s\n", kLookups, lookup_ms,
+              lookup, lookup <= 2 ? "ok" : "ABOVE TARGET");
   fs::remove_all(root);
   return 0;
 }

@@ -160,6 +160,7 @@ int main() {
   std::printf("seven grids, %ld cells in 100,000 rows of 20 columns\n", cells);
   std::printf("workbook (.xls, %ju bytes)  %8.2f ms\n", static_cast<std::uintmax_t>(xls_size), xls_best);
   std::printf("text (.txt, %ju bytes)      %8.2f ms\n", text_size, text_best);
-  std::printf("ratio workbook/text %.2f (target: at most 3.0)\n", xls_best / text_best);
+  const double ratio = xls_best / text_best;
+  std::printf("ratio workbook/text %.2f (target <= 3): %s\n", ratio, ratio <= 3 ? "ok" : "ABOVE TARGET");
   return 0;
 }

@@ -67,8 +67,8 @@ bool measure(const std::vector<std::string>& args, Figure& f) {
 }
 
 void report(const char* what, const Figure& f, double target) {
-  std::printf("%s: median %.3f s (fastest %.3f, slowest %.3f), target <= %.3f s: ratio %.2f\n", what, f.median,
-              f.fastest, f.slowest, target, f.median / target);
+  std::printf("%s: fastest %.3f s, slowest %.3f s\n", what, f.fastest, f.slowest);
+  std::printf("median %.3f s (target <= %g s): %s\n", f.median, target, f.median <= target ? "ok" : "ABOVE TARGET");
 }
 
 }  // namespace

@@ -50,6 +50,6 @@ int main() {
     std::printf("1 MB typed into %s, then select: %.3f s\n", edit, best);
     worst = std::max(worst, best);
   }
-  std::printf("slowest %.3f s, target <= %.1f s: ratio %.2f\n", worst, kTarget, worst / kTarget);
+  std::printf("slowest %.3f s (target <= %g s): %s\n", worst, kTarget, worst <= kTarget ? "ok" : "ABOVE TARGET");
   return 0;
 }
