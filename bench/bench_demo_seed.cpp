@@ -8,12 +8,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "simdb/database.h"
 #include "simdb/demo/demo.h"
 
@@ -23,10 +23,6 @@ namespace {
 
 constexpr int kRuns = 7;
 constexpr double kTargetRatio = 1.5;
-
-double seconds_since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 struct Cell {
   int type = SQLITE_NULL;
@@ -107,19 +103,13 @@ long long row_count(sqlite3* db, const std::string& table) {
   return n;
 }
 
-// The bare insert: into the same schema on a connection opened as the
-// simulator opens its own, emptied of the rows an empty database starts with.
-// A table in `skip` is left out: the schema's own triggers write its rows
-// as the other tables' go in (WRH$_SQL_BIND_METADATA from DBA_HIST_SQLBIND),
-// as they did for the seeding. With `found`, a table that already holds rows
-// when its turn comes is one of those: it is left out and named there, and
-// every table's rows are counted against the seeding's afterwards.
-double bare_insert(const std::vector<Table>& tables, DateTime now, const std::set<std::string>& skip,
-                   std::set<std::string>* found = nullptr) {
-  auto db = simdb::Database::open("", now);
-  sqlite3* h = db->handle();
-  for (const Table& t : tables) sqlite3_exec(h, ("DELETE FROM \"" + t.name + "\"").c_str(), nullptr, nullptr, nullptr);
-  const auto t0 = std::chrono::steady_clock::now();
+// Every table's rows in one transaction, one prepared statement a table.
+// A table in `skip` is left out: the schema's own triggers write its rows as
+// the other tables' go in (WRH$_SQL_BIND_METADATA from DBA_HIST_SQLBIND), as
+// they did for the seeding. With `found`, a table that already holds rows
+// when its turn comes is one of those: it is left out and named there.
+void insert_rows(sqlite3* h, const std::vector<Table>& tables, const std::set<std::string>& skip,
+                 std::set<std::string>* found) {
   sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
   for (const Table& t : tables) {
     if (skip.count(t.name)) continue;
@@ -147,14 +137,23 @@ double bare_insert(const std::vector<Table>& tables, DateTime now, const std::se
     sqlite3_finalize(st);
   }
   sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-  const double seconds = seconds_since(t0);
-  if (found) {
-    for (const Table& t : tables) {
-      if (row_count(h, t.name) != static_cast<long long>(t.rows())) {
-        std::fprintf(stderr, "%s: %lld rows against the seeding's %zu\n", t.name.c_str(), row_count(h, t.name),
-                     t.rows());
-        std::exit(1);
-      }
+}
+
+// The bare insert: into the same schema on a connection opened as the
+// simulator opens its own, emptied of the rows an empty database starts with.
+// With `found` (see insert_rows), every table's rows are then counted
+// against the seeding's.
+double bare_insert(const std::vector<Table>& tables, DateTime now, const std::set<std::string>& skip,
+                   std::set<std::string>* found = nullptr) {
+  auto db = simdb::Database::open("", now);
+  sqlite3* h = db->handle();
+  for (const Table& t : tables) sqlite3_exec(h, ("DELETE FROM \"" + t.name + "\"").c_str(), nullptr, nullptr, nullptr);
+  const double seconds = bench::seconds_of([&] { insert_rows(h, tables, skip, found); });
+  for (const Table& t : tables) {
+    if (found && row_count(h, t.name) != static_cast<long long>(t.rows())) {
+      std::fprintf(stderr, "%s: %lld rows against the seeding's %zu\n", t.name.c_str(), row_count(h, t.name),
+                   t.rows());
+      std::exit(1);
     }
   }
   return seconds;
@@ -170,9 +169,7 @@ int main() {
   // The two alternate, so that a busy machine slows both alike.
   for (int i = 0; i < kRuns; ++i) {
     auto db = simdb::Database::open("", now);
-    const auto t0 = std::chrono::steady_clock::now();
-    simdb::seed_demo(db->handle(), now);
-    seed = std::min(seed, seconds_since(t0));
+    seed = std::min(seed, bench::seconds_of([&] { simdb::seed_demo(db->handle(), now); }));
     if (i == 0) {
       tables = read_tables(db->handle());
       bare_insert(tables, now, {}, &by_triggers);  // untimed: finds them and checks the rows
@@ -183,9 +180,8 @@ int main() {
   // As the host opens it: the history waits for its first reader.
   double opened = 1e9;
   for (int i = 0; i < kRuns; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    auto db = simdb::open_demo(now);
-    opened = std::min(opened, seconds_since(t0));
+    std::unique_ptr<simdb::Database> db;  // closed after its time is taken
+    opened = std::min(opened, bench::seconds_of([&] { db = simdb::open_demo(now); }));
   }
 
   std::size_t rows = 0, cells = 0;
@@ -198,7 +194,6 @@ int main() {
   std::printf("demo seed, %zu rows, %zu values: %.1f ms\n", rows, cells, seed * 1e3);
   std::printf("bare SQLite bulk insert, same rows:  %.1f ms\n", bare * 1e3);
   std::printf("the demo opened with its history deferred: %.1f ms\n", opened * 1e3);
-  const double ratio = seed / bare;
-  std::printf("ratio %.2f (target <= %.1f): %s\n", ratio, kTargetRatio, ratio <= kTargetRatio ? "ok" : "ABOVE TARGET");
+  bench::within_target("ratio", seed / bare, kTargetRatio);
   return 0;
 }
