@@ -139,7 +139,6 @@ class w_zr_basesheet : public rt::Window {
     int right_gap, bottom_gap;
   };
   std::vector<Anchor> anchors_;
-  bool anchored_ = false;
   bool started_ = false;
 };
 
