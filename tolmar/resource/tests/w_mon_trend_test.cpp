@@ -72,13 +72,15 @@ TEST_F(TrendDashboard, ShortSamplesRoundToTheirIntervalAndMinuteSamplesStopWhere
     std::vector<std::string> labels;
   };
   const std::vector<Case> cases{
-      {"15 seconds: 08, 23, 38 to the next quarter, 53 to the next minute",
+      {"15 seconds: 08, 23, 38 to the next quarter, 53 to second 0 of its own minute",
        {{1, 3, at(10, 28, 8)}, {1, 3, at(10, 28, 23)}, {1, 3, at(10, 28, 38)}, {1, 3, at(10, 28, 53)}},
-       {"10 28 15", "10 28 30", "10 28 45", "10 29 00"}},
+       {"10 28 00", "10 28 15", "10 28 30", "10 28 45"}},
       {"minute samples rounded before the first short time, none after",
        {{1, 2, at(10, 25, 41)}, {1, 2, at(10, 26, 29)}, {1, 2, at(10, 26, 41)}, {1, 3, at(10, 27, 15)},
         {1, 2, at(10, 27, 41)}},
        {"10 26", "10 27", "10 27 15"}},
+      {"a minute sample's half minute rounds up", {{1, 2, at(10, 26, 30)}, {1, 2, at(10, 27, 29)}, {1, 3, at(10, 28, 15)}},
+       {"10 27", "10 28 15"}},
       {"instances' samples that round alike are one point; the earliest short time of any",
        {{1, 3, at(10, 28, 4)}, {2, 3, at(10, 28, 12)}, {2, 2, at(10, 27, 23)}},
        {"10 27", "10 28 00", "10 28 15"}},
@@ -103,7 +105,7 @@ TEST_F(TrendDashboard, ShortSamplesRoundToTheirIntervalAndMinuteSamplesStopWhere
     }
     w.close();
   }
-  // 5 seconds for the services: 57 to 55, 58 to the next minute.
+  // 5 seconds for the services: 57 to 55, 58 to second 0 of its own minute.
   exec("DELETE FROM SIM$SYSMETRIC_HISTORY");
   service(1, 10, "APP", at(10, 29, 2), 1, 1000);
   service(1, 10, "APP", at(10, 29, 3), 1, 1000);
@@ -112,7 +114,7 @@ TEST_F(TrendDashboard, ShortSamplesRoundToTheirIntervalAndMinuteSamplesStopWhere
   w_mon_trend& w = open();
   std::vector<std::string> labels;
   for (const std::string& p : points(w.dw_call_ps)) labels.push_back(p.substr(0, p.find('=')));
-  EXPECT_THAT(labels, ElementsAre("10 29 00", "10 29 05", "10 29 55"));
+  EXPECT_THAT(labels, ElementsAre("10 28 00", "10 29 00", "10 29 05", "10 29 55"));
 }
 
 TEST_F(TrendDashboard, EachTrendAveragesOrSumsByItsMetric) {
