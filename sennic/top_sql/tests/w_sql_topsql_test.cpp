@@ -108,25 +108,34 @@ TEST_F(TopSql, KeepsTheDailyWindowHalfOpenAndTheLimit) {
 }
 
 TEST_F(TopSql, TakesDbTimeAsTheCounterLessItsPredecessor) {
+  struct Snap {
+    double id;
+    DateTime begin;
+    double counter;
+    double dbid = 0;  // 0: the database's own
+  };
   struct Case {
     const char* name;
-    std::vector<std::pair<DateTime, double>> counters;  // snapshots 10, 11, ... of instance 1
-    const char* share;                                  // of 50 s in snapshot 11
+    std::vector<Snap> snaps;  // of instance 1; snapshot 11 holds the statement
+    const char* share;        // of 50 s in snapshot 11
   };
   const std::vector<Case> cases = {
-      {"predecessor in the margin", {{at(14, 23), 100e6}, {at(15, 0), 300e6}}, "0.25"},
-      {"predecessor by key", {{at(14, 20), 100e6}, {at(15, 0), 300e6}}, "0.25"},
-      {"restart", {{at(14, 23), 900e6}, {at(15, 0), 200e6}}, "0.25"},
-      {"none earlier", {{at(15, 0), 200e6}}, "0.25"},
-      {"unchanged counter", {{at(14, 23), 300e6}, {at(15, 0), 300e6}, {at(15, 1), 500e6}}, "0.25"},
-      {"no DB time", {{at(14, 23), 300e6}, {at(15, 0), 300e6}}, ""},
+      {"predecessor in the margin", {{10, at(14, 23), 100e6}, {11, at(15, 0), 300e6}}, "0.25"},
+      {"predecessor by key", {{10, at(14, 20), 100e6}, {11, at(15, 0), 300e6}}, "0.25"},
+      {"a missed snapshot before, out of the margin", {{9, at(14, 20), 100e6}, {11, at(15, 0), 300e6}}, "0.25"},
+      {"another database's snapshot between",
+       {{9, at(14, 20), 100e6}, {10, at(14, 21), 250e6, 77}, {11, at(15, 0), 300e6}},
+       "0.25"},
+      {"restart", {{10, at(14, 23), 900e6}, {11, at(15, 0), 200e6}}, "0.25"},
+      {"none earlier", {{11, at(15, 0), 200e6}}, "0.25"},
+      {"unchanged counter", {{10, at(14, 23), 300e6}, {11, at(15, 0), 300e6}, {12, at(15, 1), 500e6}}, "0.25"},
+      {"no DB time", {{10, at(14, 23), 300e6}, {11, at(15, 0), 300e6}}, ""},
   };
   for (const Case& c : cases) {
     exec("DELETE FROM DBA_HIST_SNAPSHOT");
     exec("DELETE FROM DBA_HIST_SYS_TIME_MODEL");
     exec("DELETE FROM DBA_HIST_SQLSTAT");
-    double id = c.counters.size() == 1 ? 11 : 10;
-    for (const auto& [begin, counter] : c.counters) snapshot(id++, 1, begin, counter);
+    for (const Snap& s : c.snaps) snapshot(s.id, 1, s.begin, s.counter, s.dbid);
     sqlstat(11, 1, "a", 1, 50e6, 10e6, 1);
     rt::runtime().reset();
     w_sql_topsql& w = open();
