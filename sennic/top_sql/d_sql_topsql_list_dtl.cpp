@@ -19,7 +19,7 @@ const dw::Registrar d_sql_topsql_list_dtl{{
     .columns = {{.name = "schema_name"},
                 {.name = "module"},
                 {.name = "action"},
-                {.name = "sql_text"},
+                {.name = "sql_text", .look = dw::Look{.font = rt::fixedsys_font()}},
                 {.name = "sql_name"},
                 {.name = "sql_status"},
                 {.name = "anal_memo"},
