@@ -75,7 +75,7 @@ void w_ins_manual_awr::create() {
 
   add(dw_sta_fr, {.x = 32, .y = 1240, .width = 654, .height = 628}).set_dataobject("d_ins_manual_awr_stat");
   add(dw_sta_to, {.x = 37, .y = 1896, .width = 654, .height = 628}).set_dataobject("d_ins_manual_awr_stat");
-  add(cb_snap, {.text = "Create Snapshot", .x = 32, .y = 4, .width = 663, .height = 128});
+  add(cb_snap, {.text = "Create Snapshot", .x = 32, .y = 4, .width = 663, .height = 128}).set_font(rt::bold_font());
   add(st_6, {.text = "저장경로:", .x = 3090, .y = 36, .width = 270, .height = 56});
   add(sle_file_path, {.x = 3374, .y = 24, .width = 1582, .height = 88, .taborder = 60}).set_display_only(true);
   add(cb_save1, {.text = "Save Snaoshot File2", .x = 2574, .y = 4, .width = 539, .height = 128, .taborder = 20});

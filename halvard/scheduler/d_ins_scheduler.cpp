@@ -59,6 +59,7 @@ const dw::Registrar d_ins_scheduler{{
                 {.under = "enabled", .name = "compute_enabled",
                  .expr = "String(sum(if( enabled = 'TRUE', 1, 0))) + '/' + String(RowCount())",
                  .format = "[GENERAL]", .align = Align::Center}}},
+    .detail_look = dw::standard_detail_look(10),
 }};
 
 }  // namespace

@@ -116,4 +116,12 @@ std::vector<std::string> object_names() {
 
 std::vector<std::string> registry_problems() { return registry().problems; }
 
+const Look& cell_look(const ObjectDef& def, const Column& c) { return c.look ? *c.look : def.detail_look; }
+
+const Look& header_look(const ObjectDef& def, const Column& c) {
+  return c.header_look ? *c.header_look : def.header_look;
+}
+
+Align header_align(const ObjectDef& def, const Column& c) { return c.header_align.value_or(def.header_align); }
+
 }  // namespace orvex::dw

@@ -307,6 +307,11 @@ bool EditMask::user_spin(int steps) {
   return true;
 }
 
+void EditMask::add_look(Properties& out) const {
+  EditBase::add_look(out);
+  out.emplace_back("autoskip", Value(autoskip_));
+}
+
 void EditMask::add_properties(Properties& out) const {
   EditBase::add_properties(out);
   out.emplace_back("mask", Value(mask_));
