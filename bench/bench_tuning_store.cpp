@@ -5,6 +5,8 @@
 // file reads. Prints the times (the best of several runs) and both ratios;
 // the target is a ratio of at most 2 for each.
 
+#include <stdlib.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -42,8 +44,9 @@ std::string sql_id_of(int n) {
 }  // namespace
 
 int main() {
-  const fs::path root = fs::temp_directory_path() / "orvex_bench_tuning_store";
-  fs::remove_all(root);
+  std::string made = (fs::temp_directory_path() / "orvex_bench_tuning_store_XXXXXX").string();
+  if (!mkdtemp(made.data())) return 1;
+  const fs::path root = made;
   app::set_root_directory(root);
   app::gs_db_section = "BENCHDB";
   const fs::path folder = root / "tuning" / "BENCHDB" / "SQL";

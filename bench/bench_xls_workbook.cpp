@@ -5,6 +5,8 @@
 // Prints both times (the best of several runs) and the ratio workbook/text;
 // the target is a ratio of at most 3.
 
+#include <stdlib.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -102,8 +104,9 @@ std::string as_text(const dw::DataWindow& grid) {
 }  // namespace
 
 int main() {
-  const fs::path root = fs::temp_directory_path() / "orvex_bench_xls";
-  fs::remove_all(root);
+  std::string made = (fs::temp_directory_path() / "orvex_bench_xls_XXXXXX").string();
+  if (!mkdtemp(made.data())) return 1;
+  const fs::path root = made;
   fs::create_directories(root / "report");
   orvex::app::set_root_directory(root);
 

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "helpers.h"
+#include "host/runtime/tests/temp_folder.h"
 
 namespace orvex::simdb {
 namespace {
@@ -91,17 +92,9 @@ TEST(Settings, VersionDbidAndClock) {
 
 class TempFile {
  public:
-  TempFile() {
-    char name[] = "/tmp/orvex_simdb_XXXXXX";
-    const int fd = mkstemp(name);
-    close(fd);
-    path = name;
-    std::remove(path.c_str());
-  }
-  ~TempFile() {
-    std::remove(path.c_str());
-    std::remove((path + "-MAWR").c_str());
-  }
+  TempFile() : dir(orvex::unique_temp_folder("orvex_simdb")), path((dir / "test.db").string()) {}
+  ~TempFile() { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir;
   std::string path;
 };
 

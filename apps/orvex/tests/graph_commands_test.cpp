@@ -13,6 +13,7 @@
 #include "host/app/w_com_graph_type.h"
 #include "host/app/w_zr_basesheet.h"
 #include "host/datawindow/object_def.h"
+#include "host/runtime/tests/temp_folder.h"
 
 namespace orvex::cli {
 namespace {
@@ -80,10 +81,7 @@ namespace {
 class GraphCommands : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(testing::TempDir()) /
-           (std::string("orvex_graph_") + testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = orvex::unique_temp_folder("orvex_graph");
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 

@@ -13,6 +13,7 @@
 
 #include "apps/orvex/login.h"
 #include "apps/orvex/program.h"
+#include "host/runtime/tests/temp_folder.h"
 
 namespace orvex::cli {
 namespace {
@@ -76,8 +77,7 @@ TEST(OdbcTarget, ThePasswordComesFromTheEnvironmentOnlyWhenAUserLogsOn) {
 
 TEST(OdbcTarget, WaitingLeavesARealDatabasesClockAlone) {
   ASSERT_THAT(std::string(ORVEX_SQLITE_ODBC_DRIVER), Not(HasSubstr("NOTFOUND"))) << "run scripts/setup test";
-  char dir[] = "/tmp/orvex_wait_odbc_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string dir = orvex::unique_temp_folder("orvex_wait_odbc").string();
   // SQLite stands in for Oracle's DUAL with a table whose SYSDATE is a column.
   const Outcome o = run(std::string("odbc:Driver=") + ORVEX_SQLITE_ODBC_DRIVER + ";Database=" + dir + "/t.db",
                         "sql CREATE TABLE DUAL (SYSDATE TIMESTAMP)\n"
@@ -92,8 +92,7 @@ TEST(OdbcTarget, WaitingLeavesARealDatabasesClockAlone) {
 
 TEST(OdbcTarget, SqlRunsAsWrittenAndPrintsAsOnTheSimulator) {
   ASSERT_THAT(std::string(ORVEX_SQLITE_ODBC_DRIVER), Not(HasSubstr("NOTFOUND"))) << "run scripts/setup test";
-  char dir[] = "/tmp/orvex_sql_odbc_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string dir = orvex::unique_temp_folder("orvex_sql_odbc").string();
   const std::string common =
       "sql INSERT INTO DBA_HIST_SNAPSHOT (SNAP_ID, DBID, INSTANCE_NUMBER, SNAP_TIMEZONE) "
       "VALUES (40001, 3774581396, 1, '\xEC\x84\x9C\xEC\x9A\xB8')\n"

@@ -1,11 +1,16 @@
 # `orvex open w_mon_session` exits 0 and prints the session list: its first
 # line holds the list's first headers.
-file(REMOVE_RECURSE ${ROOT})
+# The run's own application folder, ROOT.XXXXXX: runs side by side never share one.
+get_filename_component(parent ${ROOT} DIRECTORY)
+file(MAKE_DIRECTORY ${parent})
+execute_process(COMMAND mktemp -d ${ROOT}.XXXXXX OUTPUT_VARIABLE root OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
 execute_process(
-  COMMAND ${ORVEX} --root ${ROOT} open w_mon_session
+  COMMAND ${ORVEX} --root ${root} open w_mon_session
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
   RESULT_VARIABLE rc)
+file(REMOVE_RECURSE ${root})
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "exit code ${rc}\n${out}${err}")
 endif()

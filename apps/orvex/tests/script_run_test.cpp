@@ -17,6 +17,7 @@
 #include "host/runtime/errors.h"
 #include "host/runtime/functions.h"
 #include "host/runtime/runtime.h"
+#include "host/runtime/tests/temp_folder.h"
 
 namespace orvex::cli {
 namespace {
@@ -167,8 +168,7 @@ class ScriptRun : public testing::Test {
  protected:
   void SetUp() override {
     // One folder per test: CTest runs the tests of this file side by side.
-    root_ = std::filesystem::path(testing::TempDir()) /
-            (std::string("orvex_script_run_") + testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = orvex::unique_temp_folder("orvex_script_run");
     std::filesystem::remove_all(root_);
   }
   void TearDown() override { std::filesystem::remove_all(root_); }

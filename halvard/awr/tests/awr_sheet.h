@@ -15,6 +15,7 @@
 #include "halvard/awr/w_ins_awr.h"
 #include "host/app/tests/sheet_test.h"
 #include "host/runtime/code_page.h"
+#include "host/runtime/tests/temp_folder.h"
 
 namespace orvex::halvard::testing {
 
@@ -26,8 +27,7 @@ class AwrSheet : public app::testing::SheetTest {
  protected:
   void SetUp() override {
     SheetTest::SetUp();
-    root_ = fs::path(::testing::TempDir()) /
-            ("awr_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root_ = orvex::unique_temp_folder("orvex_awr");
     fs::remove_all(root_);
     app::set_root_directory(root_);
     ::unsetenv("DISPLAY");

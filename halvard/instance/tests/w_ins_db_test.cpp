@@ -6,8 +6,6 @@
 
 #include "halvard/instance/w_ins_db.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -16,6 +14,7 @@
 
 #include "host/app/settings.h"
 #include "host/app/tests/sheet_test.h"
+#include "host/runtime/tests/temp_folder.h"
 
 namespace orvex::halvard {
 namespace {
@@ -114,8 +113,7 @@ TEST_F(DatabaseSheet, FormWithAndWithoutSizesFollowsTheBoxAndTheSetting) {
 }
 
 TEST_F(DatabaseSheet, TheSettingsFileAsksForTheSizes) {
-  const std::filesystem::path root = std::filesystem::temp_directory_path() / ("orvex-ins-db-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(root);
+  const std::filesystem::path root = orvex::unique_temp_folder("orvex_ins_db");
   app::set_root_directory(root);
   for (const auto& [ini, on] : std::vector<std::pair<std::string, bool>>{
            {"[Option]\nSHOW_SEGMENT_SIZE=Y\n", true}, {"[Option]\nSHOW_SEGMENT_SIZE=N\n", false},

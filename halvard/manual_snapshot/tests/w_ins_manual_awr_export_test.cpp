@@ -17,6 +17,7 @@
 #include "host/app/globals.h"
 #include "host/datawindow/tests/xls_read_back.h"
 #include "host/runtime/runtime.h"
+#include "host/runtime/tests/temp_folder.h"
 
 namespace orvex::halvard::testing {
 namespace {
@@ -35,10 +36,7 @@ class ManualSnapshotExport : public ManualSnapshot {
  protected:
   void SetUp() override {
     ManualSnapshot::SetUp();
-    root_ = fs::path(::testing::TempDir()) /
-            ("manual_snapshot_export_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    root_ = orvex::unique_temp_folder("orvex_manual_snapshot_export");
     app::set_root_directory(root_);
   }
   void TearDown() override {

@@ -17,6 +17,7 @@
 #include "host/app/w_com_graph_type.h"
 #include "host/app/w_com_table_info.h"
 #include "host/runtime/runtime.h"
+#include "host/runtime/tests/temp_folder.h"
 
 namespace orvex::halvard {
 namespace {
@@ -393,8 +394,7 @@ TEST_F(MawrAnalysis, TheGraphTypeCommandOpensTheChooserOnTheGraph) {
 
 TEST_F(MawrAnalysis, EachTopSqlRowGetsItsWorksheetStatus) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::path(::testing::TempDir()) / "mawr_analysis_status";
-  fs::remove_all(root);
+  const fs::path root = orvex::unique_temp_folder("orvex_mawr_analysis_status");
   app::set_root_directory(root);
   app::gs_db_section = "PRODDB";
   fs::create_directories(root / "tuning" / "PRODDB" / "SQL");

@@ -13,6 +13,7 @@
 #include "halvard/repository/tests/mawr_fixture.h"
 #include "host/app/globals.h"
 #include "host/app/w_com_showtext.h"
+#include "host/runtime/tests/temp_folder.h"
 
 namespace orvex::halvard {
 namespace {
@@ -342,11 +343,7 @@ class MawrScript : public MawrSetting {
   std::filesystem::path script() const { return help() / "mawr.sql"; }
   void SetUp() override {
     MawrSetting::SetUp();
-    root_ = std::filesystem::temp_directory_path() /
-            ("mawr_script_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
+    root_ = orvex::unique_temp_folder("orvex_mawr_script");
     app::set_root_directory(root_);
   }
   void TearDown() override {

@@ -19,6 +19,7 @@
 #include "host/runtime/spreadsheet/package.h"
 #include "host/runtime/spreadsheet/program.h"
 #include "host/runtime/spreadsheet/tests/xlsx_reader.h"
+#include "host/runtime/tests/temp_folder.h"
 
 namespace orvex::halvard {
 namespace {
@@ -64,9 +65,7 @@ class WorkbookExport : public app::testing::SheetTest {
  protected:
   void SetUp() override {
     SheetTest::SetUp();
-    char tmpl[] = "/tmp/orvex_summary_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
+    root = orvex::unique_temp_folder("orvex_summary");
     app::set_root_directory(root);
     ins.set_dataobject(page("d_ins", {{"item_type", T}, {"item_name", T}, {"inst1", T}, {"inst2", T}, {"inst3", T}}));
     per.set_dataobject(page("d_per", {{"stat_no", N}, {"stat_type", T}, {"stat_disp_name", T}, {"stat_unit", T},
@@ -384,9 +383,7 @@ class SummaryReportButton : public testing::SummaryTest {
  protected:
   void SetUp() override {
     SummaryTest::SetUp();
-    char tmpl[] = "/tmp/orvex_summary_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
+    root = orvex::unique_temp_folder("orvex_summary");
     app::set_root_directory(root);
   }
   void TearDown() override {

@@ -14,6 +14,7 @@
 #include "host/app/uo_datawindow.h"
 #include "host/datawindow/tests/grid_fixture.h"
 #include "host/datawindow/tests/xls_read_back.h"
+#include "host/runtime/tests/temp_folder.h"
 
 namespace orvex::app {
 namespace {
@@ -25,10 +26,7 @@ using ::testing::HasSubstr;
 class SaveAsExcel : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(::testing::TempDir()) /
-            ("saveasexcel_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    root_ = orvex::unique_temp_folder("orvex_saveasexcel");
     set_root_directory(root_);
     grid.set_dataobject(dw::testing::session_object());
     dw::testing::load(grid, dw::testing::session_rows());

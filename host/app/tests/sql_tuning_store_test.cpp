@@ -16,6 +16,7 @@
 #include "host/app/tests/sheet_test.h"
 #include "host/app/uo_datawindow.h"
 #include "host/runtime/functions.h"
+#include "host/runtime/tests/temp_folder.h"
 
 namespace orvex::app {
 namespace {
@@ -28,8 +29,7 @@ class TuningStore : public testing::SheetTest {
  protected:
   void SetUp() override {
     SheetTest::SetUp();
-    root_ = fs::path(::testing::TempDir()) /
-            ("tuning_store_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root_ = orvex::unique_temp_folder("orvex_tuning_store");
     fs::remove_all(root_);
     set_root_directory(root_);
     gs_db_section = "PRODDB";

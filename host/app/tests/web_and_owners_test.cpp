@@ -12,6 +12,7 @@
 #include "host/app/shell_open.h"
 #include "host/app/tests/sheet_test.h"
 #include "host/runtime/code_page.h"
+#include "host/runtime/tests/temp_folder.h"
 
 namespace orvex::app {
 namespace {
@@ -25,8 +26,7 @@ class HostServices : public testing::SheetTest {
  protected:
   void SetUp() override {
     SheetTest::SetUp();
-    root_ = fs::path(::testing::TempDir()) /
-            ("host_services_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root_ = orvex::unique_temp_folder("orvex_host_services");
     fs::remove_all(root_);
     set_root_directory(root_);
     ::unsetenv("DISPLAY");

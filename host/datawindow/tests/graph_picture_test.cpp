@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "host/datawindow/graph_picture.h"
+#include "host/runtime/tests/temp_folder.h"
 
 namespace orvex::dw {
 namespace {
@@ -132,8 +132,7 @@ std::string file_head(const fs::path& p, std::size_t n) {
 }
 
 TEST(GraphPicture, WritesPngAndSvgFilesOrSaysWhyNot) {
-  const fs::path dir = fs::temp_directory_path() / ("orvex_graph_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const fs::path dir = orvex::unique_temp_folder("orvex_graph");
   write_graph_picture(two_series(), (dir / "cpu.png").string(), PictureFormat::Png, 640, 360);
   write_graph_picture(two_series(), (dir / "cpu.svg").string(), PictureFormat::Svg, 640, 360);
   const std::string png = file_head(dir / "cpu.png", 24);

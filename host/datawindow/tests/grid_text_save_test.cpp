@@ -9,6 +9,7 @@
 
 #include "host/datawindow/tests/grid_fixture.h"
 #include "host/runtime/code_page.h"
+#include "host/runtime/tests/temp_folder.h"
 
 namespace orvex::dw {
 namespace {
@@ -23,9 +24,7 @@ std::string bytes_of(const fs::path& p) {
 }
 
 TEST(GridTextSave, WritesTheShownRowsInOrderAsTabSeparatedLines) {
-  const fs::path dir = fs::path(::testing::TempDir()) / "grid_text_save";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = orvex::unique_temp_folder("orvex_grid_text_save");
   DataWindow dw;
   ASSERT_EQ(dw.set_dataobject(testing::session_object()), 1);
   testing::load(dw, testing::session_rows());

@@ -3,8 +3,6 @@
 // cell with its kind and number format, LibreOffice headless for a
 // spreadsheet program's view (each worksheet converted to CSV).
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -63,10 +61,8 @@ inline std::string quoted(const std::string& s) {
 
 // The lines above for the file; with `summary_only` the "sheet" lines alone.
 inline std::vector<std::string> xlrd_read_back(const std::filesystem::path& file, bool summary_only = false) {
-  const std::filesystem::path script =
-      std::filesystem::temp_directory_path() / ("orvex_xlrd_reader_" + std::to_string(::getpid()) + ".py");
-  if (!std::filesystem::exists(script)) std::ofstream(script) << kXlrdReader;
-  return lines_of(shell_output("/usr/bin/python3 " + quoted(script.string()) + " " + quoted(file.string()) +
+  // The reader goes on the command line: no file of its own to share or leave behind.
+  return lines_of(shell_output("/usr/bin/python3 -c " + quoted(kXlrdReader) + " " + quoted(file.string()) +
                                (summary_only ? " summary" : "")));
 }
 

@@ -6,6 +6,7 @@
 #include "host/datawindow/xls_workbook.h"
 
 #include "host/datawindow/tests/grid_fixture.h"
+#include "host/runtime/tests/temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -43,9 +44,7 @@ for sh in book.sheets():
 class XlsWorkbook : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/orvex_xls_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    dir = orvex::unique_temp_folder("orvex_xls");
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 

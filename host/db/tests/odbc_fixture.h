@@ -16,6 +16,8 @@
 #include <fstream>
 #include <string>
 
+#include "host/runtime/tests/temp_folder.h"
+
 namespace orvex::db::testing {
 
 // Where the drivers and the server's programs are (found at configure time;
@@ -26,16 +28,10 @@ inline const std::string kPostgresBin = ORVEX_POSTGRES_BIN;
 
 inline bool installed(const std::string& path) { return path.find("NOTFOUND") == std::string::npos && !path.empty(); }
 
-inline std::string temp_dir(const char* stem) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (std::string(stem) + "_XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-  return pattern;
-}
-
 // A SQLite database file, removed at the end, and its connect target.
 class SqliteFile {
  public:
-  SqliteFile() : dir_(temp_dir("orvex_odbc")) {}
+  SqliteFile() : dir_(orvex::unique_temp_folder("orvex_odbc").string()) {}
   ~SqliteFile() {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
@@ -56,7 +52,7 @@ class PostgresServer {
   static constexpr const char* kUser = "orvex";
   static constexpr const char* kPassword = "pw;{s3cret}";
 
-  PostgresServer() : dir_(temp_dir("orvex_pg")), port_(free_port()) {
+  PostgresServer() : dir_(orvex::unique_temp_folder("orvex_pg").string()), port_(free_port()) {
     std::ofstream(dir_ + "/pw") << kPassword << '\n';
     if (geteuid() == 0) {
       const passwd* pg = getpwnam("postgres");

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "host/db/transaction.h"
+#include "host/runtime/tests/temp_folder.h"
 
 namespace orvex::db {
 namespace {
@@ -69,9 +70,8 @@ TEST_F(Sqlnow, VersionAndClockThroughTheBackend) {
 }
 
 TEST(SqlnowConnect, SetsTheModuleOfAnExistingFileAndRejectsUnknownSpecs) {
-  char name[] = "/tmp/orvex_tx_XXXXXX";
-  close(mkstemp(name));
-  std::remove(name);
+  const std::filesystem::path dir = orvex::unique_temp_folder("orvex_tx");
+  const std::string name = (dir / "tx.db").string();
   const std::string target = std::string("sim:") + name;
   {
     Transaction tx;
@@ -83,7 +83,7 @@ TEST(SqlnowConnect, SetsTheModuleOfAnExistingFileAndRejectsUnknownSpecs) {
   Value module;
   ASSERT_TRUE(tx.select_into("SELECT SYS_CONTEXT('USERENV', 'MODULE') FROM DUAL", {}, {&module}));
   EXPECT_EQ(module, Value("Orvex - Tarsel"));
-  std::remove(name);
+  std::filesystem::remove_all(dir);
 
   EXPECT_EQ(tx.server_name(), target);
   tx.disconnect();

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "host/runtime/folders.h"
+#include "host/runtime/tests/temp_folder.h"
 
 namespace orvex::rt {
 namespace {
@@ -17,10 +18,7 @@ namespace fs = std::filesystem;
 class CodePage : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("code_page_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = orvex::unique_temp_folder("orvex_code_page");
   }
   void TearDown() override {
     set_ansi_code_page("CP949");

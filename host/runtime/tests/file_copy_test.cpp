@@ -1,6 +1,7 @@
 // Copying a file without replacing one, and deleting files.
 
 #include "host/runtime/file_copy.h"
+#include "host/runtime/tests/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -16,9 +17,7 @@ namespace {
 class FileCopy : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/orvex_copy_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    dir = orvex::unique_temp_folder("orvex_copy");
     std::ofstream(dir / "source.xlsx", std::ios::binary) << std::string("PK\x03\x04\0zip", 8);
     std::ofstream(dir / "taken.xlsx") << "old report";
   }

@@ -10,6 +10,7 @@
 
 #include "host/runtime/code_page.h"
 #include "host/runtime/profile_file.h"
+#include "host/runtime/tests/temp_folder.h"
 
 namespace orvex::rt {
 namespace {
@@ -23,10 +24,7 @@ const std::string kHangul = "\xED\x95\x9C\xEA\xB8\x80";
 class LineFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("line_file_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = orvex::unique_temp_folder("orvex_line_file");
     set_ansi_code_page("CP949");
   }
   void TearDown() override {

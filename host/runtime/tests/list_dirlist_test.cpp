@@ -8,6 +8,7 @@
 
 #include "host/runtime/code_page.h"
 #include "host/runtime/controls.h"
+#include "host/runtime/tests/temp_folder.h"
 #include "host/runtime/text_file.h"
 
 namespace orvex::rt {
@@ -18,10 +19,7 @@ namespace fs = std::filesystem;
 class FolderFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("dirlist_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = orvex::unique_temp_folder("orvex_dirlist");
   }
   void TearDown() override { fs::remove_all(dir_); }
   void put(const std::string& name, const std::string& bytes) const {

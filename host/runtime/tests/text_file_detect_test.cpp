@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "host/runtime/code_page.h"
+#include "host/runtime/tests/temp_folder.h"
 
 namespace orvex::rt {
 namespace {
@@ -17,10 +18,7 @@ namespace fs = std::filesystem;
 class TextFileDetect : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("text_file_detect_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = orvex::unique_temp_folder("orvex_text_file_detect");
   }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path write(const std::string& bytes) {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/runtime/tests/temp_folder.h"
+
 namespace orvex::rt {
 namespace {
 
@@ -15,10 +17,7 @@ namespace fs = std::filesystem;
 class TextFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("text_file_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = orvex::unique_temp_folder("orvex_text_file");
   }
   void TearDown() override { fs::remove_all(dir_); }
 

@@ -21,6 +21,7 @@
 #include "host/app/globals.h"
 #include "host/app/m_zr_frame.h"
 #include "host/app/tests/sheet_test.h"
+#include "host/runtime/tests/temp_folder.h"
 #include "sennic/sql_analysis/w_sql_analysis.h"
 
 namespace orvex::sennic::testing {
@@ -34,8 +35,7 @@ class SqlAnalysisSheet : public app::testing::SheetTest {
     SheetTest::SetUp();
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
-    root_ = std::filesystem::path(::testing::TempDir()) /
-            ("sql_analysis_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root_ = orvex::unique_temp_folder("orvex_sql_analysis");
     std::filesystem::remove_all(root_);
     app::set_root_directory(root_);
     app::gb_sql_tuning = false;

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "host/runtime/code_page.h"
+#include "host/runtime/tests/temp_folder.h"
 #include "sennic/sql_monitor/tests/sql_monitor_fixture.h"
 
 namespace orvex::sennic::testing {
@@ -26,8 +27,7 @@ class SqlMonitorReport : public SqlMonitor {
  protected:
   void SetUp() override {
     SqlMonitor::SetUp();
-    root_ = fs::path(::testing::TempDir()) /
-            ("sql_monitor_report_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root_ = orvex::unique_temp_folder("orvex_sql_monitor_report");
     fs::remove_all(root_);
     app::set_root_directory(root_);
     ::unsetenv("DISPLAY");

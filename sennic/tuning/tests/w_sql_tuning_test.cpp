@@ -11,6 +11,7 @@
 #include "host/app/tests/sheet_test.h"
 #include "host/app/w_com_showtext.h"
 #include "host/runtime/code_page.h"
+#include "host/runtime/tests/temp_folder.h"
 #include "host/runtime/text_file.h"
 #include "sennic/tuning/w_sql_tuning.h"
 
@@ -23,8 +24,7 @@ class SqlTuning : public app::testing::SheetTest {
  public:
   void SetUp() override {
     SheetTest::SetUp();
-    root_ = fs::path(::testing::TempDir()) /
-            ("w_sql_tuning_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root_ = orvex::unique_temp_folder("orvex_w_sql_tuning");
     fs::remove_all(root_);
     app::set_root_directory(root_);
     app::gs_db_section = "PRODDB";

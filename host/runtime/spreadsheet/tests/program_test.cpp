@@ -18,6 +18,7 @@
 #include "host/runtime/runtime.h"
 #include "host/runtime/spreadsheet/package.h"
 #include "host/runtime/spreadsheet/tests/xlsx_reader.h"
+#include "host/runtime/tests/temp_folder.h"
 
 namespace orvex::spreadsheet {
 namespace {
@@ -109,9 +110,7 @@ class SpreadsheetProgram : public ::testing::Test {
   void SetUp() override {
     rt::runtime().reset();
     register_program([this](const std::filesystem::path& f) { handed.push_back(f.filename().string()); });
-    char tmpl[] = "/tmp/orvex_xlsx_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    dir = orvex::unique_temp_folder("orvex_xlsx");
   }
   void TearDown() override {
     rt::runtime().reset();

@@ -6,11 +6,8 @@
 // as "\n", a date in ISO form. A file the reader cannot open gives one line
 // "error: ...".
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -50,14 +47,13 @@ for ws in book.worksheets:
 // The lines the reader prints for the workbook (only the worksheet of that
 // name when one is given).
 inline std::vector<std::string> read_xlsx(const std::filesystem::path& file, const std::string& only = "") {
-  const std::filesystem::path script = std::filesystem::temp_directory_path() / ("orvex_read_xlsx_" + std::to_string(::getpid()) + ".py");
-  std::ofstream(script) << kXlsxReader;
   const auto quoted = [](const std::string& s) {
     std::string out = "'";
     for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
   };
-  std::string command = "/usr/bin/python3 " + quoted(script.string()) + " " + quoted(file.string());
+  // The reader goes on the command line: no file of its own to share or leave behind.
+  std::string command = "/usr/bin/python3 -c " + quoted(kXlsxReader) + " " + quoted(file.string());
   if (!only.empty()) command += " " + quoted(only);
   FILE* p = popen((command + " 2>&1").c_str(), "r");
   std::string output;
