@@ -1356,6 +1356,7 @@ GraphData DataWindow::graph_data(std::string_view name) const {
     }
     groups[s][c].push_back(&rows[static_cast<std::size_t>(r - 1)]);
   }
+  const bool pie = is_pie(def.type);
   for (auto& per_series : groups) {
     std::vector<Value> vals;
     for (auto& members : per_series) {
@@ -1363,7 +1364,14 @@ GraphData DataWindow::graph_data(std::string_view name) const {
         vals.emplace_back();
         continue;
       }
-      vals.push_back(eval(ge.values, GridRows(*this, members), 1));
+      // On a value axis a pair whose rows hold no value has none (a gap,
+      // no column), not the 0 a sum over nulls gives; a pie keeps its slice
+      // of 0, labelled.
+      const GridRows pair(*this, members);
+      if (!pie && ge.values.expr && !ge.values.expr->aggregates_find_a_value(pair))
+        vals.emplace_back();
+      else
+        vals.push_back(eval(ge.values, pair, 1));
     }
     out.values.push_back(std::move(vals));
   }

@@ -90,7 +90,9 @@ struct GraphData {
   std::string title, category_label, series_label, values_label, values_format;
   std::vector<std::string> categories;
   std::vector<std::string> series;          // one "" when the graph has no series
-  std::vector<std::vector<Value>> values;   // [series][category]; null where no row
+  // [series][category]; null where no row, and (but in a pie) where the
+  // rows of the pair hold no value of what the values expression adds up.
+  std::vector<std::vector<Value>> values;
   // A pie's label of each category when its graph asks for them (else
   // none): "category : value unit (share)"; the share is of the sum of
   // every slice's value, empty for a null value.

@@ -681,6 +681,15 @@ bool Expression::is_true(const RowSource& source, long row) const {
   return v.is_bool() && v.as_bool();
 }
 
+bool Expression::aggregates_find_a_value(const RowSource& source) const {
+  if (aggregates_.empty()) return true;
+  const long rows = source.row_count();
+  for (const Node* a : aggregates_)
+    for (long r = 1; r <= rows; ++r)
+      if (!eval(*a->args[0], Context{source, r, rows}).is_null()) return true;
+  return false;
+}
+
 int Expression::column_slot() const {
   if (!root_ || root_->kind != Kind::Column || root_->offset != 0) return -1;
   return root_->slot;

@@ -104,6 +104,10 @@ class Expression {
   Value evaluate(const RowSource& source, long row) const;
   // True only when the value is the boolean true (null and false are not).
   bool is_true(const RowSource& source, long row) const;
+  // Whether an aggregate of the expression finds a value (not null) in some
+  // row of the source, where a sum over nothing but nulls would count as 0;
+  // true for an expression without aggregates.
+  bool aggregates_find_a_value(const RowSource& source) const;
 
   // The slot of an expression that is a plain column reference of the same
   // row (after bind), -1 for any other expression: lets a sort read a

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 #include "host/runtime/display_format.h"
 
@@ -28,7 +29,6 @@ const Rgb kPalette[] = {{0.12, 0.38, 0.71}, {0.96, 0.50, 0.09}, {0.20, 0.63, 0.1
                         {0.74, 0.74, 0.13}, {0.09, 0.75, 0.81}};
 const Rgb& colour(std::size_t i) { return kPalette[i % (sizeof kPalette / sizeof kPalette[0])]; }
 
-bool is_pie(int type) { return type == 13 || type == 17; }
 bool is_horizontal(int type) { return type == 2 || type == 3 || type == 5; }
 bool is_stacked(int type) { return type == 5 || type == 10; }
 bool is_line(int type) { return type == 12 || type == 16; }
@@ -114,22 +114,73 @@ struct Axis {
   std::vector<double> ticks;
 };
 
-Axis value_axis(double lo, double hi) {
+// The finest step a display format shows: one unit of its last decimal
+// place ("#,###" 1, "#0.00" 0.01, "0.0%" 0.001); 0 for a format that shows
+// every decimal ("[general]") or is no number picture.
+double shown_unit(std::string_view format) {
+  format = format.substr(0, format.find(';'));  // the section of positive numbers
+  int places = 0;
+  bool digits = false, after = false, percent = false;
+  char quote = 0;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    const char c = format[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '\\') {
+      ++i;
+    } else if (c == '[') {
+      return 0;
+    } else if (c == '#' || c == '0') {
+      digits = true;
+      if (after) ++places;
+    } else if (c == '.') {
+      after = true;
+    } else if (c == '%') {
+      percent = true;
+    }
+  }
+  if (!digits) return 0;
+  return std::pow(10.0, -(places + (percent ? 2 : 0)));
+}
+
+// The axis's step is the first of the round steps (1, 2, 2.5, 5 times a
+// power of ten) from a fifth of the range up that the format shows exactly,
+// so that no two ticks read alike and each reads its own value.
+Axis value_axis(double lo, double hi, std::string_view format) {
   Axis a;
   lo = std::min(0.0, lo);
   hi = std::max(0.0, hi);
   if (!(hi > lo)) hi = lo + 1;
+  const double unit = shown_unit(format);
   const double raw = (hi - lo) / 5;
-  const int e = static_cast<int>(std::floor(std::log10(raw)));
-  const double mag = std::pow(10.0, e);
-  const double norm = raw / mag;
-  // The step as a whole number of tenths of mag, so that ticks are exact
+  int e = static_cast<int>(std::floor(std::log10(raw)));
+  const double norm = raw / std::pow(10.0, e);
+  // The step as a whole number of tenths of 10^e, so that ticks are exact
   // decimals (0.3, not 0.30000000000000004).
-  const long tenths = norm <= 1 ? 10 : norm <= 2 ? 20 : norm <= 2.5 ? 25 : norm <= 5 ? 50 : 100;
-  const auto tick = [&](long k) {
-    const double units = static_cast<double>(k * tenths);  // in tenths of mag
-    return e - 1 >= 0 ? units * std::pow(10.0, e - 1) : units / std::pow(10.0, 1 - e);
+  static constexpr long kTenths[] = {10, 20, 25, 50};
+  std::size_t pick = norm <= 1 ? 0 : norm <= 2 ? 1 : norm <= 2.5 ? 2 : norm <= 5 ? 3 : 4;
+  if (pick == 4) {
+    pick = 0;
+    ++e;
+  }
+  const auto in_tenths = [](double units, int exp) {
+    return exp - 1 >= 0 ? units * std::pow(10.0, exp - 1) : units / std::pow(10.0, 1 - exp);
   };
+  const auto shown = [&](double step) {
+    if (unit <= 0) return true;
+    const double units = step / unit;
+    return units >= 1 - 1e-9 && std::abs(units - std::round(units)) < 1e-6;
+  };
+  while (!shown(in_tenths(static_cast<double>(kTenths[pick]), e))) {
+    if (++pick == std::size(kTenths)) {
+      pick = 0;
+      ++e;
+    }
+  }
+  const long tenths = kTenths[pick];
+  const auto tick = [&](long k) { return in_tenths(static_cast<double>(k * tenths), e); };
   const double step = tick(1);
   const long first = static_cast<long>(std::floor(lo / step + 1e-9));
   const long last = static_cast<long>(std::ceil(hi / step - 1e-9));
@@ -272,8 +323,8 @@ PictureLayout render(const GraphData& g, int width, int height, cairo_t* cr) {
     }
   }
   if (!std::isfinite(lo)) lo = hi = 0;
-  const Axis axis = value_axis(lo, hi);
   const std::string format = g.values_format.empty() ? "[general]" : g.values_format;
+  const Axis axis = value_axis(lo, hi, format);
   std::vector<std::string> tick_text;
   double tick_w = 0, tick_h = 0;
   for (double t : axis.ticks) {

@@ -7,7 +7,9 @@
 // Choices where the grid leaves room:
 // - Three-dimensional types are drawn as their flat forms.
 // - The value axis runs from 0 (or the lowest value, when below 0) to the
-//   highest value, widened to round steps; an empty graph shows 0 to 1.
+//   highest value, widened to round steps (1, 2, 2.5 or 5 times a power of
+//   ten) that the axis format shows apart and exactly: under "#,###" whole
+//   numbers only, so no two ticks read alike; an empty graph shows 0 to 1.
 // - Category labels that would overlap are thinned to every n-th one.
 // - A legend stands at the right when the graph has named series, and for
 //   a pie, whose slices are its categories.

@@ -52,6 +52,8 @@ bool mask_accepts(const CellMask& mask, std::string_view text) {
   return rt::numeric_mask_takes(mask.mask, text);
 }
 
+bool is_pie(int graph_type) { return graph_type == 13 || graph_type == 17; }
+
 SpinBounds spin_bounds(const CellMask& mask) {
   SpinBounds b;
   const std::size_t tilde = mask.spin_range.find('~');

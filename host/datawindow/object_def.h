@@ -214,6 +214,9 @@ struct Graph {
   std::string slice_value_unit{};
 };
 
+// Whether a graph type number is a pie (13, or 17 drawn in three dimensions).
+bool is_pie(int graph_type);
+
 // How an object presents its rows: a grid (a line per row under the column
 // headers), a free form (each row as lines of texts, fields and bars), or a
 // graph (the rows drawn as the object's graph; no row is shown as text).

@@ -279,6 +279,16 @@ TEST(DisplayGraph, CategoriesSeriesAndValuesFromTheRowsShown) {
   dw.setfilter("sql_id = 'a1'");
   dw.filter();
   EXPECT_EQ(dw.graph_data().series, std::vector<std::string>{"a1"});
+
+  // A day whose rows hold no value (no samples, no executions under an
+  // average) has no value: a gap, not 0; a zero that was measured stays.
+  dw.setfilter("");
+  dw.filter();
+  dw.append_row({"20260303", "a1", Value()});
+  dw.append_row({"20260303", "a1", Value()});
+  dw.append_row({"20260304", "a1", Value()});
+  dw.append_row({"20260304", "a1", 0});
+  EXPECT_EQ(dw.graph_data().values[0], (std::vector<Value>{1, 7, Value(), 0}));
 }
 
 }  // namespace

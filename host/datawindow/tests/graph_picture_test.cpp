@@ -113,6 +113,29 @@ TEST(GraphPicture, StackedAndHorizontalTypesPlaceTheirMarks) {
   EXPECT_LT(mark(0, 0).y, mark(0, 1).y);
 }
 
+TEST(GraphPicture, TheValueAxisStepsByWhatItsFormatShows) {
+  const struct {
+    const char* format;
+    double peak;
+    std::vector<std::string> ticks;
+  } cases[] = {
+      {"#,###", 2.45, {"", "1", "2", "3"}},  // not 0.5 steps shown as "1 1 2 2 3"
+      {"#,##0", 0.3, {"0", "1"}},
+      {"#,##0", 12, {"0", "5", "10", "15"}},  // 2.5 would read "3", "8"
+      {"#,##0.00", 2.45, {"0.00", "0.50", "1.00", "1.50", "2.00", "2.50"}},
+      {"#0.0", 0.12, {"0.0", "0.1", "0.2"}},
+      {"0.0%", 0.0123, {"0.0%", "0.5%", "1.0%", "1.5%"}},
+      {"[general]", 2.45, {"0", "0.5", "1", "1.5", "2", "2.5"}},
+      {"", 0.03, {"0", "0.01", "0.02", "0.03"}},
+  };
+  for (const auto& c : cases) {
+    GraphData g = cpu_graph();
+    g.values_format = c.format;
+    g.values = {{Value(c.peak / 4), Value(c.peak), Value(), Value(0), Value(c.peak / 2)}};
+    EXPECT_EQ(layout_graph(g, 640, 360).value_ticks, c.ticks) << c.format << " up to " << c.peak;
+  }
+}
+
 TEST(GraphPicture, AnEmptyGraphStillShowsItsAxis) {
   GraphData g = cpu_graph();
   g.categories.clear();
