@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
@@ -115,10 +118,10 @@ class Stmt {
 
 void exec(sqlite3* db, const char* sql) {
   char* err = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+  if (const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err); rc != SQLITE_OK) {
     std::string msg = err ? err : "error";
     sqlite3_free(err);
-    throw ora_error_from_sqlite(SQLITE_ERROR, msg);
+    throw ora_error_from_sqlite(rc, msg);
   }
 }
 
@@ -199,6 +202,8 @@ OraError ora_error_from_sqlite(int rc, std::string_view message) {
   if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return OraError(54, "resource busy and acquire with NOWAIT specified");
   if (rc == SQLITE_CANTOPEN) return OraError(27041, "unable to open file");
   if (rc == SQLITE_READONLY) return OraError(16000, "database or pluggable database open for read-only access");
+  if (rc == SQLITE_FULL || rc == SQLITE_IOERR) return OraError(27072, "File I/O error (" + std::string(message) + ")");
+  if (rc == SQLITE_CORRUPT) return OraError(1578, "ORACLE data block corrupted (" + std::string(message) + ")");
   return OraError(900, "invalid SQL statement (" + std::string(message) + ")");
 }
 
@@ -286,16 +291,67 @@ void configure_sqlite() {
 
 std::unique_ptr<Database> Database::open(const std::string& path, std::optional<DateTime> now) {
   configure_sqlite();
-  std::unique_ptr<Database> db(new Database());
-  const bool memory = path.empty() || path == ":memory:";
+  if (path.empty() || path == ":memory:") return connect("", true, now);
   struct stat sb{};
-  // A file that is missing, or empty as a new temporary file is, is new.
-  const bool fresh = memory || stat(path.c_str(), &sb) != 0 || sb.st_size == 0;
-  db->path_ = memory ? "" : path;
+  if (stat(path.c_str(), &sb) != 0) {
+    if (errno != ENOENT) raise(27041, "unable to open file " + path + ": " + std::strerror(errno));
+    create_file(path, false, now);
+  } else if (S_ISDIR(sb.st_mode)) {
+    raise(27041, "unable to open file " + path + ": " + std::strerror(EISDIR));
+  } else if (sb.st_size == 0) {
+    // Empty, as a new temporary file is: a new database in its place.
+    create_file(path, true, now);
+  }
+  return connect(path, false, now);
+}
+
+// A new file is built under a name of its own in the same folder and moved
+// into place once it is whole: a creation that fails (a full disk) leaves
+// no half-made file that every later run would refuse. A missing file is
+// linked into place, so that one another process made meanwhile is kept
+// and opened; an empty one is replaced.
+void Database::create_file(const std::string& path, bool replace, std::optional<DateTime> now) {
+  const auto failed = [&](const std::string& why) {
+    raise(1119, "error in creating database file '" + path + "': " + why);
+  };
+  std::string building = path + ".new-XXXXXX";
+  const int fd = mkstemp(building.data());
+  if (fd < 0) failed(std::strerror(errno));
+  close(fd);
+  const auto discard = [&] {
+    std::remove(building.c_str());
+    std::remove((building + "-journal").c_str());
+  };
+  try {
+    connect(building, true, now);
+  } catch (const OraError& e) {
+    discard();
+    failed(e.what());
+  }
+  // The file is whole and closed: what the journal holds is no longer needed.
+  std::remove((building + "-journal").c_str());
+  if (!replace && link(building.c_str(), path.c_str()) == 0) {
+    std::remove(building.c_str());
+  } else if (!replace && errno == EEXIST) {
+    discard();
+  } else if (std::rename(building.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    discard();
+    failed(std::strerror(err));
+  }
+}
+
+std::unique_ptr<Database> Database::connect(const std::string& path, bool fresh, std::optional<DateTime> now) {
+  std::unique_ptr<Database> db(new Database());
+  const bool memory = path.empty();
+  db->path_ = path;
   // One thread uses a database: its connection needs no lock of its own.
+  // (Attached owners' files are created by the same flags.)
   const int rc = sqlite3_open_v2(memory ? ":memory:" : path.c_str(), &db->db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
+    const int err = db->db_ ? sqlite3_system_errno(db->db_) : 0;
+    if (!memory && err != 0) raise(27041, "unable to open file " + path + ": " + std::strerror(err));
     const std::string msg = db->db_ ? sqlite3_errmsg(db->db_) : "cannot open";
     throw ora_error_from_sqlite(rc, msg + " (" + path + ")");
   }
@@ -309,14 +365,28 @@ std::unique_ptr<Database> Database::open(const std::string& path, std::optional<
   register_package_bridge(db->db_, db.get());
   register_xml_table(db->db_);
   register_sim_functions(db->db_);
+  try {
+    db->start(fresh, now);
+  } catch (const OraError& e) {
+    // Damage the first reads meet is the file's.
+    if (!memory && e.code() == 1578) db->damaged();
+    throw;
+  }
+  return db;
+}
+
+void Database::start(bool fresh, std::optional<DateTime> now) {
   if (fresh) {
-    db->init_schema(now);
+    init_schema(now);
   } else {
+    // What the session's row and the instances follow now, before the
+    // clock is set: that statement brings them in line.
+    read_settings(applied_);
     // Owners attached when the file was last used.
     std::vector<std::pair<std::string, std::string>> owners;
     {
       sqlite3_stmt* st = nullptr;
-      if (sqlite3_prepare_v2(db->db_, "SELECT NAME, PATH FROM SIM$OWNER", -1, &st, nullptr) == SQLITE_OK) {
+      if (sqlite3_prepare_v2(db_, "SELECT NAME, PATH FROM SIM$OWNER", -1, &st, nullptr) == SQLITE_OK) {
         while (sqlite3_step(st) == SQLITE_ROW) {
           const char* n = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
           const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
@@ -325,14 +395,13 @@ std::unique_ptr<Database> Database::open(const std::string& path, std::optional<
       }
       sqlite3_finalize(st);
     }
-    for (const auto& [owner, file] : owners) db->attach(owner, file);
-    if (now) db->set_clock(*now);
+    for (const auto& [owner, file] : owners) attach(owner, file);
+    if (now) set_clock(*now);
   }
-  db->read_settings(db->applied_);
-  db->begin_statement();
+  read_settings(applied_);
+  begin_statement();
   // The current session's row exists whatever the file held.
-  db->sync_session(db->settings_, db->settings_);
-  return db;
+  sync_session(settings_, settings_);
 }
 
 Database::~Database() {
@@ -358,18 +427,55 @@ void Database::hold_file(bool fresh) {
     raise(54, "resource busy: another process holds the lock on " + path_ + " (waited " +
                   std::to_string(kLockWaitSeconds) + " seconds)");
   if (rc == SQLITE_NOTADB) not_ours();
+  if (rc == SQLITE_CORRUPT) damaged();
   if (rc != SQLITE_OK) throw ora_error_from_sqlite(rc, sqlite3_errmsg(db_));
   int id = 0;
   sqlite3_stmt* st = nullptr;
   rc = sqlite3_prepare_v2(db_, "PRAGMA application_id", -1, &st, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(st);
   if (rc == SQLITE_ROW) id = sqlite3_column_int(st, 0);
-  const std::string message = sqlite3_errmsg(db_);
+  std::string message = sqlite3_errmsg(db_);
   sqlite3_finalize(st);
   // Raising leaves the transaction to the connection's closing.
   if (rc == SQLITE_NOTADB || (rc == SQLITE_ROW && !fresh && id != kApplicationId)) not_ours();
+  if (rc == SQLITE_CORRUPT) damaged();
   if (rc != SQLITE_ROW) throw ora_error_from_sqlite(rc, message);
+  if (!fresh) {
+    // Reading the schema reads the pages that describe every table.
+    rc = sqlite3_prepare_v2(db_, "SELECT NAME, VALUE FROM SIM$SETTING", -1, &st, nullptr);
+    message = sqlite3_errmsg(db_);
+    sqlite3_finalize(st);
+    if (rc == SQLITE_CORRUPT) damaged();
+    if (rc != SQLITE_OK) throw ora_error_from_sqlite(rc, message);
+  }
   exec(db_, "COMMIT");
+}
+
+// A file of ours that SQLite finds damaged: shorter than its header says
+// (cut off as it was written or copied), or corrupt.
+void Database::damaged() {
+  const std::string prefix = "database file failed verification check: " + path_;
+  unsigned char header[100] = {};
+  struct stat sb{};
+  std::FILE* f = std::fopen(path_.c_str(), "rb");
+  const bool read = f && std::fread(header, 1, sizeof header, f) == sizeof header && stat(path_.c_str(), &sb) == 0;
+  if (f) std::fclose(f);
+  if (read) {
+    const auto be = [&](int at, int n) {
+      std::uint64_t v = 0;
+      for (int i = 0; i < n; ++i) v = v << 8 | header[at + i];
+      return v;
+    };
+    const std::uint64_t page_size = be(16, 2) == 1 ? 65536 : be(16, 2);
+    // The page count in the header holds when it was written with the
+    // change counter it stands beside.
+    const std::uint64_t pages = be(92, 4) == be(24, 4) ? be(28, 4) : 0;
+    const auto size = static_cast<std::uint64_t>(sb.st_size);
+    if (size < pages * page_size)
+      raise(1122, prefix + " is truncated: " + std::to_string(size) + " of its " + std::to_string(pages * page_size) +
+                      " bytes");
+  }
+  raise(1122, prefix + " is corrupt (" + sqlite3_errmsg(db_) + ")");
 }
 
 void Database::init_schema(std::optional<DateTime> now) {
@@ -415,12 +521,14 @@ void Database::read_settings(std::map<std::string, std::string>& out) {
     throw ora_error_from_sqlite(sqlite3_errcode(db_), sqlite3_errmsg(db_));
   out.clear();
   for (const auto& [name, value] : kDefaultSettings) out[name] = value;
-  while (sqlite3_step(settings_stmt_) == SQLITE_ROW) {
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(settings_stmt_)) == SQLITE_ROW) {
     const char* n = reinterpret_cast<const char*>(sqlite3_column_text(settings_stmt_, 0));
     const char* v = reinterpret_cast<const char*>(sqlite3_column_text(settings_stmt_, 1));
     if (n) out[n] = v ? v : "";
   }
   sqlite3_reset(settings_stmt_);
+  if (rc != SQLITE_DONE) throw ora_error_from_sqlite(rc, sqlite3_errmsg(db_));
 }
 
 std::string Database::setting(const std::string& name) {

@@ -70,11 +70,14 @@ class Database {
   // Opens in memory (path empty or ":memory:") or on a file. A database in
   // memory, or a file that does not exist yet (or is empty), gets the schema
   // and the empty instance (settings, DUAL, V$DATABASE, instance 1, the
-  // current session's row); an existing file is opened as it is, and must
-  // be one made here (ORA-01122 otherwise). A file is this process's while
-  // the database is open: a lock another process holds is waited for a few
-  // seconds, then ORA-00054 names it. `now`, when given, fixes the clock
-  // behind SYSDATE. Throws OraError.
+  // current session's row); a new file is built beside its place and moved
+  // there whole, so a creation that fails leaves nothing (ORA-01119 names
+  // why). An existing file is opened as it is, and must be one made here,
+  // whole (ORA-01122 otherwise, naming a file that is not ours, truncated
+  // or corrupt). A file is this process's while the database is open: a
+  // lock another process holds is waited for a few seconds, then ORA-00054
+  // names it. `now`, when given, fixes the clock behind SYSDATE. Throws
+  // OraError.
   static std::unique_ptr<Database> open(const std::string& path = "", std::optional<DateTime> now = {});
   ~Database();
   Database(const Database&) = delete;
@@ -120,7 +123,14 @@ class Database {
   struct Prepared;
   class Catalog;
 
+  // Opens `path` ("" in memory); `fresh`: it is empty and gets the schema.
+  static std::unique_ptr<Database> connect(const std::string& path, bool fresh, std::optional<DateTime> now);
+  static void create_file(const std::string& path, bool replace, std::optional<DateTime> now);
   void hold_file(bool fresh);
+  // The schema for a fresh database, else the owners and clock of the file;
+  // then the settings and the session's own row.
+  void start(bool fresh, std::optional<DateTime> now);
+  [[noreturn]] void damaged();
   void init_schema(std::optional<DateTime> now);
   void begin_statement();
   void read_settings(std::map<std::string, std::string>& out);

@@ -3,12 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -23,6 +26,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using namespace simdb::testing;
 
 TEST(EmptyInstance, HoldsTheSchemaAndOnlyTheBasics) {
@@ -156,6 +160,103 @@ TEST(DatabaseFile, AFileThisProgramDidNotMakeIsRefusedAndLeftAsItWas) {
   TempFile empty;
   std::ofstream(empty.path).close();
   EXPECT_THAT(rows_of(*Database::open(empty.path, test_now()), "SELECT COUNT(*) FROM DUAL"), ElementsAre("1"));
+}
+
+// A folder of its own, removed with what it holds.
+class TempDir {
+ public:
+  TempDir() {
+    char name[] = "/tmp/orvex_simdb_dir_XXXXXX";
+    path = mkdtemp(name);
+  }
+  ~TempDir() { std::filesystem::remove_all(path); }
+  std::vector<std::string> files() const {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(path)) out.push_back(e.path().filename().string());
+    return out;
+  }
+  std::string path;
+};
+
+// Files this process writes stop growing past `bytes`, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    signal_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, signal_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*signal_)(int) = nullptr;
+};
+
+TEST(DatabaseFile, ACreationThatFailsLeavesNothing) {
+  TempDir dir;
+  const std::string path = dir.path + "/new.db";
+  {
+    FileSizeLimit full(16 * 1024);
+    try {
+      Database::open(path, test_now());
+      ADD_FAILURE() << "created on a full disk";
+    } catch (const OraError& e) {
+      EXPECT_EQ(e.code(), 1119);
+      EXPECT_THAT(e.what(), HasSubstr("error in creating database file '" + path + "': ORA-27072"));
+    }
+  }
+  EXPECT_THAT(dir.files(), IsEmpty());
+  // With room again, the next run makes it whole.
+  EXPECT_THAT(rows_of(*Database::open(path, test_now()), "SELECT COUNT(*) FROM DUAL"), ElementsAre("1"));
+  EXPECT_THAT(dir.files(), ElementsAre("new.db"));
+}
+
+TEST(DatabaseFile, ADamagedOrUnreachableFileNamesWhy) {
+  TempDir dir;
+  const std::string made = dir.path + "/made.db";
+  Database::open(made, test_now()).reset();
+  const std::string whole = contents(made);
+  ASSERT_GT(whole.size(), 8192u);
+  struct Case {
+    const char* what;
+    std::string path;
+    std::string bytes;  // the file's, none when empty
+    int code;
+    std::string reason;
+  };
+  std::string garbled = whole;
+  for (std::size_t i = 100; i < 4096; ++i) garbled[i] = static_cast<char>(0xA5 ^ i);
+  std::string tables_garbled = whole;
+  for (std::size_t i = 4096; i < tables_garbled.size(); ++i) tables_garbled[i] = static_cast<char>(0x5A ^ i);
+  const std::string cut = whole.substr(0, 8192);
+  const Case cases[] = {
+      {"cut off", dir.path + "/cut.db", cut, 1122,
+       " is truncated: 8192 of its " + std::to_string(whole.size()) + " bytes"},
+      {"its first page garbled past the header", dir.path + "/garbled.db", garbled, 1122, " is corrupt ("},
+      {"its tables' pages garbled", dir.path + "/tables.db", tables_garbled, 1122, " is corrupt ("},
+      {"in a folder that does not exist", dir.path + "/none/x.db", "", 1119, "': No such file or directory"},
+      {"a folder", dir.path, "", 27041, ": Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.bytes.empty()) std::ofstream(c.path, std::ios::binary) << c.bytes;
+    try {
+      Database::open(c.path, test_now());
+      ADD_FAILURE() << "opened";
+    } catch (const OraError& e) {
+      EXPECT_EQ(e.code(), c.code);
+      EXPECT_THAT(e.what(), HasSubstr(c.path + c.reason));
+    }
+    if (!c.bytes.empty()) {
+      EXPECT_EQ(contents(c.path), c.bytes);
+    }
+  }
 }
 
 TEST(DatabaseFile, IsHeldByOneDatabaseAtATimeAndAnotherWaitsForIt) {
