@@ -31,6 +31,7 @@ void w_sql_literal::create() {
   add(st_4, {.text = "<SQL Summary>", .x = 55, .y = 128, .width = 494, .height = 56});
   add(dw_sum, {.x = 23, .y = 196, .width = 3465, .height = 160});
   dw_sum.ib_rowselect = false;
+  dw_sum.controlmenu = dw_sum.hscrollbar = dw_sum.vscrollbar = dw_sum.hsplitscroll = dw_sum.livescroll = false;
   dw_sum.set_dataobject("d_sql_literal_sum");
   add(st_5, {.text = "<Literal SQL Summary>", .x = 55, .y = 376, .width = 686, .height = 56});
   add(st_7, {.text = "<Literal SQL>", .x = 55, .y = 1552, .width = 430, .height = 64});

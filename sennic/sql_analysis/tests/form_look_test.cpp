@@ -9,7 +9,7 @@ namespace {
 
 using FormLookTest = app::testing::SheetTest;
 
-TEST_F(FormLookTest, TheSqlAnalysisSheetShowsItsFormsFontsAndColours) {
+TEST_F(FormLookTest, TheSqlSheetsShowTheirFormsFontsColoursAndGridLook) {
   expect_looks({
       {"w_sql_analysis", "cb_call_sta", "weight", "700"},
       {"w_sql_analysis", "tab_dtl", "weight", "700"},
@@ -38,6 +38,11 @@ TEST_F(FormLookTest, TheSqlAnalysisSheetShowsItsFormsFontsAndColours) {
       {"w_sql_analysis", "cbx_show_bind", "bringtotop", "true"},
       {"w_sql_analysis", "gb_1", "bringtotop", "false"},
       {"w_sql_analysis", "tab_dtl", "bringtotop", "false"},
+      {"w_sql_literal", "dw_sum", "controlmenu", "false"},
+      {"w_sql_literal", "dw_sum", "vscrollbar", "false"},
+      {"w_sql_literal", "dw_sum", "livescroll", "false"},
+      {"w_sql_plsql_program", "dw_base", "controlmenu", "false"},
+      {"w_sql_plsql_program", "dw_base", "hscrollbar", "false"},
   });
 }
 

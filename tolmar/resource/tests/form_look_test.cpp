@@ -37,6 +37,7 @@ TEST_F(FormLookTest, TheResourceSheetsShowTheirFormsFontsAndColours) {
       {"w_mon_trend", "em_sec", "alignment", "center"},
       {"w_mon_trend", "dw_sess", "border", "false"},
       {"w_mon_trend", "dw_sess", "livescroll", "false"},
+      {"w_mon_trend", "dw_sess", "controlmenu", "false"},
       {"w_mon_trend", "dw_base", "hsplitscroll", "false"},
       {"w_mon_trend", "dw_cpu_trend", "livescroll", "true"},
   });
