@@ -103,6 +103,7 @@ void w_ins_awr::create() {
   dw_set.border = false;
   dw_set.hsplitscroll = false;
   dw_set.livescroll = false;
+  dw_set.controlmenu = dw_set.hscrollbar = false;
   add(dw_rep, {.x = 20, .y = 1200, .width = 400, .height = 400, .visible = false}).set_dataobject("d_ins_awr_report");
   dw_rep.ib_vresize = true;
   add(cbx_set, {.text = "AWR 설정과 SYSAUX 사용량 조회", .x = 20, .y = 1090, .width = 980, .height = 72});

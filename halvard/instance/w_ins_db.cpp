@@ -6,16 +6,6 @@
 
 namespace orvex::halvard {
 
-namespace {
-
-rt::Font bold() {
-  rt::Font f;
-  f.weight = 700;
-  return f;
-}
-
-}  // namespace
-
 void w_ins_db::create() {
   w_zr_basesheet::create();
   set_tag("데이터베이스-기본정보");
@@ -27,25 +17,28 @@ void w_ins_db::create() {
   dw_base.ib_vresize = false;
   dw_base.ib_hresize = false;
   dw_base.ib_rowselect = false;
+  dw_base.controlmenu = dw_base.hscrollbar = dw_base.vscrollbar = false;
 
   add(dw_inst, {.x = 9, .y = 888, .width = 4690, .height = 420, .taborder = 20});
   dw_inst.set_dataobject("d_ins_db_instance");
   dw_inst.ib_hresize = true;
   dw_inst.ib_rowselect = false;
+  dw_inst.controlmenu = false;
   add(cbx_show_data_size, {.text = "Show Data Size", .x = 18, .y = 12, .width = 466, .height = 72});
   add(dw_inst_hist, {.x = 9, .y = 1396, .width = 4690, .height = 1200, .taborder = 30});
   dw_inst_hist.set_dataobject("d_ins_db_instance_hist");
   dw_inst_hist.ib_vresize = true;
   dw_inst_hist.ib_hresize = true;
+  dw_inst_hist.controlmenu = false;
   add(dw_mem, {.x = 2921, .y = 164, .width = 1778, .height = 636, .taborder = 40});
   dw_mem.set_dataobject("d_ins_db_mem_grp");
   dw_mem.ib_hresize = true;
-  add(st_1, {.text = "Database", .x = 18, .y = 96, .width = 402, .height = 64}).set_font(bold());
-  add(st_2, {.text = "Instance", .x = 18, .y = 820, .width = 402, .height = 64}).set_font(bold());
+  add(st_1, {.text = "Database", .x = 18, .y = 96, .width = 402, .height = 64}).set_font(rt::bold_font());
+  add(st_2, {.text = "Instance", .x = 18, .y = 820, .width = 402, .height = 64}).set_font(rt::bold_font());
   add(st_3, {.text = "Database Instance History", .x = 18, .y = 1328, .width = 896, .height = 64})
-      .set_font(bold());
+      .set_font(rt::bold_font());
   add(st_4, {.text = "Instance Memory Allocation", .x = 2930, .y = 96, .width = 896, .height = 64})
-      .set_font(bold());
+      .set_font(rt::bold_font());
 
   bind(dw_inst, "rowfocuschanged", &w_ins_db::dw_inst_rowfocuschanged);
 }

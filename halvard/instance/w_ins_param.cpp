@@ -36,6 +36,7 @@ void w_ins_param::create() {
   dw_base.set_title("Parameter");
   dw_base.set_dataobject("d_ins_db_param");
   dw_base.ib_vresize = false;
+  dw_base.controlmenu = false;
 
   add(sle_name, {.x = 439, .y = 48, .width = 846, .height = 80, .taborder = 10});
   add(st_1, {.text = "Parameter Name :", .x = 18, .y = 60, .width = 411, .height = 64});
@@ -49,6 +50,7 @@ void w_ins_param::create() {
   dw_limit.set_dataobject("d_ins_db_param_resource_limit");
   dw_limit.ib_vresize = true;
   dw_limit.ib_hresize = true;
+  dw_limit.controlmenu = false;
   rt::Font heading;
   heading.weight = 700;
   heading.textsize = 10;

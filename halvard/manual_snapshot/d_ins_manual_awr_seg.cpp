@@ -41,6 +41,7 @@ const dw::Registrar d_ins_manual_awr_seg{{
     .suppress = {"begin_time", "end_time", "owner", "object_name", "object_type"},
     .totals = {{{.under = "object_name", .name = "compute_1", .expr = "RowCount()", .format = "#,##0",
                  .align = Align::Center}}},
+    .bands = {.header = 124, .footer = 68},
 }};
 
 }  // namespace

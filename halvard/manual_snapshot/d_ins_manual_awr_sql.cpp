@@ -70,6 +70,7 @@ const dw::Registrar d_ins_manual_awr_sql{{
     .suppress = {"begin_time", "end_time", "sql_id", "sql_text"},
     .totals = {{{.under = "sql_id", .name = "compute_1", .expr = "RowCount()", .format = "#,##0 ",
                  .align = Align::Center}}},
+    .bands = {.footer = 68},
 }};
 
 }  // namespace

@@ -18,13 +18,6 @@ namespace {
 
 std::string text_of(const Value& v) { return v.is_null() ? std::string() : v.to_string(); }
 
-rt::Font tilde_font() {
-  rt::Font f;
-  f.textsize = 12;
-  f.weight = 700;
-  return f;
-}
-
 // The layout's arithmetic is the 16-bit integer arithmetic of the form.
 int i16(long v) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(v)); }
 
@@ -87,10 +80,10 @@ void w_ins_mawr_analysis::create() {
   add(gb_1, {.text = "TOP N", .x = 2853, .y = 0, .width = 311, .height = 140, .taborder = 20});
   add(st_10, {.text = "~", .x = 649, .y = 40, .width = 110, .height = 56})
       .set_alignment(rt::Alignment::Center)
-      .set_font(tilde_font());
+      .set_font(rt::bold_font(12));
   add(st_11, {.text = "~", .x = 1563, .y = 48, .width = 101, .height = 56})
       .set_alignment(rt::Alignment::Center)
-      .set_font(tilde_font());
+      .set_font(rt::bold_font(12));
   add(tab_dtl, {.x = 27, .y = 1160, .width = 3959, .height = 1564, .taborder = 30}).set_raggedright(true).set_focusonbuttondown(true);
 
   tab_dtl.add_page(tp_grp, {.text = "Graph", .x = 18, .y = 104, .width = 3922, .height = 1444});

@@ -20,13 +20,6 @@ namespace {
 
 constexpr const char* kTitle = "확인";
 
-rt::Font bold() {
-  rt::Font f;
-  f.textsize = 9;
-  f.weight = 700;
-  return f;
-}
-
 constexpr long kDarkBlue = 8388608;  // RGB(0, 0, 128)
 
 // A cell's number as the call's 16-bit integer; a null cell stays null.
@@ -54,9 +47,9 @@ void w_ins_mawr_setting::create() {
   dw_table.set_dataobject("d_ins_mawr_setting_table");
   dw_table.ib_vresize = true;
   dw_table.ib_settransobject = false;
-  add(st_1, {.text = "<Manual AWR Control>", .x = 23, .y = 212, .width = 800, .height = 64}).set_font(bold());
+  add(st_1, {.text = "<Manual AWR Control>", .x = 23, .y = 212, .width = 800, .height = 64}).set_font(rt::bold_font());
   add(st_2, {.text = "<Manual AWR Table, Size >", .x = 23, .y = 496, .width = 900, .height = 64})
-      .set_font(bold())
+      .set_font(rt::bold_font())
       .set_textcolor(kDarkBlue);
   add(dw_snap, {.x = 1650, .y = 284, .width = 3000, .height = 1784, .taborder = 20});
   dw_snap.set_dataobject("d_ins_mawr_setting_snapshot");
@@ -64,10 +57,10 @@ void w_ins_mawr_setting::create() {
   dw_snap.ib_hresize = true;
   dw_snap.ib_settransobject = false;
   add(st_3, {.text = "<Manual AWR Control>", .x = 27, .y = 212, .width = 800, .height = 64})
-      .set_font(bold())
+      .set_font(rt::bold_font())
       .set_textcolor(kDarkBlue);
   add(st_4, {.text = "<Manual AWR Snapshot>", .x = 1650, .y = 212, .width = 900, .height = 64})
-      .set_font(bold())
+      .set_font(rt::bold_font())
       .set_textcolor(kDarkBlue);
   add(cb_mod, {.text = "Modify Setting", .x = 1180, .y = 196, .width = 443, .height = 80, .taborder = 10});
   add(cbx_exist, {.text = "Manual AWR Exist", .x = 23, .y = 24, .width = 1200, .height = 64, .enabled = false});

@@ -8,17 +8,6 @@
 
 namespace orvex::halvard {
 
-namespace {
-
-rt::Font bold(int points) {
-  rt::Font f;
-  f.textsize = points;
-  f.weight = 700;
-  return f;
-}
-
-}  // namespace
-
 void w_ins_scheduler::create() {
   w_zr_basesheet::create();
   set_tag("Scheduler");
@@ -38,8 +27,8 @@ void w_ins_scheduler::create() {
   dw_dtl.set_dataobject("d_ins_scheduler_log");
   dw_dtl.ib_vresize = true;
   dw_dtl.ib_hresize = true;
-  add(st_2, {.text = "Job Run Details", .x = 23, .y = 1252, .width = 640, .height = 64}).set_font(bold(10));
-  add(st_3, {.text = "Scheduler Jobs", .x = 23, .y = 152, .width = 640, .height = 64}).set_font(bold(10));
+  add(st_2, {.text = "Job Run Details", .x = 23, .y = 1252, .width = 640, .height = 64}).set_font(rt::bold_font(10));
+  add(st_3, {.text = "Scheduler Jobs", .x = 23, .y = 152, .width = 640, .height = 64}).set_font(rt::bold_font(10));
   add(gb_1, {.text = "State", .x = 1714, .y = 4, .width = 599, .height = 128, .taborder = 20});
   add(st_1, {.text = "Owner :", .x = 23, .y = 48, .width = 210, .height = 64}).set_alignment(rt::Alignment::Right);
   add(sle_job_name, {.x = 914, .y = 36, .width = 768, .height = 80, .taborder = 20});
@@ -49,9 +38,9 @@ void w_ins_scheduler::create() {
   add(rb_enabled_true, {.text = "TRUE", .x = 2592, .y = 52, .width = 229, .height = 64});
   add(cb_job, {.text = "Scheduler Job 스크립트 생성", .x = 2889, .y = 32, .width = 914, .height = 92,
                .enabled = false, .taborder = 40})
-      .set_font(bold(9));
+      .set_font(rt::bold_font(9));
   add(cb_at, {.text = "Auto Task 조회", .x = 3822, .y = 32, .width = 553, .height = 92, .taborder = 50})
-      .set_font(bold(9));
+      .set_font(rt::bold_font(9));
   add(gb_2, {.text = "Enabled", .x = 2341, .y = 4, .width = 507, .height = 128, .taborder = 30});
 
   bind(sle_owner, "modified", &w_ins_scheduler::sle_owner_modified);

@@ -4,16 +4,6 @@
 
 namespace orvex::halvard {
 
-namespace {
-
-rt::Font label_font() {
-  rt::Font f;
-  f.weight = 700;
-  return f;
-}
-
-}  // namespace
-
 void w_ins_scheduler_autotask::create() {
   w_zr_basesheet::create();
   set_title("Scheduler Auto Task");
@@ -27,14 +17,14 @@ void w_ins_scheduler_autotask::create() {
   dw_base.livescroll = false;
 
   add(st_1, {.text = "<Client && Task>", .x = 41, .y = 40, .width = 841, .height = 64, .bringtotop = true})
-      .set_font(label_font());
+      .set_font(rt::bold_font());
   add(dw_window, {.x = 41, .y = 536, .width = 3817, .height = 692, .taborder = 20, .bringtotop = true});
   dw_window.set_dataobject("d_ins_scheduler_autotask_window");
   dw_window.ib_hresize = true;
   add(st_2, {.text = "<Window Group && Window>", .x = 41, .y = 464, .width = 869, .height = 64, .bringtotop = true})
-      .set_font(label_font());
+      .set_font(rt::bold_font());
   add(st_3, {.text = "<Client History>", .x = 41, .y = 1240, .width = 841, .height = 64, .bringtotop = true})
-      .set_font(label_font());
+      .set_font(rt::bold_font());
   add(dw_hist, {.x = 41, .y = 1312, .width = 3785, .height = 1500, .taborder = 30, .bringtotop = true});
   dw_hist.set_dataobject("d_ins_scheduler_autotask_hist");
   dw_hist.ib_vresize = true;

@@ -163,6 +163,7 @@ void DataWindowControl::add_properties(rt::Properties& out) const {
 void DataWindowControl::add_look(rt::Properties& out) const {
   rt::Control::add_look(out);
   out.emplace_back("border", Value(border));
+  out.emplace_back("controlmenu", Value(controlmenu));
   out.emplace_back("hscrollbar", Value(hscrollbar));
   out.emplace_back("vscrollbar", Value(vscrollbar));
   out.emplace_back("hsplitscroll", Value(hsplitscroll));

@@ -43,9 +43,10 @@ class DataWindowControl : public rt::Control, public DataWindow {
 
   // The control's look (set at design time): a border around it (in the
   // control's border style, a sunken edge unless the form gives another),
-  // its scroll bars, split horizontal scrolling, and the rows moving while
-  // the scroll box is dragged.
+  // its scroll bars, split horizontal scrolling, the rows moving while the
+  // scroll box is dragged, and the control menu of its title bar.
   bool border = true;
+  bool controlmenu = true;
   bool hscrollbar = true;
   bool vscrollbar = true;
   bool hsplitscroll = true;

@@ -508,6 +508,11 @@ ListControl::ListControl(std::string class_name, std::string name) : Control(std
   set_borderstyle(BorderStyle::Lowered);
 }
 
+void ListControl::add_look(Properties& out) const {
+  Control::add_look(out);
+  out.emplace_back("vscrollbar", Value(vscrollbar_));
+}
+
 void ListControl::add_properties(Properties& out) const {
   Control::add_properties(out);
   out.emplace_back("sorted", Value(sorted_));

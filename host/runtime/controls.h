@@ -493,6 +493,10 @@ class EditMask : public EditBase {
 class ListControl : public Control {
  public:
   ListControl(std::string class_name, std::string name);
+  // A vertical scroll bar beside the items (of the drop-down, for a
+  // drop-down list).
+  bool vscrollbar() const { return vscrollbar_; }
+  ListControl& set_vscrollbar(bool on) { vscrollbar_ = on; return *this; }
   bool sorted() const { return sorted_; }
   ListControl& set_sorted(bool on);
   ListControl& set_items(const std::vector<std::string>& items);
@@ -529,9 +533,11 @@ class ListControl : public Control {
 
  protected:
   void add_properties(Properties& out) const override;
+  void add_look(Properties& out) const override;
 
  private:
   bool sorted_ = false;
+  bool vscrollbar_ = false;
   std::vector<std::string> items_;
   long selected_ = 0;
 };

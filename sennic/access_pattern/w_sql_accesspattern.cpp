@@ -1,5 +1,7 @@
 #include "sennic/access_pattern/w_sql_accesspattern.h"
 
+#include <initializer_list>
+
 #include "host/app/f_com_search.h"
 #include "host/app/functions.h"
 #include "host/app/globals.h"
@@ -27,10 +29,10 @@ void w_sql_accesspattern::create() {
   add(st_1, {.text = "Owner", .x = 55, .y = 28, .width = 229, .height = 56});
   add(st_2, {.text = "Table Name", .x = 951, .y = 24, .width = 338, .height = 64});
   add(sle_table_name, {.x = 1307, .y = 12, .width = 1426, .height = 88});
-  add(ddlb_owner, {.x = 306, .y = 20, .width = 626, .height = 524}).set_allow_edit(true);
+  add(ddlb_owner, {.x = 306, .y = 20, .width = 626, .height = 524}).set_allow_edit(true).set_vscrollbar(true);
   add(cb_table_name, {.text = "...", .x = 2734, .y = 12, .width = 105, .height = 92});
-  add(st_3, {.text = "Object List", .x = 32, .y = 108, .width = 343, .height = 68});
-  add(st_4, {.text = "Access Pattern", .x = 32, .y = 808, .width = 471, .height = 56});
+  add(st_3, {.text = "Object List", .x = 32, .y = 108, .width = 343, .height = 68}).set_font(rt::bold_font(10));
+  add(st_4, {.text = "Access Pattern", .x = 32, .y = 808, .width = 471, .height = 56}).set_font(rt::bold_font(10));
   add(dw_ind, {.x = 27, .y = 180, .width = 3758, .height = 604});
   dw_ind.ib_hresize = true;
   dw_ind.set_dataobject("d_sql_accesspattern_index");
@@ -49,14 +51,22 @@ void w_sql_accesspattern::create() {
                           Legend{st_5, "FFS   : Index Fast Full Scan", 2, 0},
                           Legend{st_12, "SS    : Index Skip Scan", 2, 1},
                           Legend{st_13, "FULL : Table Full Scan", 2, 2}})
-    add(l.text, {.text = l.caption, .x = xs[l.column], .y = ys[l.row], .width = widths[l.column], .height = 68});
+    add(l.text, {.text = l.caption, .x = xs[l.column], .y = ys[l.row], .width = widths[l.column], .height = 68})
+        .set_font(rt::Font{.textsize = 8});
+  // The legend marks the full scans: the index full scan in red, the fast
+  // full and table full scans in the runtime's second link colour.
+  st_9.set_textcolor(rt::rgb(255, 0, 0));
+  st_5.set_textcolor(rt::kLinkColor + 1);
+  st_13.set_textcolor(rt::kLinkColor + 1);
   add(dw_plan, {.x = 27, .y = 896, .width = 1934, .height = 700, .visible = false});
   dw_plan.set_title("SQL Plan");
   dw_plan.ib_vresize = true;
   dw_plan.ib_hresize = true;
   dw_plan.set_dataobject("d_sql_accesspattern_plan");
   add(st_click_msg, {.text = "(오브젝트를 더블클릭하면 오브젝트별 엑세스 패턴을 볼 수 있습니다)", .x = 393, .y = 124,
-                     .width = 1605, .height = 60, .visible = false});
+                     .width = 1605, .height = 60, .visible = false})
+      .set_font(rt::malgun_gothic_font(8))
+      .set_textcolor(rt::kLinkColor);
   add(rb_all, {.text = "All", .x = 576, .y = 804, .width = 165, .height = 72});
   add(rb_obj, {.text = "Object별", .x = 754, .y = 804, .width = 320, .height = 72}).set_checked(true);
   add(rb_full, {.text = "Table Full Scan", .x = 1088, .y = 804, .width = 439, .height = 72});
@@ -68,11 +78,15 @@ void w_sql_accesspattern::create() {
   add(st_14, {.text = "Date :", .x = 1659, .y = 812, .width = 174, .height = 56});
   add(em_fr_dt, {.text = "0000-00-00", .x = 1842, .y = 800, .width = 411, .height = 84})
       .set_mask(rt::MaskType::Date, "yyyy-MM-DD")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(em_to_dt, {.text = "0000-00-00", .x = 2341, .y = 800, .width = 411, .height = 84})
       .set_mask(rt::MaskType::Date, "yyyy-MM-DD")
-      .set_spin(true);
-  add(st_15, {.text = "~", .x = 2254, .y = 812, .width = 82, .height = 56});
+      .set_spin(true)
+      .set_autoskip(true);
+  add(st_15, {.text = "~", .x = 2254, .y = 812, .width = 82, .height = 56}).set_font(rt::bold_font(12));
+  for (rt::Control* c : std::initializer_list<rt::Control*>{&rb_all, &rb_obj, &rb_full, &cbx_except_unique_scan})
+    c->set_font(rt::malgun_gothic_font());
   add(gb_3, {.x = 549, .y = 768, .width = 1038, .height = 116});
 
   bind(sle_table_name, "modified", &w_sql_accesspattern::sle_table_name_modified);

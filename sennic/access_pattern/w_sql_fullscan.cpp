@@ -16,8 +16,8 @@ void w_sql_fullscan::create() {
   ib_start_retrieve = false;
 
   add(st_1, {.text = "Owner :", .x = 55, .y = 72, .width = 229, .height = 56});
-  add(ddlb_owner, {.x = 306, .y = 64, .width = 626, .height = 524}).set_allow_edit(true);
-  add(ddlb_schema, {.x = 1403, .y = 64, .width = 626, .height = 524}).set_allow_edit(true);
+  add(ddlb_owner, {.x = 306, .y = 64, .width = 626, .height = 524}).set_allow_edit(true).set_vscrollbar(true);
+  add(ddlb_schema, {.x = 1403, .y = 64, .width = 626, .height = 524}).set_allow_edit(true).set_vscrollbar(true);
   add(st_2, {.text = "Parsing Schema :", .x = 965, .y = 72, .width = 434, .height = 56});
   add(st_3, {.text = "Last Active Time  :", .x = 2080, .y = 76, .width = 480, .height = 56});
   add(em_fr_tm, {.x = 2574, .y = 64, .width = 599, .height = 80})
@@ -26,7 +26,7 @@ void w_sql_fullscan::create() {
   add(em_to_tm, {.x = 3246, .y = 64, .width = 599, .height = 80})
       .set_mask(rt::MaskType::DateTime, "yyyy-MM-DD HH:MM")
       .set_spin(true);
-  add(st_4, {.text = "~", .x = 3168, .y = 76, .width = 82, .height = 64});
+  add(st_4, {.text = "~", .x = 3168, .y = 76, .width = 82, .height = 64}).set_font(rt::bold_font());
   add(cbx_show_sql, {.text = "Show SQL Text", .x = 3977, .y = 104, .width = 585, .height = 76}).set_checked(true);
   add(cbx_except_nonbiz_sql, {.text = "Except Non-Biz SQL", .x = 3977, .y = 20, .width = 576, .height = 72})
       .set_checked(true);

@@ -28,12 +28,13 @@ void w_sql_literal::create() {
       .set_spin(true)
       .set_minmax("10~1000");
   add(st_3, {.text = "개", .x = 1687, .y = 48, .width = 114, .height = 56});
-  add(st_4, {.text = "<SQL Summary>", .x = 55, .y = 128, .width = 494, .height = 56});
+  add(st_4, {.text = "<SQL Summary>", .x = 55, .y = 128, .width = 494, .height = 56}).set_font(rt::bold_font());
   add(dw_sum, {.x = 23, .y = 196, .width = 3465, .height = 160});
   dw_sum.ib_rowselect = false;
+  dw_sum.controlmenu = dw_sum.hscrollbar = dw_sum.vscrollbar = dw_sum.hsplitscroll = dw_sum.livescroll = false;
   dw_sum.set_dataobject("d_sql_literal_sum");
-  add(st_5, {.text = "<Literal SQL Summary>", .x = 55, .y = 376, .width = 686, .height = 56});
-  add(st_7, {.text = "<Literal SQL>", .x = 55, .y = 1552, .width = 430, .height = 64});
+  add(st_5, {.text = "<Literal SQL Summary>", .x = 55, .y = 376, .width = 686, .height = 56}).set_font(rt::bold_font());
+  add(st_7, {.text = "<Literal SQL>", .x = 55, .y = 1552, .width = 430, .height = 64}).set_font(rt::bold_font());
   add(dw_dtl, {.x = 23, .y = 1632, .width = 3643, .height = 400});
   dw_dtl.ib_vresize = true;
   dw_dtl.ib_hresize = true;

@@ -25,12 +25,6 @@ const std::vector<std::string> kSqlMerged = {"plan_count", "fr_time", "to_time",
 const std::vector<std::string> kPgmMerged = {"fr_time", "to_time", "schema_name", "module", "atime", "agets",
                                              "aread",   "sexec",   "stime",       "sgets",  "sread"};
 
-rt::Font bold() {
-  rt::Font f;
-  f.weight = 700;
-  return f;
-}
-
 }  // namespace
 
 void w_sql_plsql_program::create() {
@@ -44,8 +38,8 @@ void w_sql_plsql_program::create() {
 
   add(st_2, {.text = "Program Name :", .x = 50, .y = 40, .width = 411, .height = 72});
   add(sle_program_name, {.x = 480, .y = 36, .width = 1097, .height = 84, .taborder = 20});
-  add(st_1, {.text = "<Program Info>", .x = 37, .y = 160, .width = 635, .height = 56}).set_font(bold());
-  add(st_3, {.text = "<Program SQL>", .x = 27, .y = 908, .width = 635, .height = 56}).set_font(bold());
+  add(st_1, {.text = "<Program Info>", .x = 37, .y = 160, .width = 635, .height = 56}).set_font(rt::bold_font());
+  add(st_3, {.text = "<Program SQL>", .x = 27, .y = 908, .width = 635, .height = 56}).set_font(rt::bold_font());
   add(dw_sql, {.x = 27, .y = 968, .width = 3095, .height = 900, .taborder = 20});
   dw_sql.set_dataobject("d_sql_plsql_program_sql_now");
   dw_sql.ib_vresize = true;
@@ -61,7 +55,7 @@ void w_sql_plsql_program::create() {
   add(cb_object_name, {.text = "...", .x = 1577, .y = 40, .width = 87, .height = 80, .taborder = 50});
   add(dw_sql_hist, {.x = 3355, .y = 1016, .width = 594, .height = 744, .visible = false, .taborder = 30});
   dw_sql_hist.set_dataobject("d_sql_plsql_program_sql_hist");
-  add(st_5, {.text = "<Program>", .x = 27, .y = 472, .width = 635, .height = 56}).set_font(bold());
+  add(st_5, {.text = "<Program>", .x = 27, .y = 472, .width = 635, .height = 56}).set_font(rt::bold_font());
   add(dw_pgm, {.x = 27, .y = 532, .width = 3099, .height = 360, .taborder = 20});
   dw_pgm.set_dataobject("d_sql_plsql_program_pgm_now");
   dw_pgm.ib_hresize = true;
@@ -70,7 +64,7 @@ void w_sql_plsql_program::create() {
   add(cbx_pgm_ret, {.text = "Program 수행기록 조회", .x = 695, .y = 460, .width = 640, .height = 72})
       .set_checked(true);
   add(gb_1, {.text = "Data 구분", .x = 3035, .width = 786, .height = 148});
-  add(st_4, {.text = "~", .x = 2322, .y = 68, .width = 82, .height = 64}).set_font(bold());
+  add(st_4, {.text = "~", .x = 2322, .y = 68, .width = 82, .height = 64}).set_font(rt::bold_font());
   add(gb_4, {.text = "기간", .x = 1705, .width = 1317, .height = 148});
 
   dw_base.move(37, 220);
@@ -80,6 +74,7 @@ void w_sql_plsql_program::create() {
   dw_base.ib_rowselect = false;
   dw_base.hsplitscroll = false;
   dw_base.livescroll = false;
+  dw_base.controlmenu = dw_base.hscrollbar = dw_base.vscrollbar = false;
 
   bind(sle_program_name, "modified", &w_sql_plsql_program::sle_program_name_modified);
   bind(cb_object_name, "clicked", &w_sql_plsql_program::cb_object_name_clicked);

@@ -48,11 +48,11 @@ void w_sql_current::create() {
   add(em_to_tm, {.x = 654, .y = 68, .width = 526, .height = 84})
       .set_mask(rt::MaskType::DateTime, "yyyy-MM-DD HH:MM")
       .set_spin(true);
-  add(st_1, {.text = "~", .x = 581, .y = 80, .width = 64, .height = 64});
+  add(st_1, {.text = "~", .x = 581, .y = 80, .width = 64, .height = 64}).set_font(rt::bold_font());
   add(cbx_node1, {.text = "1", .x = 1262, .y = 76, .width = 110, .height = 72});
   add(cbx_node2, {.text = "2", .x = 1381, .y = 76, .width = 110, .height = 72, .enabled = false});
   add(cbx_node3, {.text = "3", .x = 1499, .y = 76, .width = 110, .height = 72, .enabled = false});
-  add(st_2, {.text = "SQL", .x = 23, .y = 1216, .width = 238, .height = 64});
+  add(st_2, {.text = "SQL", .x = 23, .y = 1216, .width = 238, .height = 64}).set_font(rt::bold_font());
   add(dw_dtl, {.x = 23, .y = 1284, .width = 4361, .height = 1204});
   add(cbx_tool_except, {.text = "Orange, Toad, SQL*Plus Except ", .x = 1678, .y = 88, .width = 869, .height = 64})
       .set_checked(true);

@@ -67,11 +67,11 @@ void w_sql_monitor::create() {
   // Its base title is its menu item's, as the window list shows it.
   is_org_window_title = app::menu_text_of("w_sql_monitor");
 
-  add(gb_4, {.text = "수행기간", .x = 18, .y = 0, .width = 1280, .height = 200});
+  add(gb_4, {.text = "수행기간", .x = 18, .y = 0, .width = 1280, .height = 200}).set_textcolor(rt::rgb(128, 128, 128));
   add(em_fr_tm, {.x = 46, .y = 80, .width = 571, .height = 84})
       .set_mask(rt::MaskType::DateTime, "yyyy-MM-DD HH:MM")
       .set_spin(true);
-  add(st_1, {.text = "~", .x = 626, .y = 92, .width = 64, .height = 64});
+  add(st_1, {.text = "~", .x = 626, .y = 92, .width = 64, .height = 64}).set_font(rt::bold_font(10));
   add(em_to_tm, {.x = 699, .y = 80, .width = 571, .height = 84})
       .set_mask(rt::MaskType::DateTime, "yyyy-MM-DD HH:MM")
       .set_spin(true);
@@ -79,7 +79,7 @@ void w_sql_monitor::create() {
   add(rb_status_all, {.text = "All", .x = 1344, .y = 88, .width = 215, .height = 72}).set_checked(true);
   add(rb_status_executing, {.text = "Executing", .x = 1568, .y = 88, .width = 375, .height = 72});
   add(rb_status_manual, {.text = "Manual", .x = 1952, .y = 88, .width = 375, .height = 72});
-  add(gb_node, {.text = "node", .x = 2373, .y = 0, .width = 411, .height = 200});
+  add(gb_node, {.text = "node", .x = 2373, .y = 0, .width = 411, .height = 200}).set_textcolor(rt::rgb(128, 128, 128));
   add(cbx_node1, {.text = "1", .x = 2400, .y = 88, .width = 110, .height = 72});
   add(cbx_node2, {.text = "2", .x = 2519, .y = 88, .width = 110, .height = 72, .enabled = false});
   add(cbx_node3, {.text = "3", .x = 2638, .y = 88, .width = 110, .height = 72, .enabled = false});
@@ -96,7 +96,7 @@ void w_sql_monitor::create() {
   add(cbx_except_sys, {.text = "Except SYS", .x = 4480, .y = 112, .width = 389, .height = 72}).set_checked(true);
   add(cbx_except_slave, {.text = "Except Slave Process", .x = 4878, .y = 112, .width = 635, .height = 72})
       .set_checked(true);
-  add(tab_dtl, {.x = 18, .y = 1168, .width = 5705, .height = 1340});
+  add(tab_dtl, {.x = 18, .y = 1168, .width = 5705, .height = 1340}).set_font(rt::bold_font());
   tab_dtl.add_page(tp_sql, {.text = "SQL Text"});
   tp_sql.add(mle_sql, {.x = 0, .y = 0, .width = 5655, .height = 1290});
   tab_dtl.add_page(tp_plan, {.text = "SQL PLAN"});
@@ -105,8 +105,9 @@ void w_sql_monitor::create() {
   tp_ash.add(mle_rep, {.x = 0, .y = 0, .width = 5655, .height = 1290});
   tab_dtl.add_page(tp_comp, {.text = "Stat Compare"});
   tp_comp.add(dw_comp, {.x = 0, .y = 0, .width = 5605, .height = 1190});
-  add(cb_copy, {.text = "SQL Text Copy", .x = 2290, .y = 1164, .width = 603, .height = 88});
-  add(cb_html_report, {.text = "HTML Report", .x = 2907, .y = 1164, .width = 494, .height = 88});
+  add(cb_copy, {.text = "SQL Text Copy", .x = 2290, .y = 1164, .width = 603, .height = 88}).set_font(rt::bold_font());
+  add(cb_html_report, {.text = "HTML Report", .x = 2907, .y = 1164, .width = 494, .height = 88})
+      .set_font(rt::bold_font());
 
   dw_base.move(18, 220);
   dw_base.resize(5705, 928);

@@ -43,7 +43,10 @@ void w_sql_topsql::create() {
       .set_mask(rt::MaskType::Numeric, "##0")
       .set_spin(true)
       .set_minmax("1~1000");
-  add(sle_sql_id, {.x = 270, .y = 1292, .width = 600, .height = 72});
+  add(sle_sql_id, {.x = 270, .y = 1292, .width = 600, .height = 72})
+      .set_font(rt::bold_font())
+      .set_textcolor(rt::rgb(0, 0, 128))
+      .set_borderstyle(rt::BorderStyle::None);
   add(st_8, {.text = "SQL ID  :", .x = 23, .y = 1296, .width = 240, .height = 64});
   add(cbx_show_dtl, {.text = "Show  Details", .x = 900, .y = 1292, .width = 420, .height = 72});
   add(st_1, {.text = "Date :", .x = 23, .y = 24, .width = 160, .height = 64});

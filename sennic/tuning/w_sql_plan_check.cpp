@@ -27,16 +27,16 @@ void w_sql_plan_check::create() {
   add(em_to_tm, {.x = 718, .y = 64, .width = 599, .height = 80})
       .set_mask(rt::MaskType::DateTime, "yyyy-MM-DD HH:MM")
       .set_spin(true);
-  add(st_1, {.text = "~", .x = 645, .y = 72, .width = 73, .height = 64});
-  add(st_2, {.text = "SQL Shared Cursor", .x = 23, .y = 1292, .width = 1000, .height = 64});
-  add(st_3, {.text = "SQL Optimizer ENV", .x = 1426, .y = 1292, .width = 600, .height = 64});
+  add(st_1, {.text = "~", .x = 645, .y = 72, .width = 73, .height = 64}).set_font(rt::bold_font(10));
+  add(st_2, {.text = "SQL Shared Cursor", .x = 23, .y = 1292, .width = 1000, .height = 64}).set_font(rt::bold_font());
+  add(st_3, {.text = "SQL Optimizer ENV", .x = 1426, .y = 1292, .width = 600, .height = 64}).set_font(rt::bold_font());
   add(dw_cursor, {.x = 23, .y = 1364, .width = 1380, .height = 1200});
   add(dw_opt_env, {.x = 1426, .y = 1364, .width = 2931, .height = 1200});
   add(cbx_diff, {.text = "Show Different Item", .x = 2043, .y = 1288, .width = 640, .height = 72});
   add(cbx_except_nonbiz_sql, {.text = "Except Non-Biz SQL", .x = 2231, .y = 68, .width = 622, .height = 72})
       .set_checked(true);
-  add(gb_4, {.text = "기간", .x = 23, .y = 4, .width = 1326, .height = 156});
-  add(gb_1, {.text = "Data 구분", .x = 1390, .y = 4, .width = 786, .height = 156});
+  add(gb_4, {.text = "기간", .x = 23, .y = 4, .width = 1326, .height = 156}).set_textcolor(rt::rgb(128, 128, 128));
+  add(gb_1, {.text = "Data 구분", .x = 1390, .y = 4, .width = 786, .height = 156}).set_textcolor(rt::rgb(128, 128, 128));
   dw_cursor.set_dataobject("d_sql_plan_check_shared_cursor");
   dw_cursor.ib_vresize = true;
   dw_cursor.ib_hresize = false;

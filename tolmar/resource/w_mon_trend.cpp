@@ -62,6 +62,7 @@ void w_mon_trend::create() {
   dw_sess.ib_pointer_change = false;
   dw_sess.ib_column_click_sort = false;
   dw_sess.hscrollbar = dw_sess.vscrollbar = dw_sess.border = dw_sess.hsplitscroll = dw_sess.livescroll = false;
+  dw_sess.controlmenu = false;
   dw_sess.set_dataobject("d_mon_trend_session");
   add(rb_wait_ratio, {.text = "Wait Time Ratio", .x = 101, .y = 1912, .width = 498, .height = 72});
   add(rb_gets, {.text = "Logical Reads", .x = 599, .y = 1912, .width = 439, .height = 72}).set_checked(true);

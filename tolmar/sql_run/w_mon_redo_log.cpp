@@ -10,10 +10,10 @@ void w_mon_redo_log::create() {
   set_title("Redo Log");
   set_design_size(3600, 2200);
 
-  add(st_1, {.text = "<Redo Log Buffer>", .x = 18, .y = 16, .width = 700, .height = 64});
+  add(st_1, {.text = "<Redo Log Buffer>", .x = 18, .y = 16, .width = 700, .height = 64}).set_font(rt::bold_font());
   add(dw_file, {.x = 18, .y = 464, .width = 3560, .height = 700});
-  add(st_2, {.text = "<Redo Log File>", .x = 18, .y = 400, .width = 700, .height = 64});
-  add(st_3, {.text = "<Log Switch - 최근 1개월간>", .x = 18, .y = 1184, .width = 1000, .height = 64});
+  add(st_2, {.text = "<Redo Log File>", .x = 18, .y = 400, .width = 700, .height = 64}).set_font(rt::bold_font());
+  add(st_3, {.text = "<Log Switch - 최근 1개월간>", .x = 18, .y = 1184, .width = 1000, .height = 64}).set_font(rt::bold_font());
   add(dw_hist, {.x = 18, .y = 1248, .width = 3560, .height = 930});
 
   // The buffer grid keeps its height; the file grid follows the width, the

@@ -42,10 +42,10 @@ void w_mon_sql::create() {
       .set_mask(rt::MaskType::Numeric, "####")
       .set_spin(true)
       .set_minmax("1~1000");
-  add(st_3, {.text = "<Session>", .x = 18, .y = 136, .width = 402, .height = 64});
-  add(st_4, {.text = "<Time Model>", .x = 18, .y = 468, .width = 402, .height = 64});
-  add(st_5, {.text = "<Statistics>", .x = 18, .y = 1576, .width = 402, .height = 64});
-  add(st_6, {.text = "<Event>", .x = 18, .y = 1052, .width = 402, .height = 64});
+  add(st_3, {.text = "<Session>", .x = 18, .y = 136, .width = 402, .height = 64}).set_font(rt::bold_font());
+  add(st_4, {.text = "<Time Model>", .x = 18, .y = 468, .width = 402, .height = 64}).set_font(rt::bold_font());
+  add(st_5, {.text = "<Statistics>", .x = 18, .y = 1576, .width = 402, .height = 64}).set_font(rt::bold_font());
+  add(st_6, {.text = "<Event>", .x = 18, .y = 1052, .width = 402, .height = 64}).set_font(rt::bold_font());
   add(dw_time, {.x = 18, .y = 532, .width = 1481, .height = 500});
   add(dw_stat, {.x = 18, .y = 1640, .width = 1481, .height = 620});
   add(dw_evnt, {.x = 18, .y = 1116, .width = 1481, .height = 440});
@@ -69,7 +69,10 @@ void w_mon_sql::create() {
   tp_xplan.add(mle_xplan, {.x = 0, .y = 0, .width = 2538, .height = 1558});
   tab_sql.add_page(tp_stat, {.text = "Stat(Grid)"});
   tp_stat.add(dw_plan_stat, {.x = 0, .y = 0, .width = 2538, .height = 1558});
-  add(st_7, {.text = "<SQL, Plan, Statistics>", .x = 1522, .y = 468, .width = 805, .height = 64});
+  add(st_7, {.text = "<SQL, Plan, Statistics>", .x = 1522, .y = 468, .width = 805, .height = 64})
+      .set_font(rt::bold_font());
+  for (rt::MultiLineEdit* e : {&mle_text, &mle_plan, &mle_xplan})
+    e->set_hscrollbar(true).set_vscrollbar(true).set_font(rt::fixedsys_font());
   add(cb_1, {.text = "2. SQL Run", .x = 2021, .y = 20, .width = 384, .height = 96, .enabled = false});
 
   dw_base.move(18, 200);

@@ -83,7 +83,7 @@ TEST(ScriptParse, EveryCommandHasItsUsage) {
   for (const char* u : {"open WINDOW", "set CONTROL TEXT", "check CONTROL on|off", "click CONTROL",
                         "pick CONTROL ITEM", "key [CONTROL] KEY", "select", "tab CONTROL N", "row GRID N",
                         "button GRID ROW BUTTON", "dblclick GRID ROW [COLUMN]", "edit GRID ROW COLUMN TEXT", "menu GRID ROW CALLTYPE",
-                        "wait SECONDS", "answer BUTTON", "print GRID|CONTROL", "windows", "clipboard", "messages",
+                        "wait SECONDS", "answer BUTTON", "print GRID|CONTROL [look]", "windows", "clipboard", "messages",
                         "files", "sql STATEMENT"})
     EXPECT_NE(std::find(usages.begin(), usages.end(), u), usages.end()) << u;
 }

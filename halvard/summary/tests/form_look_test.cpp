@@ -14,6 +14,13 @@ TEST_F(FormLookTest, TheInstanceAndRepositorySheetsShowTheirFormsLook) {
   expect_looks({
       {"w_ins_db_feature_usage", "", "minbox", "false"},
       {"w_ins_db_feature_usage", "", "clientedge", "true"},
+      {"w_ins_db", "dw_base", "controlmenu", "false"},
+      {"w_ins_db", "dw_base", "vscrollbar", "false"},
+      {"w_ins_db", "dw_inst_hist", "controlmenu", "false"},
+      {"w_ins_db", "st_1", "weight", "700"},
+      {"w_ins_param", "dw_limit", "controlmenu", "false"},
+      {"w_ins_awr", "dw_set", "hscrollbar", "false"},
+      {"w_ins_awr", "dw_set", "border", "false"},
       {"w_ins_priv", "tab_base", "raggedright", "true"},
       {"w_ins_priv", "tab_base", "focusonbuttondown", "true"},
       {"w_ins_db_summary_report", "tab_dtl", "raggedright", "true"},
@@ -50,10 +57,13 @@ TEST_F(FormLookTest, TheReportGridsHaveLightGreenHeadersOverGulimcheRows) {
   struct Case {
     const char* object;
     int cell_points;
+    int header_height, footer_height;
   };
   const Case cases[] = {
-      {"d_ins_db_summary_report_ins", 9}, {"d_ins_db_summary_report_sql_now", 9}, {"d_ins_manual_awr_seg", 9},
-      {"d_ins_mawr_setting_table", 10},   {"d_ins_scheduler_log", 10},
+      {"d_ins_db_summary_report_ins", 9, 68, 0}, {"d_ins_db_summary_report_sql_now", 9, 68, 0},
+      {"d_ins_manual_awr_stat", 9, 68, 0},       {"d_ins_manual_awr_seg", 9, 124, 68},
+      {"d_ins_manual_awr_sql", 9, 68, 68},       {"d_ins_mawr_setting_table", 10, 68, 0},
+      {"d_ins_scheduler_log", 10, 68, 0},
   };
   for (const Case& c : cases) {
     const dw::ObjectDef& def = dw::find_object(c.object);
@@ -66,6 +76,9 @@ TEST_F(FormLookTest, TheReportGridsHaveLightGreenHeadersOverGulimcheRows) {
     EXPECT_EQ(dw::header_align(def, col), dw::Align::Center) << c.object;
     EXPECT_EQ(dw::cell_look(def, col).font.facename, "굴림체") << c.object;
     EXPECT_EQ(dw::cell_look(def, col).font.textsize, c.cell_points) << c.object;
+    EXPECT_EQ(def.bands.header, c.header_height) << c.object;
+    EXPECT_EQ(def.bands.detail, 68) << c.object;
+    EXPECT_EQ(def.bands.footer, c.footer_height) << c.object;
   }
 }
 

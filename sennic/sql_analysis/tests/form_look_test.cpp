@@ -9,7 +9,7 @@ namespace {
 
 using FormLookTest = app::testing::SheetTest;
 
-TEST_F(FormLookTest, TheSqlAnalysisSheetShowsItsFormsFontsAndColours) {
+TEST_F(FormLookTest, TheSqlSheetsShowTheirFormsFontsColoursAndGridLook) {
   expect_looks({
       {"w_sql_analysis", "cb_call_sta", "weight", "700"},
       {"w_sql_analysis", "tab_dtl", "weight", "700"},
@@ -38,6 +38,30 @@ TEST_F(FormLookTest, TheSqlAnalysisSheetShowsItsFormsFontsAndColours) {
       {"w_sql_analysis", "cbx_show_bind", "bringtotop", "true"},
       {"w_sql_analysis", "gb_1", "bringtotop", "false"},
       {"w_sql_analysis", "tab_dtl", "bringtotop", "false"},
+      {"w_sql_accesspattern", "st_3", "textsize", "10"},
+      {"w_sql_accesspattern", "st_15", "textsize", "12"},
+      {"w_sql_accesspattern", "st_9", "textcolor", "255"},
+      {"w_sql_accesspattern", "st_13", "textcolor", "134217857"},
+      {"w_sql_accesspattern", "st_click_msg", "textcolor", "134217856"},
+      {"w_sql_accesspattern", "rb_obj", "facename", "맑은 고딕"},
+      {"w_sql_accesspattern", "ddlb_owner", "vscrollbar", "true"},
+      {"w_sql_accesspattern", "em_fr_dt", "autoskip", "true"},
+      {"w_sql_fullscan", "ddlb_schema", "vscrollbar", "true"},
+      {"w_sql_monitor", "tab_dtl", "weight", "700"},
+      {"w_sql_monitor", "cb_html_report", "weight", "700"},
+      {"w_sql_monitor", "gb_node", "textcolor", "8421504"},
+      {"w_sql_topsql", "sle_sql_id", "textcolor", "8388608"},
+      {"w_sql_topsql", "sle_sql_id", "borderstyle", "none"},
+      {"w_sql_current", "st_2", "weight", "700"},
+      {"w_sql_plan_check", "st_1", "textsize", "10"},
+      {"w_sql_plan_check", "st_3", "weight", "700"},
+      {"w_sql_plan_check", "gb_1", "textcolor", "8421504"},
+      {"w_sql_literal", "st_7", "weight", "700"},
+      {"w_sql_literal", "dw_sum", "controlmenu", "false"},
+      {"w_sql_literal", "dw_sum", "vscrollbar", "false"},
+      {"w_sql_literal", "dw_sum", "livescroll", "false"},
+      {"w_sql_plsql_program", "dw_base", "controlmenu", "false"},
+      {"w_sql_plsql_program", "dw_base", "hscrollbar", "false"},
   });
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 using FormLookTest = app::testing::SheetTest;
 
-TEST_F(FormLookTest, TheResourceSheetsShowTheirFormsFontsAndColours) {
+TEST_F(FormLookTest, TheResourceAndSqlRunSheetsShowTheirFormsFontsAndColours) {
   expect_looks({
       {"w_mon_res", "", "minbox", "false"},
       {"w_mon_res", "", "clientedge", "true"},
@@ -37,8 +37,13 @@ TEST_F(FormLookTest, TheResourceSheetsShowTheirFormsFontsAndColours) {
       {"w_mon_trend", "em_sec", "alignment", "center"},
       {"w_mon_trend", "dw_sess", "border", "false"},
       {"w_mon_trend", "dw_sess", "livescroll", "false"},
+      {"w_mon_trend", "dw_sess", "controlmenu", "false"},
       {"w_mon_trend", "dw_base", "hsplitscroll", "false"},
       {"w_mon_trend", "dw_cpu_trend", "livescroll", "true"},
+      {"w_mon_sql", "st_7", "weight", "700"},
+      {"w_mon_redo_log", "st_3", "weight", "700"},
+      {"w_mon_sql", "tab_sql.tp_xplan.mle_xplan", "facename", "Fixedsys"},
+      {"w_mon_sql", "tab_sql.tp_plan.mle_plan", "vscrollbar", "true"},
   });
 }
 
