@@ -38,7 +38,10 @@
 //   partition) in TM mode 3, the chain's four on INVENTORY; transactions
 //   idle for hours; SMON's on instance 1; every user session's AE lock.
 // - Counters that move with the clock for every session (time model,
-//   statistics, wait events): a working session's grow, an idle one's stand.
+//   statistics, wait events): a working session's grow, an idle one's stand;
+//   the cursors the working sessions run grow by their work (GV$SQL), the
+//   instances' counters by all of it, the segments by what those cursors
+//   touch.
 // - Active-session history: a sample a second for the last hour, every
 //   tenth in the repository for two days; hourly snapshots for eight days.
 // - DBA_HIST_SQLSTAT: in every snapshot of every instance, its five busiest
@@ -93,11 +96,11 @@
 // - Resources: 32 CPUs and 64 GB per node (GV$OSSTAT); the PGA statistics
 //   near the sum of the processes' PGA, each process's memory by category;
 //   the system metrics of group 2 (60-second samples, the last hour) and
-//   group 3 (15-second, the last three minutes; not "Database Time Per Sec"
-//   nor "DB Block Changes Per Sec"), the services' metrics of groups 6 and
-//   10 (60 and 5 seconds): samples that follow the clock, each instance
-//   beginning them at its own second (group 2: :07, :23, :41; group 3: :04,
-//   :06, :02).
+//   group 3 (15-second, the last three minutes), the services' metrics of
+//   groups 6 and 10 (60 and 5 seconds): samples that follow the clock, each
+//   instance beginning them at its own second (group 2: :07, :23, :41;
+//   group 3: :04, :06, :02; the 5-second samples together). A metric of
+//   counters is their rate, a service's its sessions'.
 // - The shared pools' statements fall into every band of average elapsed
 //   time, from under 0.01 s to over 100 s, business SQL among them.
 // - Real-time SQL monitoring (GV$SQL_MONITOR, GV$SQL_PLAN_MONITOR): every

@@ -72,7 +72,7 @@ bool object_wait(const std::string& wait_class) {
 CursorFacts cursor_facts(sqlite3* db) {
   CursorFacts out;
   sqlite3_stmt* stmt = nullptr;
-  const char* sql = "SELECT SQL_ID, INST_ID, CHILD_NUMBER, PLAN_HASH_VALUE, FORCE_MATCHING_SIGNATURE FROM \"GV$SQL\"";
+  const char* sql = "SELECT SQL_ID, INST_ID, CHILD_NUMBER, PLAN_HASH_VALUE, FORCE_MATCHING_SIGNATURE FROM SIM$SQL";
   if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
     throw std::runtime_error(std::string("demo instance: ") + sql + ": " + sqlite3_errmsg(db));
   }

@@ -124,7 +124,7 @@ std::vector<CursorStat> read_cursors(sqlite3* db, DateTime now) {
       "PARSING_SCHEMA_NAME, PARSING_USER_ID, MODULE, ACTION, SQL_PROFILE, FORCE_MATCHING_SIGNATURE, "
       "FIRST_LOAD_TIME";
   for (const char* c : kCursorColumns) sql += std::string(", ") + c;
-  sql += " FROM \"GV$SQL\" ORDER BY INST_ID, SQL_ID, PLAN_HASH_VALUE, CHILD_NUMBER";
+  sql += " FROM SIM$SQL ORDER BY INST_ID, SQL_ID, PLAN_HASH_VALUE, CHILD_NUMBER";
   std::vector<CursorStat> cursors;
   for (Row& r : read_rows(db, sql)) {
     const int inst = static_cast<int>(number_or(column(r, "INST_ID"), 0));

@@ -228,7 +228,7 @@ void write_binds(Writer& out, const SqlCatalog& sql) {
                      "MAX_LENGTH", "WAS_CAPTURED", "LAST_CAPTURED", "VALUE_STRING", "CON_ID"});
   for (const Row& r : read_rows(out.db(),
                                 "SELECT INST_ID, ADDRESS, HASH_VALUE, SQL_ID, CHILD_ADDRESS, CHILD_NUMBER, "
-                                "EXECUTIONS, LAST_ACTIVE_TIME FROM \"GV$SQL\" ORDER BY INST_ID, SQL_ID, CHILD_NUMBER")) {
+                                "EXECUTIONS, LAST_ACTIVE_TIME FROM SIM$SQL ORDER BY INST_ID, SQL_ID, CHILD_NUMBER")) {
     const std::string sql_id = column(r, "SQL_ID").as_text();
     const auto found = binds.find(sql_id);
     if (found == binds.end()) continue;

@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "simdb/demo/demo_build.h"
 
@@ -130,12 +132,14 @@ double average_wait_us(const std::string& event) {
 struct Second {
   double db_time = 0, cpu = 0, background = 0, background_cpu = 0;
   double working = 0;  // DB time spent running statements, not held in a wait
+  double rows = 0;     // rows its statements processed
   std::map<std::string, double> waits;  // event -> microseconds
   std::map<std::string, double> stats;  // statistic -> count
 
   Second& add(const Second& o, double f) {
     db_time += o.db_time * f;
     working += o.working * f;
+    rows += o.rows * f;
     cpu += o.cpu * f;
     background += o.background * f;
     background_cpu += o.background_cpu * f;
@@ -248,6 +252,7 @@ Second working_second(const Statement* st) {
                direct = waits("direct path read"), temp = waits("direct path read temp");
   const double reads = single + 16 * (multi + direct) + 8 * temp;
   const double rows = k.rows * per_s;
+  w.rows = rows;
   const double gets = std::max(k.gets * per_s, reads * 1.05);
   const bool adhoc = st->program.empty();
   const bool literal = st->key.find("literal") != std::string::npos;
@@ -367,6 +372,7 @@ class MeasurementWriter {
       }
     }
     for (const Session& s : sessions) session(s);
+    write_cursor_rates();
   }
 
  private:
@@ -407,6 +413,11 @@ class MeasurementWriter {
     const double base_calls = base.stats["user calls"];
     Second rate;
     rate.add(now, duty);
+    // The statement it works on grows by what the session does in it.
+    if (!background && duty > 0 && current) {
+      const int child = s.sql.statement ? s.sql.child : s.prev.child;
+      cursor_rates_[{s.inst, current, child}].add(now, duty);
+    }
     if (!background && duty > 0 && duty < 1) rate.waits["SQL*Net message from client"] += (1 - duty) * 1e6;
     time_model(s, base, rate, rng);
     statistics(s, base, rate, rng);
@@ -495,9 +506,51 @@ class MeasurementWriter {
     }
   }
 
+  // Each cursor's figures grow at the summed seconds of the sessions running
+  // it, so the shared pool, the sessions' counters and the instance's agree.
+  void write_cursor_rates() {
+    sqlite3_stmt* stmt = nullptr;
+    const char* sql =
+        "UPDATE SIM$SQL SET EXECUTIONS_PER_SEC = ?1, END_OF_FETCH_COUNT_PER_SEC = ?1, FETCHES_PER_SEC = ?2, "
+        "PARSE_CALLS_PER_SEC = ?3, DISK_READS_PER_SEC = ?4, BUFFER_GETS_PER_SEC = ?5, ROWS_PROCESSED_PER_SEC = ?6, "
+        "CPU_TIME_PER_SEC = ?7, ELAPSED_TIME_PER_SEC = ?8, USER_IO_WAIT_TIME_PER_SEC = ?9, "
+        "CLUSTER_WAIT_TIME_PER_SEC = ?10, CONCURRENCY_WAIT_TIME_PER_SEC = ?11, APPLICATION_WAIT_TIME_PER_SEC = ?12 "
+        "WHERE INST_ID = ?13 AND SQL_ID = ?14 AND CHILD_NUMBER = ?15";
+    if (sqlite3_prepare_v2(out_.db(), sql, -1, &stmt, nullptr) != SQLITE_OK) {
+      throw std::runtime_error(std::string("demo instance: ") + sqlite3_errmsg(out_.db()));
+    }
+    for (const auto& [key, w] : cursor_rates_) {
+      const auto& [inst, st, child] = key;
+      auto stat = [&w](const char* name) {
+        const auto it = w.stats.find(name);
+        return it == w.stats.end() ? 0.0 : it->second;
+      };
+      std::map<std::string, double> by_class;
+      for (const auto& [event, us] : w.waits) by_class[event_spec(event).wait_class] += us;
+      const double execs = stat("execute count");
+      const double fetches = st->command_type == 3 ? execs * (1 + std::floor(st->work.rows / 50)) : 0;
+      const double values[] = {execs, fetches, stat("parse count (total)"), stat("physical reads"),
+                               stat("session logical reads"), w.rows, w.cpu, w.db_time, by_class["User I/O"],
+                               by_class["Cluster"], by_class["Concurrency"], by_class["Application"]};
+      int i = 1;
+      for (const double v : values) sqlite3_bind_double(stmt, i++, v);
+      sqlite3_bind_int(stmt, 13, inst);
+      sqlite3_bind_text(stmt, 14, st->sql_id.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(stmt, 15, child);
+      const int rc = sqlite3_step(stmt);
+      sqlite3_reset(stmt);
+      if (rc != SQLITE_DONE) {
+        sqlite3_finalize(stmt);
+        throw std::runtime_error(std::string("demo instance: ") + sqlite3_errmsg(out_.db()));
+      }
+    }
+    sqlite3_finalize(stmt);
+  }
+
   Writer& out_;
   const Cluster& cluster_;
   Writer::Batch time_model_, statistics_, events_;
+  std::map<std::tuple<int, const Statement*, int>, Second> cursor_rates_;
 };
 
 }  // namespace

@@ -317,7 +317,7 @@ void write_plan_statistics(Writer& out) {
   for (const Row& r :
        read_rows(out.db(),
                  "SELECT INST_ID, SQL_ID, CHILD_NUMBER, COMMAND_TYPE, EXECUTIONS, BUFFER_GETS, "
-                 "DISK_READS, DIRECT_WRITES, ELAPSED_TIME, ROWS_PROCESSED FROM \"GV$SQL\"")) {
+                 "DISK_READS, DIRECT_WRITES, ELAPSED_TIME, ROWS_PROCESSED FROM SIM$SQL")) {
     CursorFigures f;
     f.executions = number_or(column(r, "EXECUTIONS"), 1);
     f.gets = number_or(column(r, "BUFFER_GETS"), 0);

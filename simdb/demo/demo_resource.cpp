@@ -5,17 +5,19 @@
 //
 // Everything follows the sessions already built: the PGA statistics sum the
 // processes' PGA (allocated a few percent above it), each process's memory
-// by category adds up to its PGA, the session and active-session metrics
-// stand near the sessions each instance holds, and a service's calls grow
-// with its sessions there. Each node has 64 GB, of which the 32 GB SGA and
+// by category adds up to its PGA, the session metrics stand near the
+// sessions each instance holds, the host's CPU carries the instance's CPU
+// time. Each node has 64 GB, of which the 32 GB SGA and
 // the PGA take about half.
 //
 // Series: per instance the system metrics in group 2 (60-second samples for
 // the last hour) and some of them in group 3 (15-second samples for the
 // last three minutes), the services in group 6 (60 seconds, an hour) and 10
 // (5 seconds, the last minute). Each instance and group begins its samples
-// at its own second of the interval. Not every metric has 15-second
-// samples: "Database Time Per Sec" and "DB Block Changes Per Sec" have none.
+// at its own second of the interval (the 5-second samples all at once).
+// Not every metric has 15-second samples. A metric of counters is their
+// rate, read from the instance's counters; a service's calls and DB time
+// are its sessions'.
 
 #include <cmath>
 #include <map>
@@ -30,20 +32,37 @@ namespace {
 constexpr double kGiB = 1073741824.0;
 constexpr int kCpus = 32;
 
-// What the metrics of an instance stand near.
+// What the metrics of an instance stand near: its sessions and memory, and
+// the rates at which its counters grow (per second; times in microseconds).
 struct Load {
-  double sessions = 0, user_sessions = 0, active = 0;
+  double sessions = 0, user_sessions = 0;
   double cpu_pct = 0;  // host CPU utilisation
-  double tps = 0;      // user transactions per second
   double pga_alloc = 0, pga_used = 0, pga_freeable = 0, pga_max = 0;
   int processes = 0;
+  std::map<std::string, double> rates;  // GV$SYSSTAT and GV$SYS_TIME_MODEL by name
+  double rate(const std::string& name) const {
+    const auto it = rates.find(name);
+    return it == rates.end() ? 0 : it->second;
+  }
+  double tps() const { return rate("user commits") + rate("user rollbacks"); }
+  double per_txn(const std::string& name) const { return tps() > 0 ? rate(name) / tps() : 0; }
+  // Database time per second, in centiseconds.
+  double db_time() const { return rate("DB time") / 1e4; }
+  double cpu_ratio() const { return rate("DB time") > 0 ? 100 * rate("DB CPU") / rate("DB time") : 0; }
+  double ratio(const std::string& part, const std::string& whole) const {
+    return rate(whole) > 0 ? 100 * (1 - rate(part) / rate(whole)) : 100;
+  }
 };
 
+// A metric: its level from the instance's load; a metric of counters is
+// their rate over the interval, which the counters' steady growth makes the
+// same in every sample (no swing), the others wave about their level.
 struct Metric {
   const char* name;
   const char* unit;
   bool short_too;  // also in group 3
   double (*level)(const Load&);
+  bool of_counters;
   double swing, period_sec, jitter;
   double low, high;
   int digits;
@@ -51,116 +70,120 @@ struct Metric {
 
 constexpr double kNoLimit = 1e300;
 
-// Database time per second, in centiseconds: the active sessions' time.
-double db_time(const Load& l) { return l.active * 82; }
-double wait_ratio(const Load& l) { return l.cpu_pct > 45 ? 38 : 46; }
-
-// The metrics of group 2, as V$METRICNAME names them, with their units; the
-// first of each pair of ratios that add up to 100 swings one way, the
-// second the other (same seed, opposite swing).
+// The metrics of group 2, as V$METRICNAME names them, with their units.
 const std::vector<Metric>& metrics() {
+  using L = const Load&;
   static const std::vector<Metric> m{
-      {"Buffer Cache Hit Ratio", "% (LogRead - PhyRead)/LogRead", true, [](const Load&) { return 99.2; }, 0.004,
-       600, 0.001, 0, 100, 4},
-      {"Memory Sorts Ratio", "% MemSort/(MemSort + DiskSort)", true, [](const Load&) { return 99.95; }, 0.0005,
-       900, 0.0002, 0, 100, 4},
-      {"Redo Allocation Hit Ratio", "% (#Redo - RedoSpaceReq)/#Redo", false, [](const Load&) { return 99.99; },
+      {"Buffer Cache Hit Ratio", "% (LogRead - PhyRead)/LogRead", true,
+       [](L l) { return l.ratio("physical reads", "session logical reads"); }, true, 0, 600, 0, 0, 100, 4},
+      {"Memory Sorts Ratio", "% MemSort/(MemSort + DiskSort)", true,
+       [](L l) {
+         const double all = l.rate("sorts (memory)") + l.rate("sorts (disk)");
+         return all > 0 ? 100 * l.rate("sorts (memory)") / all : 100;
+       },
+       true, 0, 900, 0, 0, 100, 4},
+      {"Redo Allocation Hit Ratio", "% (#Redo - RedoSpaceReq)/#Redo", false, [](L) { return 99.99; }, false,
        0.0001, 900, 0, 0, 100, 4},
-      {"User Transaction Per Sec", "Transactions Per Second", true, [](const Load& l) { return l.tps; }, 0.3, 900,
-       0.08, 0, kNoLimit, 3},
-      {"Physical Reads Per Sec", "Reads Per Second", true, [](const Load& l) { return l.tps * 6.5; }, 0.45, 700,
-       0.15, 0, kNoLimit, 3},
-      {"Physical Reads Per Txn", "Reads Per Txn", false, [](const Load&) { return 6.5; }, 0.25, 700, 0.1, 0,
+      {"User Transaction Per Sec", "Transactions Per Second", true, [](L l) { return l.tps(); }, true, 0, 900, 0, 0,
        kNoLimit, 3},
-      {"Physical Writes Per Sec", "Writes Per Second", true, [](const Load& l) { return l.tps * 1.6; }, 0.4, 800,
-       0.15, 0, kNoLimit, 3},
-      {"Physical Writes Per Txn", "Writes Per Txn", false, [](const Load&) { return 1.6; }, 0.25, 800, 0.1, 0,
-       kNoLimit, 3},
-      {"Redo Generated Per Sec", "Bytes Per Second", true, [](const Load& l) { return l.tps * 5200; }, 0.3, 900,
-       0.1, 0, kNoLimit, 3},
-      {"Redo Generated Per Txn", "Bytes Per Txn", false, [](const Load&) { return 5200.0; }, 0.15, 900, 0.05, 0,
-       kNoLimit, 3},
-      {"Logons Per Sec", "Logons Per Second", false, [](const Load&) { return 0.8; }, 0.5, 600, 0.3, 0, kNoLimit,
-       3},
-      {"User Commits Per Sec", "Commits Per Second", true, [](const Load& l) { return l.tps * 0.97; }, 0.3, 900,
-       0.08, 0, kNoLimit, 3},
-      {"User Rollbacks Per Sec", "Rollbacks Per Second", false, [](const Load& l) { return l.tps * 0.03; }, 0.4,
-       900, 0.2, 0, kNoLimit, 3},
-      {"User Calls Per Sec", "Calls Per Second", true, [](const Load& l) { return l.tps * 9; }, 0.3, 900, 0.08, 0,
-       kNoLimit, 3},
-      {"Recursive Calls Per Sec", "Calls Per Second", false, [](const Load& l) { return l.tps * 4; }, 0.3, 900,
-       0.1, 0, kNoLimit, 3},
-      {"Logical Reads Per Sec", "Reads Per Second", true, [](const Load& l) { return l.tps * 850; }, 0.35, 800,
-       0.1, 0, kNoLimit, 3},
-      {"Logical Reads Per Txn", "Reads Per Txn", false, [](const Load&) { return 850.0; }, 0.2, 800, 0.05, 0,
-       kNoLimit, 3},
-      {"Total Parse Count Per Sec", "Parses Per Second", false, [](const Load& l) { return l.tps * 2.8; }, 0.3,
-       900, 0.1, 0, kNoLimit, 3},
-      {"Hard Parse Count Per Sec", "Parses Per Second", false, [](const Load&) { return 3.2; }, 0.5, 600, 0.3, 0,
-       kNoLimit, 3},
-      {"Soft Parse Ratio", "% SoftParses/TotalParses", false, [](const Load&) { return 99.1; }, 0.004, 600, 0.001,
-       0, 100, 4},
-      {"Execute Without Parse Ratio", "% (ExecWOParse/TotalExec)", false, [](const Load&) { return 78.0; }, 0.05,
-       900, 0.01, 0, 100, 4},
-      {"Host CPU Utilization (%)", "% Busy/(Idle+Busy)", true, [](const Load& l) { return l.cpu_pct; }, 0.35, 900,
-       0.08, 0, 100, 4},
-      {"Network Traffic Volume Per Sec", "Bytes Per Second", false, [](const Load& l) { return l.tps * 24000; },
-       0.3, 900, 0.1, 0, kNoLimit, 3},
-      {"Enqueue Waits Per Sec", "Waits Per Second", false, [](const Load&) { return 3.0; }, 0.6, 600, 0.3, 0,
-       kNoLimit, 3},
-      {"DB Block Gets Per Sec", "Blocks Per Second", false, [](const Load& l) { return l.tps * 60; }, 0.3, 800,
-       0.1, 0, kNoLimit, 3},
-      {"Consistent Read Gets Per Sec", "Blocks Per Second", false, [](const Load& l) { return l.tps * 790; },
-       0.35, 800, 0.1, 0, kNoLimit, 3},
-      {"DB Block Changes Per Sec", "Blocks Per Second", false, [](const Load& l) { return l.tps * 45; }, 0.3, 900,
-       0.1, 0, kNoLimit, 3},
-      {"CPU Usage Per Sec", "CentiSeconds Per Second", true,
-       [](const Load& l) { return l.cpu_pct * kCpus * 0.8; }, 0.35, 900, 0.08, 0, kNoLimit, 3},
-      {"CPU Usage Per Txn", "CentiSeconds Per Txn", false,
-       [](const Load& l) { return l.cpu_pct * kCpus * 0.8 / l.tps; }, 0.2, 900, 0.05, 0, kNoLimit, 3},
-      {"Current Logons Count", "Logons", false, [](const Load& l) { return l.user_sessions; }, 0.02, 1200, 0, 0,
-       kNoLimit, 0},
-      {"Current Open Cursors Count", "Cursors", false, [](const Load& l) { return l.sessions * 12; }, 0.05, 1200,
-       0.01, 0, kNoLimit, 0},
-      {"Executions Per Sec", "Executes Per Second", true, [](const Load& l) { return l.tps * 14; }, 0.3, 900, 0.08,
+      {"Physical Reads Per Sec", "Reads Per Second", true, [](L l) { return l.rate("physical reads"); }, true, 0,
+       700, 0, 0, kNoLimit, 3},
+      {"Physical Reads Per Txn", "Reads Per Txn", false, [](L l) { return l.per_txn("physical reads"); }, true, 0,
+       700, 0, 0, kNoLimit, 3},
+      {"Physical Writes Per Sec", "Writes Per Second", true, [](L l) { return l.rate("physical writes"); }, true, 0,
+       800, 0, 0, kNoLimit, 3},
+      {"Physical Writes Per Txn", "Writes Per Txn", false, [](L l) { return l.per_txn("physical writes"); }, true, 0,
+       800, 0, 0, kNoLimit, 3},
+      {"Redo Generated Per Sec", "Bytes Per Second", true, [](L l) { return l.rate("redo size"); }, true, 0, 900, 0,
        0, kNoLimit, 3},
-      {"Executions Per Txn", "Executes Per Txn", false, [](const Load&) { return 14.0; }, 0.15, 900, 0.05, 0,
+      {"Redo Generated Per Txn", "Bytes Per Txn", false, [](L l) { return l.per_txn("redo size"); }, true, 0, 900, 0,
+       0, kNoLimit, 3},
+      {"Logons Per Sec", "Logons Per Second", false, [](L) { return 0.8; }, false, 0.5, 600, 0.3, 0, kNoLimit, 3},
+      {"User Commits Per Sec", "Commits Per Second", true, [](L l) { return l.rate("user commits"); }, true, 0, 900,
+       0, 0, kNoLimit, 3},
+      {"User Rollbacks Per Sec", "Rollbacks Per Second", false, [](L l) { return l.rate("user rollbacks"); }, true, 0,
+       900, 0, 0, kNoLimit, 3},
+      {"User Calls Per Sec", "Calls Per Second", true, [](L l) { return l.rate("user calls"); }, true, 0, 900, 0, 0,
        kNoLimit, 3},
-      {"Response Time Per Txn", "CentiSeconds Per Txn", true, [](const Load& l) { return db_time(l) / l.tps; },
-       0.3, 900, 0.1, 0, kNoLimit, 4},
-      {"SQL Service Response Time", "CentiSeconds Per Call", true,
-       [](const Load& l) { return db_time(l) / (l.tps * 9); }, 0.3, 900, 0.1, 0, kNoLimit, 4},
-      {"Database Wait Time Ratio", "% Wait/DB_Time", true, wait_ratio, 0.25, 900, 0, 0, 100, 4},
-      {"Database CPU Time Ratio", "% Cpu/DB_Time", true, [](const Load& l) { return 100 - wait_ratio(l); }, 0, 900,
-       0, 0, 100, 4},
-      {"Session Count", "Sessions", false, [](const Load& l) { return l.sessions; }, 0.01, 1200, 0, 0, kNoLimit,
-       0},
-      {"Average Active Sessions", "Active Sessions", true, [](const Load& l) { return db_time(l) / 100; }, 0.3,
-       900, 0.1, 0, kNoLimit, 4},
-      {"Database Time Per Sec", "CentiSeconds Per Second", false, db_time, 0.3, 900, 0.1, 0, kNoLimit, 3},
-      {"Background CPU Usage Per Sec", "CentiSeconds Per Second", false,
-       [](const Load& l) { return l.cpu_pct * kCpus * 0.06; }, 0.2, 900, 0.1, 0, kNoLimit, 3},
-      {"Host CPU Usage Per Sec", "CentiSeconds Per Second", false,
-       [](const Load& l) { return l.cpu_pct * kCpus; }, 0.35, 900, 0.08, 0, kNoLimit, 3},
-      {"I/O Megabytes per Second", "Megabytes per Second", false, [](const Load& l) { return l.tps * 0.25; }, 0.4,
-       700, 0.15, 0, kNoLimit, 3},
-      {"I/O Requests per Second", "Requests per Second", false, [](const Load& l) { return l.tps * 9.5; }, 0.4,
-       700, 0.15, 0, kNoLimit, 3},
-      {"Total PGA Allocated", "bytes", false, [](const Load& l) { return l.pga_alloc * 1.03; }, 0.03, 1200, 0.005,
-       0, kNoLimit, 0},
-      {"Total PGA Used by SQL Workareas", "bytes", false, [](const Load& l) { return l.pga_used * 0.35; }, 0.3,
-       700, 0.1, 0, kNoLimit, 0},
-      {"Temp Space Used", "bytes", false, [](const Load& l) { return l.tps * 2.2e6; }, 0.4, 1200, 0.05, 0,
+      {"Recursive Calls Per Sec", "Calls Per Second", false, [](L l) { return l.rate("recursive calls"); }, true, 0,
+       900, 0, 0, kNoLimit, 3},
+      {"Logical Reads Per Sec", "Reads Per Second", true, [](L l) { return l.rate("session logical reads"); }, true,
+       0, 800, 0, 0, kNoLimit, 3},
+      {"Logical Reads Per Txn", "Reads Per Txn", false, [](L l) { return l.per_txn("session logical reads"); }, true,
+       0, 800, 0, 0, kNoLimit, 3},
+      {"Total Parse Count Per Sec", "Parses Per Second", false, [](L l) { return l.rate("parse count (total)"); },
+       true, 0, 900, 0, 0, kNoLimit, 3},
+      {"Hard Parse Count Per Sec", "Parses Per Second", false, [](L l) { return l.rate("parse count (hard)"); }, true,
+       0, 600, 0, 0, kNoLimit, 3},
+      {"Soft Parse Ratio", "% SoftParses/TotalParses", true,
+       [](L l) { return l.ratio("parse count (hard)", "parse count (total)"); }, true, 0, 600, 0, 0, 100, 4},
+      // A pin misses the library cache when the cursor must be built again.
+      {"Library Cache Hit Ratio", "% Hits/Pins", true,
+       [](L l) { return l.ratio("parse count (hard)", "execute count"); }, true, 0, 600, 0, 0, 100, 4},
+      {"Execute Without Parse Ratio", "% (ExecWOParse/TotalExec)", false,
+       [](L l) { return l.ratio("parse count (total)", "execute count"); }, true, 0, 900, 0, 0, 100, 4},
+      {"Host CPU Utilization (%)", "% Busy/(Idle+Busy)", true, [](L l) { return l.cpu_pct; }, false, 0.35, 900,
+       0.08, 0, 100, 4},
+      {"Network Traffic Volume Per Sec", "Bytes Per Second", false,
+       [](L l) { return l.rate("bytes sent via SQL*Net to client") + l.rate("bytes received via SQL*Net from client"); },
+       true, 0, 900, 0, 0, kNoLimit, 3},
+      {"Enqueue Waits Per Sec", "Waits Per Second", false, [](L l) { return l.rate("enqueue waits"); }, true, 0, 600,
+       0, 0, kNoLimit, 3},
+      {"DB Block Gets Per Sec", "Blocks Per Second", false, [](L l) { return l.rate("db block gets"); }, true, 0, 800,
+       0, 0, kNoLimit, 3},
+      {"Consistent Read Gets Per Sec", "Blocks Per Second", false, [](L l) { return l.rate("consistent gets"); },
+       true, 0, 800, 0, 0, kNoLimit, 3},
+      {"DB Block Changes Per Sec", "Blocks Per Second", true, [](L l) { return l.rate("db block changes"); }, true, 0,
+       900, 0, 0, kNoLimit, 3},
+      {"CPU Usage Per Sec", "CentiSeconds Per Second", true, [](L l) { return l.rate("DB CPU") / 1e4; }, true, 0, 900,
+       0, 0, kNoLimit, 3},
+      {"CPU Usage Per Txn", "CentiSeconds Per Txn", false, [](L l) { return l.per_txn("DB CPU") / 1e4; }, true, 0,
+       900, 0, 0, kNoLimit, 3},
+      {"Current Logons Count", "Logons", false, [](L l) { return l.user_sessions; }, false, 0.02, 1200, 0, 0,
        kNoLimit, 0},
-      {"Global Cache Average CR Get Time", "CentiSeconds Per Get", false, [](const Load&) { return 0.05; }, 0.3,
-       600, 0.2, 0, kNoLimit, 4},
-      {"GC CR Block Received Per Second", "Blocks Per Second", false, [](const Load& l) { return l.tps * 0.7; },
-       0.4, 700, 0.2, 0, kNoLimit, 3},
-      {"Average Synchronous Single-Block Read Latency", "Milliseconds", false, [](const Load&) { return 0.62; },
-       0.25, 600, 0.15, 0, kNoLimit, 4},
-      {"Long Table Scans Per Sec", "Scans Per Second", false, [](const Load&) { return 0.4; }, 0.6, 600, 0.3, 0,
+      {"Current Open Cursors Count", "Cursors", false, [](L l) { return l.sessions * 12; }, false, 0.05, 1200, 0.01,
+       0, kNoLimit, 0},
+      {"Executions Per Sec", "Executes Per Second", true, [](L l) { return l.rate("execute count"); }, true, 0, 900,
+       0, 0, kNoLimit, 3},
+      {"Executions Per Txn", "Executes Per Txn", false, [](L l) { return l.per_txn("execute count"); }, true, 0, 900,
+       0, 0, kNoLimit, 3},
+      {"Response Time Per Txn", "CentiSeconds Per Txn", true, [](L l) { return l.per_txn("DB time") / 1e4; }, true, 0,
+       900, 0, 0, kNoLimit, 4},
+      {"SQL Service Response Time", "CentiSeconds Per Call", true,
+       [](L l) { return l.rate("user calls") > 0 ? l.db_time() / l.rate("user calls") : 0; }, true, 0, 900, 0, 0,
+       kNoLimit, 4},
+      {"Database Wait Time Ratio", "% Wait/DB_Time", true, [](L l) { return 100 - l.cpu_ratio(); }, true, 0, 900, 0,
+       0, 100, 4},
+      {"Database CPU Time Ratio", "% Cpu/DB_Time", true, [](L l) { return l.cpu_ratio(); }, true, 0, 900, 0, 0, 100,
+       4},
+      {"Session Count", "Sessions", false, [](L l) { return l.sessions; }, false, 0.01, 1200, 0, 0, kNoLimit, 0},
+      {"Average Active Sessions", "Active Sessions", true, [](L l) { return l.db_time() / 100; }, true, 0, 900, 0, 0,
+       kNoLimit, 4},
+      {"Database Time Per Sec", "CentiSeconds Per Second", true, [](L l) { return l.db_time(); }, true, 0, 900, 0, 0,
        kNoLimit, 3},
-      {"Full Index Scans Per Sec", "Scans Per Second", false, [](const Load&) { return 1.1; }, 0.5, 600, 0.3, 0,
+      {"Background CPU Usage Per Sec", "CentiSeconds Per Second", false,
+       [](L l) { return l.rate("background cpu time") / 1e4; }, true, 0, 900, 0, 0, kNoLimit, 3},
+      {"Host CPU Usage Per Sec", "CentiSeconds Per Second", false, [](L l) { return l.cpu_pct * kCpus; }, false, 0.35,
+       900, 0.08, 0, kNoLimit, 3},
+      {"I/O Megabytes per Second", "Megabytes per Second", false,
+       [](L l) { return l.rate("physical read total bytes") / 1048576; }, true, 0, 700, 0, 0, kNoLimit, 3},
+      {"I/O Requests per Second", "Requests per Second", false,
+       [](L l) { return l.rate("physical read total IO requests"); }, true, 0, 700, 0, 0, kNoLimit, 3},
+      {"Total PGA Allocated", "bytes", false, [](L l) { return l.pga_alloc * 1.03; }, false, 0.03, 1200, 0.005, 0,
+       kNoLimit, 0},
+      {"Total PGA Used by SQL Workareas", "bytes", false, [](L l) { return l.pga_used * 0.35; }, false, 0.3, 700, 0.1,
+       0, kNoLimit, 0},
+      {"Temp Space Used", "bytes", false, [](L l) { return l.tps() * 2.2e6; }, false, 0.4, 1200, 0.05, 0, kNoLimit,
+       0},
+      {"Global Cache Average CR Get Time", "CentiSeconds Per Get", false, [](L) { return 0.05; }, false, 0.3, 600,
+       0.2, 0, kNoLimit, 4},
+      {"GC CR Block Received Per Second", "Blocks Per Second", false,
+       [](L l) { return l.rate("gc cr blocks received"); }, true, 0, 700, 0, 0, kNoLimit, 3},
+      {"Average Synchronous Single-Block Read Latency", "Milliseconds", false, [](L) { return 0.62; }, false, 0.25,
+       600, 0.15, 0, kNoLimit, 4},
+      {"Long Table Scans Per Sec", "Scans Per Second", false, [](L l) { return l.rate("table scans (long tables)"); },
+       true, 0, 600, 0, 0, kNoLimit, 3},
+      {"Full Index Scans Per Sec", "Scans Per Second", false, [](L) { return 1.1; }, false, 0.5, 600, 0.3, 0,
        kNoLimit, 3},
   };
   return m;
@@ -178,20 +201,9 @@ const std::vector<std::pair<const char*, const char*>>& service_metric_names() {
   return m;
 }
 
-// What one call of a service costs, in microseconds of DB time, and how
-// many calls a second each of its sessions on an instance makes.
-struct ServiceKind {
-  const char* name;
-  double per_call_us, calls_per_session, cpu_share;
-};
-const std::vector<ServiceKind>& service_kinds() {
-  static const std::vector<ServiceKind> k{
-      {"PRODDB_APP", 2600, 3.2, 0.55},     {"PRODDB_FIN", 9500, 1.4, 0.5},
-      {"PRODDB_RPT", 185000, 0.12, 0.35},  {"PRODDB_BATCH", 42000, 0.9, 0.45},
-      {"SYS$USERS", 21000, 0.3, 0.6},      {"SYS$BACKGROUND", 1500, 0.6, 0.7},
-  };
-  return k;
-}
+// The services the sessions connect through, in the order the series list them.
+const char* const kServices[] = {"PRODDB_APP", "PRODDB_FIN", "PRODDB_RPT", "PRODDB_BATCH", "SYS$USERS",
+                                 "SYS$BACKGROUND"};
 
 // The second within the interval at which an instance's samples begin: the
 // instances' short samples round to the same sample times, their minute
@@ -199,7 +211,9 @@ const std::vector<ServiceKind>& service_kinds() {
 int phase(int inst, int interval) {
   static const int long_phase[] = {7, 23, 41};
   static const int short15[] = {4, 6, 2};
-  static const int short5[] = {1, 2, 0};
+  // The 5-second samples of every instance end together, so the latest
+  // point of a service graph holds them all.
+  static const int short5[] = {0, 0, 0};
   const auto i = static_cast<std::size_t>((inst - 1) % 3);
   return interval == 60 ? long_phase[i] : interval == 15 ? short15[i] : short5[i];
 }
@@ -301,7 +315,6 @@ void write_process_memory(Writer::Batch& batch, const Session& s) {
 
 void write_resource(Writer& out, const Cluster& cluster, const std::vector<Session>& sessions) {
   std::map<int, Load> loads;
-  std::map<std::pair<int, std::string>, int> service_sessions;
   for (const Instance& inst : cluster.instances) loads[inst.id];
   Writer::Batch memory(out, "GV$PROCESS_MEMORY",
                        {"INST_ID", "PID", "SERIAL#", "CATEGORY", "ALLOCATED", "USED", "MAX_ALLOCATED", "CON_ID"});
@@ -309,8 +322,6 @@ void write_resource(Writer& out, const Cluster& cluster, const std::vector<Sessi
     Load& l = loads[s.inst];
     l.sessions += 1;
     if (s.type != "BACKGROUND") l.user_sessions += 1;
-    if (s.type != "BACKGROUND" && s.status == "ACTIVE") l.active += 1;
-    ++service_sessions[{s.inst, s.service}];
     if (!s.has_process || s.pga_alloc <= 0) continue;
     l.pga_alloc += s.pga_alloc;
     l.pga_used += s.pga_used;
@@ -319,12 +330,33 @@ void write_resource(Writer& out, const Cluster& cluster, const std::vector<Sessi
     ++l.processes;
     write_process_memory(memory, s);
   }
-  // The cluster's work is uneven: the first node carries the online load,
-  // the second the batches, the third the reports and the ledger.
-  static const double cpu[] = {38, 52, 27}, tps[] = {186, 97, 58};
+  // The host's CPU: the instance's own (its sessions' and background
+  // processes') and what else runs on the node.
+  sqlite3* db = out.db();
+  for (const Row& r : read_rows(db,
+                                "SELECT INST_ID, NAME, RATE_PER_SEC FROM SIM$SYSSTAT UNION ALL "
+                                "SELECT INST_ID, STAT_NAME, RATE_PER_SEC FROM SIM$SYS_TIME_MODEL")) {
+    loads[static_cast<int>(column(r, "INST_ID").as_number())].rates[column(r, "NAME").as_text()] =
+        column(r, "RATE_PER_SEC").as_number();
+  }
+  static const double other_cpu[] = {6, 9, 5};
   for (auto& [id, l] : loads) {
-    l.cpu_pct = cpu[(id - 1) % 3];
-    l.tps = tps[(id - 1) % 3];
+    const double busy_us = l.rate("DB CPU") + l.rate("background cpu time");
+    l.cpu_pct = std::min(100.0, 100 * busy_us / (kCpus * 1e6) + other_cpu[(id - 1) % 3]);
+  }
+  // Each service's calls and DB time, from its sessions' counters.
+  std::map<std::pair<int, std::string>, std::map<std::string, double>> service_rates;
+  for (const Row& r : read_rows(db,
+                                "SELECT S.INST_ID, S.SERVICE_NAME, T.STAT_NAME AS NAME, SUM(T.RATE_PER_SEC) AS RATE "
+                                "FROM SIM$SESS_TIME_MODEL T JOIN \"GV$SESSION\" S ON S.INST_ID = T.INST_ID "
+                                "AND S.SID = T.SID WHERE T.STAT_NAME IN ('DB time', 'DB CPU') "
+                                "GROUP BY S.INST_ID, S.SERVICE_NAME, T.STAT_NAME UNION ALL "
+                                "SELECT S.INST_ID, S.SERVICE_NAME, 'user calls', SUM(T.RATE_PER_SEC) "
+                                "FROM SIM$SESSTAT T JOIN \"GV$SESSION\" S ON S.INST_ID = T.INST_ID AND S.SID = T.SID "
+                                "JOIN \"GV$STATNAME\" N ON N.INST_ID = T.INST_ID AND N.\"STATISTIC#\" = T.\"STATISTIC#\" "
+                                "WHERE N.NAME = 'user calls' GROUP BY S.INST_ID, S.SERVICE_NAME")) {
+    service_rates[{static_cast<int>(column(r, "INST_ID").as_number()), column(r, "SERVICE_NAME").as_text()}]
+                 [column(r, "NAME").as_text()] = column(r, "RATE").as_number();
   }
 
   for (const Instance& inst : cluster.instances) {
@@ -336,16 +368,9 @@ void write_resource(Writer& out, const Cluster& cluster, const std::vector<Sessi
     for (const Metric& m : metrics()) {
       ++metric_id;
       const double level = m.level(load);
-      const auto seed = static_cast<long long>(hash64(std::string(m.name) + "/" + std::to_string(inst.id)) >> 33);
-      // The second ratio of a pair swings against the first.
-      double swing = m.swing;
-      long long series_seed = seed;
-      if (std::string(m.name) == "Database CPU Time Ratio") {
-        const double wait = wait_ratio(load);
-        series_seed =
-            static_cast<long long>(hash64(std::string("Database Wait Time Ratio/") + std::to_string(inst.id)) >> 33);
-        swing = -0.25 * wait / (100 - wait);
-      }
+      const auto series_seed =
+          static_cast<long long>(hash64(std::string(m.name) + "/" + std::to_string(inst.id)) >> 33);
+      const double swing = m.of_counters ? 0 : m.swing, jitter = m.of_counters ? 0 : m.jitter;
       for (const int group : {2, 3}) {
         if (group == 3 && !m.short_too) continue;
         const int interval = group == 2 ? 60 : 15;
@@ -369,7 +394,7 @@ void write_resource(Writer& out, const Cluster& cluster, const std::vector<Sessi
                                          {"LEVEL", level},
                                          {"SWING", swing},
                                          {"PERIOD_SEC", m.period_sec},
-                                         {"JITTER", m.jitter},
+                                         {"JITTER", jitter},
                                          {"LOW", m.low},
                                          {"HIGH", m.high},
                                          {"DIGITS", m.digits}});
@@ -388,27 +413,33 @@ void write_resource(Writer& out, const Cluster& cluster, const std::vector<Sessi
                                      {"CON_ID", 0}});
     }
 
-    for (const ServiceKind& k : service_kinds()) {
-      const auto it = service_sessions.find({inst.id, k.name});
-      if (it == service_sessions.end()) continue;
-      const auto seed = static_cast<long long>(hash64(std::string(k.name) + "/svc/" + std::to_string(inst.id)) >> 33);
+    for (const char* service : kServices) {
+      const auto it = service_rates.find({inst.id, service});
+      if (it == service_rates.end()) continue;
+      auto rate = [&it](const char* name) {
+        const auto r = it->second.find(name);
+        return r == it->second.end() ? 0.0 : r->second;
+      };
+      const double db_time = rate("DB time");
+      const auto seed = static_cast<long long>(hash64(std::string(service) + "/svc/" + std::to_string(inst.id)) >> 33);
       for (const int group : {6, 10}) {
         const int interval = group == 6 ? 60 : 5;
         out.insert("SIM$SERVICEMETRIC_SERIES",
                    {{"INST_ID", inst.id},
                     {"GROUP_ID", group},
-                    {"SERVICE_NAME", k.name},
-                    {"SERVICE_NAME_HASH", static_cast<double>(hash64(k.name) >> 32)},
+                    {"SERVICE_NAME", service},
+                    {"SERVICE_NAME_HASH", static_cast<double>(hash64(service) >> 32)},
                     {"INTERVAL_SEC", interval},
                     {"PHASE_SEC", phase(inst.id, interval)},
                     {"SAMPLES", group == 6 ? 62 : 12},
                     {"SEED", static_cast<double>(seed)},
-                    {"CALLS", k.calls_per_session * it->second},
-                    {"CALLS_SWING", 0.3},
-                    {"DBTIME_PER_CALL", k.per_call_us},
-                    {"PER_CALL_SWING", 0.25},
+                    {"CALLS", rate("user calls")},
+                    {"CALLS_SWING", 0},
+                    {"JITTER", 0},
+                    {"DBTIME", db_time},
+                    {"DBTIME_SWING", 0},
                     {"PERIOD_SEC", 900},
-                    {"CPU_SHARE", k.cpu_share},
+                    {"CPU_SHARE", db_time > 0 ? rate("DB CPU") / db_time : 0},
                     {"ELAPSED_FACTOR", 1.08}});
       }
     }

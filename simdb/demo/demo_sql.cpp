@@ -345,7 +345,9 @@ void write_cursor(Writer& out, const Cluster& cluster, const Dictionary& dict, c
   const std::string first_text = s.text.substr(0, 1000);
   const double done = std::max(0.0, execs - live.executing);
 
-  out.insert("GV$SQL",
+  // Written at the demo's clock; write_measurement gives it the rates of the
+  // sessions running it.
+  out.insert("SIM$SQL",
              {{"INST_ID", inst},
               {"SQL_ID", s.sql_id},
               {"CHILD_NUMBER", child},
@@ -407,7 +409,8 @@ void write_cursor(Writer& out, const Cluster& cluster, const Dictionary& dict, c
               {"LITERAL_HASH_VALUE", literals ? static_cast<double>(hash64(normalized) & 0xFFFFFFFFULL) : 0},
               {"EXACT_MATCHING_SIGNATURE", exact},
               {"FORCE_MATCHING_SIGNATURE", force},
-              {"CON_ID", 0}});
+              {"CON_ID", 0},
+              {"BASE_TIME", now}});
   if (!plan.empty()) write_plan(out, dict, {&s, inst, child, address, child_address, phv, loaded}, plan);
 }
 

@@ -35,7 +35,7 @@ std::map<CursorKey, CursorAverage, std::less<>> cursor_averages(sqlite3* db) {
                                 "USER_IO_WAIT_TIME, APPLICATION_WAIT_TIME, CONCURRENCY_WAIT_TIME, CLUSTER_WAIT_TIME, "
                                 "PLSQL_EXEC_TIME, BUFFER_GETS, DISK_READS, DIRECT_WRITES, ROWS_PROCESSED, "
                                 "PLAN_HASH_VALUE, CHILD_ADDRESS, EXACT_MATCHING_SIGNATURE, FORCE_MATCHING_SIGNATURE "
-                                "FROM \"GV$SQL\"")) {
+                                "FROM SIM$SQL")) {
     const double execs = std::max(1.0, column(r, "EXECUTIONS").as_number());
     CursorAverage a;
     a.elapsed = column(r, "ELAPSED_TIME").as_number() / execs;

@@ -30,7 +30,7 @@ constexpr const char* kSharedCursor =
     "CASE WHEN CHILD_NUMBER > 0 THEN '<ChildNode><ChildNumber>' || CAST(CHILD_NUMBER AS INTEGER) || "
     "'</ChildNumber><ID>3</ID><reason>Optimizer mismatch(13)</reason><size>2x356</size>"
     "<optimizer_index_cost_adj> 20 100 </optimizer_index_cost_adj></ChildNode>' END, 0 "
-    "FROM \"GV$SQL\" ORDER BY INST_ID, SQL_ID, CHILD_NUMBER";
+    "FROM SIM$SQL ORDER BY INST_ID, SQL_ID, CHILD_NUMBER";
 
 // The parameters: id, name, value (the second child's where it differs),
 // whether it is the default.
@@ -52,7 +52,7 @@ INSERT INTO "GV$SQL_OPTIMIZER_ENV" (INST_ID, ADDRESS, HASH_VALUE, SQL_ID, CHILD_
 SELECT S.INST_ID, S.ADDRESS, S.HASH_VALUE, S.SQL_ID, S.CHILD_ADDRESS, S.CHILD_NUMBER, P.ID, P.NAME,
        CASE WHEN S.CHILD_NUMBER > 0 THEN P.CHILD_DEFAULT ELSE P.ISDEFAULT END,
        CASE WHEN S.CHILD_NUMBER > 0 THEN P.CHILD_VALUE ELSE P.VALUE END, 0
-  FROM "GV$SQL" S CROSS JOIN P
+  FROM SIM$SQL S CROSS JOIN P
  ORDER BY S.INST_ID, S.SQL_ID, S.CHILD_NUMBER, P.ID
 )sql";
 

@@ -8,7 +8,11 @@
 // busy tables and indexes grow, the dictionary's stand still, and a few
 // segments were never touched (every counter 0).
 
+#include <array>
 #include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
 #include <stdexcept>
 #include <string>
 
@@ -26,23 +30,183 @@ void exec(sqlite3* db, const std::string& sql) {
   }
 }
 
+// How much the instance did since its start-up for each thing its present
+// sessions did (temp.DEMO_PAST: INST_ID, FACTOR): at least a quarter more
+// (the sessions that came and went), and enough that the shared pool's
+// cursors, which ran since they were loaded, did no more than the instance
+// in time, CPU, executions, gets and reads.
+void write_past_factors(sqlite3* db) {
+  exec(db, "CREATE TEMP TABLE IF NOT EXISTS DEMO_PAST (INST_ID REAL, FACTOR REAL)");
+  exec(db, "DELETE FROM temp.DEMO_PAST");
+  exec(db,
+       "INSERT INTO temp.DEMO_PAST (INST_ID, FACTOR) "
+       "SELECT Q.INST_ID, MAX(1.25, 1.1 * MAX(Q.ELAPSED / MAX(T.DB_TIME, 1), Q.CPU / MAX(T.DB_CPU, 1), "
+       "                                        Q.EXECS / MAX(S.EXECS, 1), Q.GETS / MAX(S.GETS, 1), "
+       "                                        Q.READS / MAX(S.READS, 1))) "
+       "  FROM (SELECT INST_ID, SUM(ELAPSED_TIME) AS ELAPSED, SUM(CPU_TIME) AS CPU, SUM(EXECUTIONS) AS EXECS, "
+       "               SUM(BUFFER_GETS) AS GETS, SUM(DISK_READS) AS READS FROM SIM$SQL GROUP BY INST_ID) Q "
+       "  JOIN (SELECT INST_ID, SUM(CASE WHEN STAT_NAME = 'DB time' THEN BASE_VALUE END) AS DB_TIME, "
+       "               SUM(CASE WHEN STAT_NAME = 'DB CPU' THEN BASE_VALUE END) AS DB_CPU "
+       "          FROM SIM$SESS_TIME_MODEL GROUP BY INST_ID) T ON T.INST_ID = Q.INST_ID "
+       "  JOIN (SELECT V.INST_ID, SUM(CASE WHEN N.NAME = 'execute count' THEN V.BASE_VALUE END) AS EXECS, "
+       "               SUM(CASE WHEN N.NAME = 'session logical reads' THEN V.BASE_VALUE END) AS GETS, "
+       "               SUM(CASE WHEN N.NAME = 'physical reads' THEN V.BASE_VALUE END) AS READS "
+       "          FROM SIM$SESSTAT V JOIN \"GV$STATNAME\" N ON N.INST_ID = V.INST_ID "
+       "           AND N.\"STATISTIC#\" = V.\"STATISTIC#\" GROUP BY V.INST_ID) S ON S.INST_ID = Q.INST_ID");
+}
+
 const char* const kSegmentStats[] = {"logical reads", "physical reads", "db block changes", "row lock waits"};
+
+// What a segment does per second on an instance, in the order of kSegmentStats.
+using SegmentRates = std::map<std::pair<int, int>, std::array<double, 4>>;  // (instance, object id)
+
+bool changes_rows(const std::string& operation) {
+  return operation == "UPDATE" || operation == "DELETE" || operation == "MERGE" ||
+         operation == "LOAD TABLE CONVENTIONAL";
+}
+
+// The cursors' gets and reads fall on the segments their plans touch, each
+// its own share (a segment's weight differs from statement to statement,
+// an index's blocks stay cached better than a table's); the rows a DML
+// statement changes are its target's block changes (as the sessions count
+// them, three a row and a fifth more); the sessions waiting for a row lock
+// wait on the segment they name, else on what their statement changes.
+SegmentRates segment_rates(sqlite3* db, const Dictionary& dict) {
+  SegmentRates rates;
+  struct Target {
+    std::vector<const DbObject*> segments;
+    std::vector<double> read_weights, get_weights;
+  };
+  // By instance and SQL ID: the segments its statement changes.
+  std::map<std::pair<int, std::string>, std::vector<const DbObject*>> changed;
+  std::map<std::tuple<int, std::string, int>, std::vector<std::pair<const DbObject*, std::string>>> touched;
+  std::map<std::tuple<int, std::string, int>, Row> cursors;
+  for (Row& r : read_rows(db,
+                          "SELECT S.INST_ID, S.SQL_ID, S.CHILD_NUMBER, S.BUFFER_GETS_PER_SEC, S.DISK_READS_PER_SEC, "
+                          "S.ROWS_PROCESSED_PER_SEC, P.OBJECT_OWNER, P.OBJECT_NAME, P.OPERATION "
+                          "FROM SIM$SQL S JOIN \"GV$SQL_PLAN\" P ON P.INST_ID = S.INST_ID AND P.SQL_ID = S.SQL_ID "
+                          "AND P.CHILD_NUMBER = S.CHILD_NUMBER "
+                          "WHERE S.ELAPSED_TIME_PER_SEC > 0 AND P.OBJECT_NAME IS NOT NULL "
+                          "ORDER BY S.INST_ID, S.SQL_ID, S.CHILD_NUMBER, P.ID")) {
+    const DbObject* o = dict.find(column(r, "OBJECT_OWNER").as_text() + "." + column(r, "OBJECT_NAME").as_text());
+    if (!o) continue;
+    const int inst = static_cast<int>(column(r, "INST_ID").as_number());
+    const std::string sql_id = column(r, "SQL_ID").as_text();
+    const std::tuple<int, std::string, int> key{inst, sql_id, static_cast<int>(column(r, "CHILD_NUMBER").as_number())};
+    touched[key].emplace_back(o, column(r, "OPERATION").as_text());
+    cursors.emplace(key, r);
+  }
+  for (const auto& [key, objects] : touched) {
+    const Row& c = cursors.at(key);
+    const auto& [inst, sql_id, child] = key;
+    const double gets = column(c, "BUFFER_GETS_PER_SEC").as_number();
+    const double reads = column(c, "DISK_READS_PER_SEC").as_number();
+    const double rows = column(c, "ROWS_PROCESSED_PER_SEC").as_number();
+    std::vector<std::pair<const DbObject*, double>> get_share, read_share;
+    double get_sum = 0, read_sum = 0;
+    for (const auto& [o, operation] : objects) {
+      const std::string qualified = o->owner + "." + o->name;
+      std::vector<const DbObject*> segments = dict.segments(qualified);
+      if (segments.empty()) continue;
+      Rng rng(hash64("segshare/" + sql_id + "/" + qualified));
+      const bool index = o->type.rfind("INDEX", 0) == 0;
+      const double weight = rng.real(0.4, 2.5), read_weight = weight * (index ? rng.real(0.05, 0.4) : rng.real(0.8, 3));
+      // The newest partitions are the busy ones.
+      for (std::size_t i = 0; i < segments.size(); ++i) {
+        const double recent = std::pow(0.35, static_cast<double>(segments.size() - 1 - i));
+        get_share.emplace_back(segments[i], weight * recent);
+        read_share.emplace_back(segments[i], read_weight * recent);
+        get_sum += weight * recent;
+        read_sum += read_weight * recent;
+      }
+      if (changes_rows(operation)) {
+        auto& target = changed[{inst, sql_id}];
+        double all = 0;
+        for (std::size_t i = 0; i < segments.size(); ++i) all += std::pow(0.35, static_cast<double>(segments.size() - 1 - i));
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+          const double recent = std::pow(0.35, static_cast<double>(segments.size() - 1 - i));
+          rates[{inst, segments[i]->id}][2] += rows * 3.2 * recent / all;
+          target.push_back(segments[i]);
+        }
+      }
+    }
+    for (const auto& [seg, w] : get_share) rates[{inst, seg->id}][0] += gets * w / get_sum;
+    for (const auto& [seg, w] : read_share) rates[{inst, seg->id}][1] += reads * w / read_sum;
+  }
+  std::set<int> segment_ids;
+  for (const DbObject& o : dict.objects) {
+    if (o.segment) segment_ids.insert(o.id);
+  }
+  for (const Row& r : read_rows(db,
+                                "SELECT S.INST_ID, S.SQL_ID, S.\"ROW_WAIT_OBJ#\" AS OBJ, E.WAITS_PER_SEC "
+                                "FROM \"GV$SESSION\" S JOIN SIM$SESSION_EVENT E ON E.INST_ID = S.INST_ID "
+                                "AND E.SID = S.SID WHERE E.EVENT = 'enq: TX - row lock contention' "
+                                "AND E.WAITS_PER_SEC > 0")) {
+    const int inst = static_cast<int>(column(r, "INST_ID").as_number());
+    const Value& obj = column(r, "OBJ");
+    const double waits = column(r, "WAITS_PER_SEC").as_number();
+    if (!obj.is_null() && segment_ids.count(static_cast<int>(obj.as_number()))) {
+      rates[{inst, static_cast<int>(obj.as_number())}][3] += waits;
+      continue;
+    }
+    const Value& sql_id = column(r, "SQL_ID");
+    const auto it = sql_id.is_null() ? changed.end() : changed.find({inst, sql_id.as_text()});
+    if (it == changed.end() || it->second.empty()) continue;
+    rates[{inst, it->second.back()->id}][3] += waits;
+  }
+  return rates;
+}
+
+// Segment statistics per segment and instance: what each did before now
+// (the application's busy tables and indexes much, the dictionary's little,
+// a few segments never touched) and what the cursors running now do there.
+void write_segment_counters(Writer& out, const Cluster& cluster, const Dictionary& dict) {
+  const SegmentRates rates = segment_rates(out.db(), dict);
+  Writer::Batch segstat(out, "SIM$SEGSTAT",
+                        {"INST_ID", "TS#", "OBJ#", "DATAOBJ#", "STATISTIC_NAME", "STATISTIC#", "BASE_VALUE",
+                         "RATE_PER_SEC", "BASE_TIME", "CON_ID"});
+  for (const DbObject& o : dict.objects) {
+    if (!o.segment) continue;
+    const bool application = o.owner != "SYS" && o.owner != "SYSTEM";
+    Rng rng(hash64("segstat/" + o.owner + "." + o.name + "/" + o.subname + "/" + o.type));
+    const bool untouched = rng.chance(0.08);
+    const double size = application ? rng.real(2e4, 5e6) : rng.real(500, 4e4);
+    const bool index = o.type.rfind("INDEX", 0) == 0;
+    const double miss = index ? rng.real(0.0005, 0.01) : rng.real(0.002, 0.09);
+    for (const Instance& inst : cluster.instances) {
+      const double share = rng.real(0.5, 1.5);
+      const double reads = untouched ? 0 : std::round(size * share);
+      const double base[] = {reads, std::round(reads * miss * rng.real(0.6, 1.6)),
+                             application ? std::round(reads * rng.real(0.0, 0.08)) : 0,
+                             application && rng.chance(0.3) ? std::round(rng.real(1, 300)) : 0.0};
+      const auto it = rates.find({inst.id, o.id});
+      for (int i = 0; i < 4; ++i) {
+        const double rate = it == rates.end() ? 0 : it->second[static_cast<std::size_t>(i)];
+        segstat.add({inst.id, 4.0, o.id, o.id, kSegmentStats[i], i, base[i], rate, cluster.now, 0});
+      }
+    }
+  }
+}
 
 }  // namespace
 
 void write_system_counters(Writer& out, const Cluster& cluster, const Dictionary& dict) {
   sqlite3* db = out.db();
+  write_past_factors(db);
   exec(db,
        "INSERT INTO SIM$SYS_TIME_MODEL (INST_ID, STAT_ID, STAT_NAME, BASE_VALUE, RATE_PER_SEC, BASE_TIME, CON_ID) "
-       "SELECT INST_ID, STAT_ID, STAT_NAME, ROUND(SUM(BASE_VALUE) * 1.25), SUM(RATE_PER_SEC), MAX(BASE_TIME), 0 "
-       "  FROM SIM$SESS_TIME_MODEL GROUP BY INST_ID, STAT_ID, STAT_NAME");
+       "SELECT T.INST_ID, T.STAT_ID, T.STAT_NAME, ROUND(SUM(T.BASE_VALUE) * MAX(P.FACTOR)), SUM(T.RATE_PER_SEC), "
+       "       MAX(T.BASE_TIME), 0 "
+       "  FROM SIM$SESS_TIME_MODEL T JOIN temp.DEMO_PAST P ON P.INST_ID = T.INST_ID "
+       " GROUP BY T.INST_ID, T.STAT_ID, T.STAT_NAME");
   // A statistic no session counts has no value row; the instance lists it
   // through GV$STATNAME alone.
   exec(db,
        "INSERT INTO SIM$SYSSTAT (INST_ID, \"STATISTIC#\", NAME, CLASS, BASE_VALUE, RATE_PER_SEC, BASE_TIME, STAT_ID, "
        "                         CON_ID) "
-       "SELECT N.INST_ID, N.\"STATISTIC#\", N.NAME, N.CLASS, ROUND(S.VALUE * 1.25), S.RATE, S.BASE_TIME, N.STAT_ID, 0 "
-       "  FROM \"GV$STATNAME\" N "
+       "SELECT N.INST_ID, N.\"STATISTIC#\", N.NAME, N.CLASS, ROUND(S.VALUE * P.FACTOR), S.RATE, S.BASE_TIME, "
+       "       N.STAT_ID, 0 "
+       "  FROM \"GV$STATNAME\" N JOIN temp.DEMO_PAST P ON P.INST_ID = N.INST_ID "
        "  JOIN (SELECT INST_ID, \"STATISTIC#\", SUM(BASE_VALUE) AS VALUE, SUM(RATE_PER_SEC) AS RATE, "
        "               MAX(BASE_TIME) AS BASE_TIME "
        "          FROM SIM$SESSTAT GROUP BY INST_ID, \"STATISTIC#\") S "
@@ -64,17 +228,19 @@ void write_system_counters(Writer& out, const Cluster& cluster, const Dictionary
                                    {"CON_ID", 0}});
     }
   }
-  // Events some session waited for: the sessions' sums and a quarter more.
+  // Events some session waited for: the sessions' sums and what the
+  // sessions before them waited.
   // Of the others every second one was waited for before and stands still;
   // the rest were never waited for and have no row.
   exec(db,
        "INSERT INTO SIM$SYSTEM_EVENT (INST_ID, EVENT, BASE_WAITS, WAITS_PER_SEC, BASE_TIMEOUTS, TIMEOUTS_PER_SEC, "
        "       BASE_TIME_WAITED_MICRO, MICRO_PER_SEC, BASE_TIME, EVENT_ID, WAIT_CLASS_ID, \"WAIT_CLASS#\", "
        "       WAIT_CLASS, CON_ID) "
-       "SELECT INST_ID, EVENT, ROUND(SUM(BASE_WAITS) * 1.25), SUM(WAITS_PER_SEC), ROUND(SUM(BASE_TIMEOUTS) * 1.25), "
-       "       SUM(TIMEOUTS_PER_SEC), ROUND(SUM(BASE_TIME_WAITED_MICRO) * 1.25), SUM(MICRO_PER_SEC), MAX(BASE_TIME), "
+       "SELECT E.INST_ID, EVENT, ROUND(SUM(BASE_WAITS) * MAX(P.FACTOR)), SUM(WAITS_PER_SEC), "
+       "       ROUND(SUM(BASE_TIMEOUTS) * MAX(P.FACTOR)), SUM(TIMEOUTS_PER_SEC), "
+       "       ROUND(SUM(BASE_TIME_WAITED_MICRO) * MAX(P.FACTOR)), SUM(MICRO_PER_SEC), MAX(BASE_TIME), "
        "       MAX(EVENT_ID), MAX(WAIT_CLASS_ID), MAX(\"WAIT_CLASS#\"), MAX(WAIT_CLASS), 0 "
-       "  FROM SIM$SESSION_EVENT GROUP BY INST_ID, EVENT");
+       "  FROM SIM$SESSION_EVENT E JOIN temp.DEMO_PAST P ON P.INST_ID = E.INST_ID GROUP BY E.INST_ID, EVENT");
   {
     Writer::Batch events(out, "SIM$SYSTEM_EVENT",
                          {"INST_ID", "EVENT", "BASE_WAITS", "WAITS_PER_SEC", "BASE_TIMEOUTS", "TIMEOUTS_PER_SEC",
@@ -99,30 +265,8 @@ void write_system_counters(Writer& out, const Cluster& cluster, const Dictionary
     }
     sqlite3_finalize(seen);
   }
-  Writer::Batch segstat(out, "SIM$SEGSTAT",
-                        {"INST_ID", "TS#", "OBJ#", "DATAOBJ#", "STATISTIC_NAME", "STATISTIC#", "BASE_VALUE",
-                         "RATE_PER_SEC", "BASE_TIME", "CON_ID"});
-  for (const DbObject& o : dict.objects) {
-    if (!o.segment) continue;
-    const bool application = o.owner != "SYS" && o.owner != "SYSTEM";
-    Rng rng(hash64("segstat/" + o.owner + "." + o.name + "/" + o.subname + "/" + o.type));
-    const bool untouched = rng.chance(0.08);
-    const bool busy = application && !untouched && rng.chance(0.7);
-    const double size = application ? rng.real(2e4, 5e6) : rng.real(500, 4e4);
-    for (const Instance& inst : cluster.instances) {
-      const double share = rng.real(0.5, 1.5);
-      const double reads = untouched ? 0 : std::round(size * share);
-      const double base[] = {reads, std::round(reads * rng.real(0.001, 0.04)),
-                             application ? std::round(reads * rng.real(0.0, 0.08)) : 0,
-                             application && rng.chance(0.3) ? std::round(rng.real(1, 300)) : 0.0};
-      const double per_sec = busy ? rng.real(5, 800) * share : 0;
-      const double rate[] = {per_sec, std::round(per_sec * 0.03 * 100) / 100,
-                             std::round(per_sec * 0.05 * 100) / 100, 0};
-      for (int i = 0; i < 4; ++i) {
-        segstat.add({inst.id, 4.0, o.id, o.id, kSegmentStats[i], i, base[i], rate[i], cluster.now, 0});
-      }
-    }
-  }
+  write_segment_counters(out, cluster, dict);
+  exec(db, "DROP TABLE temp.DEMO_PAST");
 }
 
 }  // namespace orvex::simdb::demo

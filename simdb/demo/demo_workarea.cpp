@@ -77,7 +77,7 @@ std::map<std::tuple<std::string, int, int>, CachedCursor> cached_cursors(sqlite3
   std::map<std::tuple<std::string, int, int>, CachedCursor> out;
   sqlite3_stmt* stmt = nullptr;
   const char* sql =
-      "SELECT SQL_ID, INST_ID, CHILD_NUMBER, ADDRESS, HASH_VALUE, EXECUTIONS, ELAPSED_TIME FROM \"GV$SQL\"";
+      "SELECT SQL_ID, INST_ID, CHILD_NUMBER, ADDRESS, HASH_VALUE, EXECUTIONS, ELAPSED_TIME FROM SIM$SQL";
   if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
     throw std::runtime_error(std::string("demo instance: ") + sql + ": " + sqlite3_errmsg(db));
   }

@@ -135,17 +135,23 @@ TEST_F(DemoResource, MemoryPgaAndMetricsAgreeWithTheSessions) {
                     "SELECT COUNT(*) FROM GV$SYSMETRIC_HISTORY WHERE METRIC_NAME = 'Host CPU Utilization (%)' AND "
                     "(VALUE < 0 OR VALUE > 100)"),
             std::vector<std::string>{"0"});
-  // Metric names: group 2 for every metric with samples, group 3 for some.
+  // Metric names: group 2 for every metric with samples, group 3 for those
+  // the short views show (database time per second among them).
   EXPECT_EQ(rows_of(*db_,
                     "SELECT GROUP_ID, COUNT(*) FROM V$METRICNAME WHERE METRIC_NAME IN ('Database Time Per Sec', "
                     "'Host CPU Utilization (%)') GROUP BY GROUP_ID ORDER BY 1"),
-            (std::vector<std::string>{"2|2", "3|1"}));
+            (std::vector<std::string>{"2|2", "3|2"}));
 }
 
+// A service whose sessions are all held in one long call makes no calls
+// while its DB time grows, so its time per call is left at 0; the calls
+// per second are rounded to three decimals, which a long call multiplies.
 TEST_F(DemoResource, ServicesHaveMinuteAndFiveSecondSamples) {
   EXPECT_EQ(rows_of(*db_,
                     "SELECT GROUP_ID, COUNT(DISTINCT SERVICE_NAME), MIN(INTSIZE_CSEC), "
-                    "SUM(CASE WHEN ABS(DBTIMEPERSEC - CALLSPERSEC * DBTIMEPERCALL / 10000) > 0.01 THEN 1 ELSE 0 END) "
+                    "SUM(CASE WHEN CALLSPERSEC > 0 AND ABS(DBTIMEPERSEC - CALLSPERSEC * DBTIMEPERCALL / 10000) > "
+                    "0.01 + 0.0005 * DBTIMEPERCALL / 10000 "
+                    "THEN 1 ELSE 0 END) "
                     "FROM V$SERVICEMETRIC_HISTORY GROUP BY GROUP_ID ORDER BY 1"),
             (std::vector<std::string>{"6|5|6000|0", "10|5|500|0"}));
 }

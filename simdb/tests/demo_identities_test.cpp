@@ -1,0 +1,230 @@
+// The demo as one workload: the views a DBA puts side by side agree as they
+// would on Oracle, at any clock time. Each identity compares two queries per
+// instance, either their values at the clock or their rates over the minute
+// after it (the counters' growth per second).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "simdb/database.h"
+#include "simdb/demo/demo.h"
+
+namespace orvex::simdb {
+namespace {
+
+const DateTime kNow = DateTime::from_civil(2026, 12, 27, 10, 0, 0);
+
+// A query giving one value per instance: INST_ID, then the value.
+enum class Read { Value, Rate };
+struct Side {
+  Read read;
+  const char* sql;
+};
+enum class Relation { Near, AtMost };
+struct Identity {
+  const char* what;
+  Side left;
+  Relation relation;
+  Side right;
+  double tolerance;  // relative
+};
+
+// A statistic, time model figure or metric of each instance, by name.
+#define SYSSTAT(name) "SELECT INST_ID, VALUE FROM GV$SYSSTAT WHERE NAME = '" name "'"
+#define TIME_MODEL(name) "SELECT INST_ID, VALUE FROM GV$SYS_TIME_MODEL WHERE STAT_NAME = '" name "'"
+#define METRIC(group, name) \
+  "SELECT INST_ID, VALUE FROM GV$SYSMETRIC WHERE GROUP_ID = " #group " AND METRIC_NAME = '" name "'"
+
+const Identity kIdentities[] = {
+    {"executions per second are the execute count's rate", {Read::Value, METRIC(2, "Executions Per Sec")},
+     Relation::Near, {Read::Rate, SYSSTAT("execute count")}, 0.01},
+    {"the short metric too", {Read::Value, METRIC(3, "Executions Per Sec")}, Relation::Near,
+     {Read::Rate, SYSSTAT("execute count")}, 0.01},
+    {"physical reads per second", {Read::Value, METRIC(2, "Physical Reads Per Sec")}, Relation::Near,
+     {Read::Rate, SYSSTAT("physical reads")}, 0.01},
+    {"logical reads per second", {Read::Value, METRIC(2, "Logical Reads Per Sec")}, Relation::Near,
+     {Read::Rate, SYSSTAT("session logical reads")}, 0.01},
+    {"commits per second", {Read::Value, METRIC(2, "User Commits Per Sec")}, Relation::Near,
+     {Read::Rate, SYSSTAT("user commits")}, 0.01},
+    {"block changes per second", {Read::Value, METRIC(3, "DB Block Changes Per Sec")}, Relation::Near,
+     {Read::Rate, SYSSTAT("db block changes")}, 0.01},
+    {"database time per second, in centiseconds",
+     {Read::Value, "SELECT INST_ID, VALUE * 10000 FROM GV$SYSMETRIC WHERE GROUP_ID = 3 "
+                   "AND METRIC_NAME = 'Database Time Per Sec'"},
+     Relation::Near, {Read::Rate, TIME_MODEL("DB time")}, 0.01},
+    {"average active sessions",
+     {Read::Value, "SELECT INST_ID, VALUE * 1000000 FROM GV$SYSMETRIC WHERE GROUP_ID = 2 "
+                   "AND METRIC_NAME = 'Average Active Sessions'"},
+     Relation::Near, {Read::Rate, TIME_MODEL("DB time")}, 0.01},
+    {"the buffer cache hit ratio of the rates",
+     {Read::Value, METRIC(2, "Buffer Cache Hit Ratio")}, Relation::Near,
+     {Read::Value, "SELECT R.INST_ID, 100 * (1 - P.VALUE / R.VALUE) FROM "
+                   "(SELECT INST_ID, VALUE FROM GV$SYSMETRIC WHERE GROUP_ID = 2 AND METRIC_NAME = 'Physical Reads Per Sec') P "
+                   "JOIN (SELECT INST_ID, VALUE FROM GV$SYSMETRIC WHERE GROUP_ID = 2 "
+                   "AND METRIC_NAME = 'Logical Reads Per Sec') R ON R.INST_ID = P.INST_ID"},
+     0.001},
+    {"the instance's DB time grows by its sessions'", {Read::Rate, TIME_MODEL("DB time")}, Relation::Near,
+     {Read::Rate, "SELECT INST_ID, SUM(VALUE) FROM GV$SESS_TIME_MODEL WHERE STAT_NAME = 'DB time' GROUP BY INST_ID"},
+     0.001},
+    {"the time model's DB CPU and the statistics' CPU", {Read::Rate, TIME_MODEL("DB CPU")}, Relation::AtMost,
+     {Read::Rate, "SELECT INST_ID, VALUE * 10000 FROM GV$SYSSTAT WHERE NAME = 'CPU used by this session'"}, 0.01},
+    {"the shared pool's executions grow with the execute count",
+     {Read::Rate, "SELECT INST_ID, SUM(EXECUTIONS) FROM GV$SQLAREA GROUP BY INST_ID"}, Relation::Near,
+     {Read::Rate, SYSSTAT("execute count")}, 0.05},
+    {"the shared pool's gets grow with the logical reads",
+     {Read::Rate, "SELECT INST_ID, SUM(BUFFER_GETS) FROM GV$SQL GROUP BY INST_ID"}, Relation::Near,
+     {Read::Rate, SYSSTAT("session logical reads")}, 0.05},
+    {"the shared pool's reads grow with the physical reads",
+     {Read::Rate, "SELECT INST_ID, SUM(DISK_READS) FROM GV$SQL GROUP BY INST_ID"}, Relation::Near,
+     {Read::Rate, SYSSTAT("physical reads")}, 0.05},
+    {"the cursors' elapsed time grows at most as DB time",
+     {Read::Rate, "SELECT INST_ID, SUM(ELAPSED_TIME) FROM GV$SQL GROUP BY INST_ID"}, Relation::AtMost,
+     {Read::Rate, TIME_MODEL("DB time")}, 0.001},
+    {"the cursors' elapsed time is at most DB time",
+     {Read::Value, "SELECT INST_ID, SUM(ELAPSED_TIME) FROM GV$SQL GROUP BY INST_ID"}, Relation::AtMost,
+     {Read::Value, TIME_MODEL("DB time")}, 0.0},
+    {"the cursors' CPU time is at most DB CPU",
+     {Read::Value, "SELECT INST_ID, SUM(CPU_TIME) FROM GV$SQL GROUP BY INST_ID"}, Relation::AtMost,
+     {Read::Value, TIME_MODEL("DB CPU")}, 0.0},
+    {"the cursors' executions are at most the execute count",
+     {Read::Value, "SELECT INST_ID, SUM(EXECUTIONS) FROM GV$SQL GROUP BY INST_ID"}, Relation::AtMost,
+     {Read::Value, SYSSTAT("execute count")}, 0.0},
+    {"the cursors' gets are at most the logical reads",
+     {Read::Value, "SELECT INST_ID, SUM(BUFFER_GETS) FROM GV$SQL GROUP BY INST_ID"}, Relation::AtMost,
+     {Read::Value, SYSSTAT("session logical reads")}, 0.0},
+    {"the cursors' reads are at most the physical reads",
+     {Read::Value, "SELECT INST_ID, SUM(DISK_READS) FROM GV$SQL GROUP BY INST_ID"}, Relation::AtMost,
+     {Read::Value, SYSSTAT("physical reads")}, 0.0},
+    {"the segments' logical reads are at most the instance's",
+     {Read::Value, "SELECT INST_ID, SUM(VALUE) FROM GV$SEGSTAT WHERE STATISTIC_NAME = 'logical reads' "
+                   "GROUP BY INST_ID"},
+     Relation::AtMost, {Read::Value, SYSSTAT("session logical reads")}, 0.0},
+    {"the segments' logical reads grow at most as the instance's",
+     {Read::Rate, "SELECT INST_ID, SUM(VALUE) FROM GV$SEGSTAT WHERE STATISTIC_NAME = 'logical reads' "
+                  "GROUP BY INST_ID"},
+     Relation::AtMost, {Read::Rate, SYSSTAT("session logical reads")}, 0.001},
+    {"the segments' physical reads grow at most as the instance's",
+     {Read::Rate, "SELECT INST_ID, SUM(VALUE) FROM GV$SEGSTAT WHERE STATISTIC_NAME = 'physical reads' "
+                  "GROUP BY INST_ID"},
+     Relation::AtMost, {Read::Rate, SYSSTAT("physical reads")}, 0.001},
+    {"the segments' block changes grow at most as the instance's",
+     {Read::Rate, "SELECT INST_ID, SUM(VALUE) FROM GV$SEGSTAT WHERE STATISTIC_NAME = 'db block changes' "
+                  "GROUP BY INST_ID"},
+     Relation::AtMost, {Read::Rate, SYSSTAT("db block changes")}, 0.001},
+    {"the segments' row lock waits grow as the event's waits",
+     {Read::Rate, "SELECT INST_ID, SUM(VALUE) FROM GV$SEGSTAT WHERE STATISTIC_NAME = 'row lock waits' "
+                  "GROUP BY INST_ID"},
+     Relation::Near,
+     {Read::Rate, "SELECT INST_ID, TOTAL_WAITS FROM GV$SYSTEM_EVENT WHERE EVENT = 'enq: TX - row lock contention'"},
+     0.02},
+    {"the services' database time per second is the instance's",
+     {Read::Value, "SELECT S.INST_ID, SUM(S.DBTIMEPERSEC) * 10000 FROM GV$SERVICEMETRIC_HISTORY S "
+                   "WHERE S.GROUP_ID = 6 AND S.END_TIME = (SELECT MAX(M.END_TIME) FROM GV$SERVICEMETRIC_HISTORY M "
+                   "WHERE M.GROUP_ID = 6 AND M.INST_ID = S.INST_ID) GROUP BY S.INST_ID"},
+     Relation::Near, {Read::Rate, TIME_MODEL("DB time")}, 0.01},
+    {"the services' calls per second are the instance's user calls",
+     {Read::Value, "SELECT INST_ID, SUM(CALLSPERSEC) FROM GV$SERVICEMETRIC_HISTORY "
+                   "WHERE GROUP_ID = 10 AND END_TIME = (SELECT MAX(END_TIME) FROM GV$SERVICEMETRIC_HISTORY "
+                   "WHERE GROUP_ID = 10) GROUP BY INST_ID"},
+     Relation::Near, {Read::Rate, SYSSTAT("user calls")}, 0.01},
+};
+
+using PerInstance = std::map<int, double>;
+
+PerInstance values(Database& db, const char* sql) {
+  PerInstance out;
+  for (const auto& row : db.query(sql).rows) {
+    out[static_cast<int>(row.at(0).as_number())] = row.at(1).is_null() ? 0 : row.at(1).as_number();
+  }
+  return out;
+}
+
+constexpr int kRateSeconds = 60;
+
+// Each side as it is at `at`, a rate over the minute after it.
+PerInstance read(Database& db, const Side& side, DateTime at) {
+  db.set_clock(at);
+  PerInstance first = values(db, side.sql);
+  if (side.read == Read::Value) return first;
+  db.set_clock(at.add_seconds(kRateSeconds));
+  for (auto& [inst, v] : first) v = (values(db, side.sql).at(inst) - v) / kRateSeconds;
+  return first;
+}
+
+// At the demo's clock, a quarter of an hour on, and hours on (as a scenario's
+// `wait` or a server's clock moves it).
+TEST(DemoIdentities, HoldOnEveryInstanceAtSeveralClockTimes) {
+  auto db = open_demo(kNow);
+  for (const double later : {0.0, 17 * 60.0, 5 * 3600.0 + 7}) {
+    const DateTime at = kNow.add_seconds(later);
+    for (const Identity& id : kIdentities) {
+      SCOPED_TRACE(std::string(id.what) + " at +" + std::to_string(static_cast<int>(later)) + " s");
+      // The counters grow steadily, so their rate over the minute after the
+      // clock is the one over the metrics' last interval before it (the demo
+      // holds them still before its own clock).
+      const PerInstance left = read(*db, id.left, at);
+      const PerInstance right = read(*db, id.right, at);
+      ASSERT_EQ(left.size(), 3u);
+      ASSERT_EQ(right.size(), 3u);
+      for (const auto& [inst, l] : left) {
+        const double r = right.at(inst);
+        const double slack = id.tolerance * std::max(std::abs(r), 1.0);
+        if (id.relation == Relation::Near) {
+          EXPECT_NEAR(l, r, slack) << "instance " << inst;
+        } else {
+          EXPECT_LE(l, r + slack) << "instance " << inst;
+        }
+      }
+    }
+  }
+}
+
+// Every counter at the clock, by instance and name.
+std::map<std::string, double> counters(Database& db) {
+  std::map<std::string, double> out;
+  const char* sql =
+      "SELECT 'stat ' || INST_ID || ' ' || NAME, VALUE FROM GV$SYSSTAT UNION ALL "
+      "SELECT 'time ' || INST_ID || ' ' || STAT_NAME, VALUE FROM GV$SYS_TIME_MODEL UNION ALL "
+      "SELECT 'wait ' || INST_ID || ' ' || EVENT, TIME_WAITED_MICRO FROM GV$SYSTEM_EVENT UNION ALL "
+      "SELECT 'segment ' || INST_ID || ' ' || OBJ# || ' ' || STATISTIC_NAME, VALUE FROM GV$SEGSTAT UNION ALL "
+      "SELECT 'sql ' || INST_ID || ' ' || SQL_ID || ' ' || CHILD_NUMBER, EXECUTIONS + ELAPSED_TIME FROM GV$SQL";
+  for (const auto& row : db.query(sql).rows) out[row.at(0).as_text()] += row.at(1).as_number();
+  return out;
+}
+
+TEST(DemoIdentities, CountersOnlyGrowAndTheSharedPoolMovesWithTheClock) {
+  auto db = open_demo(kNow);
+  const auto before = counters(*db);
+  db->set_clock(kNow.add_seconds(60));
+  const auto after = counters(*db);
+  ASSERT_EQ(before.size(), after.size());
+  for (const auto& [name, v] : before) EXPECT_GE(after.at(name), v) << name;
+  for (const int inst : {1, 2, 3}) {
+    const std::string name = "stat " + std::to_string(inst) + " execute count";
+    EXPECT_GT(after.at(name), before.at(name)) << name;
+  }
+  // The manual snapshot's two captures a minute apart see statements run.
+  db->set_clock(kNow);
+  const double executions = values(*db, "SELECT 1, SUM(EXECUTIONS) FROM GV$SQLAREA").at(1);
+  db->set_clock(kNow.add_seconds(60));
+  EXPECT_GT(values(*db, "SELECT 1, SUM(EXECUTIONS) FROM GV$SQLAREA").at(1), executions + 1000);
+}
+
+// The latest point of each service graph holds every instance, so no graph
+// dips at its end.
+TEST(DemoIdentities, TheLatestServicePointHoldsEveryInstance) {
+  auto db = open_demo(kNow);
+  for (const char* group : {"10"}) {
+    SCOPED_TRACE(group);
+    const std::string sql = std::string("SELECT COUNT(DISTINCT INST_ID), 0 FROM GV$SERVICEMETRIC_HISTORY WHERE GROUP_ID = ") +
+                            group + " AND END_TIME = (SELECT MAX(END_TIME) FROM GV$SERVICEMETRIC_HISTORY WHERE GROUP_ID = " +
+                            group + ")";
+    EXPECT_EQ(db->query(sql).rows.at(0).at(0).as_number(), 3);
+  }
+}
+
+}  // namespace
+}  // namespace orvex::simdb
