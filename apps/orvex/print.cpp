@@ -10,6 +10,36 @@
 
 namespace orvex::cli {
 
+std::string echoed(std::string_view text, std::size_t max_chars) {
+  const std::string cut = max_chars == std::string_view::npos ? std::string(text) : cut_text(text, max_chars);
+  std::string out;
+  out.reserve(cut.size());
+  for (char c : cut) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b < 0x20 && c != '\t') || b == 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> text_lines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  do {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.emplace_back(text.substr(start, end - start));
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    start = end + 1;
+  } while (start < text.size());
+  return lines;
+}
+
 namespace {
 
 void put_field(const std::string& f, std::ostream& out) {
@@ -81,7 +111,16 @@ void print_grid(const dw::DataWindow& grid, std::ostream& out) {
 }
 
 void print_control(const rt::Control& control, std::ostream& out) {
-  for (const auto& [name, value] : control.state_properties()) print_fields({name, value.to_string()}, out);
+  const bool multi_line = dynamic_cast<const rt::MultiLineEdit*>(&control) != nullptr;
+  for (const auto& [name, value] : control.state_properties()) {
+    // A multi-line edit's text a line at a time, each after its name, as
+    // the user reads it (a plan is many lines, not one).
+    if (multi_line && name == "text") {
+      for (const std::string& line : text_lines(value.to_string())) print_fields({name, line}, out);
+      continue;
+    }
+    print_fields({name, value.to_string()}, out);
+  }
 }
 
 namespace {

@@ -63,6 +63,16 @@ void print_message(const rt::MessageBoxRecord& box, std::ostream& out);
 // rest, so that a long text still reads on one line.
 std::string cut_text(std::string_view text, std::size_t max_chars = 100);
 
+// The text as an error line echoes it: cut as cut_text does (not at all
+// with max_chars npos), and each control character but the tab (an ESC, a
+// line break) shown as \xNN, so that what a script holds can neither steer
+// the terminal nor split the line.
+std::string echoed(std::string_view text, std::size_t max_chars = 100);
+
+// The lines of a text, a line end (CR LF, LF or CR) ending each; an empty
+// text is one empty line.
+std::vector<std::string> text_lines(std::string_view text);
+
 // A value of a query's result: null as "", a number in its shortest
 // decimal form, a date or date-time as YYYY-MM-DD HH:MM:SS.
 std::string field_text(const Value& v);

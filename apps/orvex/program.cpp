@@ -1,5 +1,8 @@
 #include "apps/orvex/program.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "apps/orvex/host.h"
@@ -66,12 +69,24 @@ int run_script(Host& host, const std::vector<std::string>& args, std::istream& i
                std::ostream& err) {
   Script script(host, out);
   if (args.empty() || args[0] == "-") return script.run(in) > 0 ? 1 : 0;
-  std::ifstream file(args[0], std::ios::binary);
-  if (!file) {
-    err << "orvex: cannot read " << args[0] << '\n';
+  // A folder opens as a stream that reads nothing: it is refused by name.
+  std::error_code ec;
+  if (std::filesystem::is_directory(args[0], ec)) {
+    err << "orvex: cannot read " << args[0] << ": " << std::strerror(EISDIR) << '\n';
     return 1;
   }
-  return script.run(file) > 0 ? 1 : 0;
+  errno = 0;
+  std::ifstream file(args[0], std::ios::binary);
+  if (!file) {
+    err << "orvex: cannot read " << args[0] << ": " << std::strerror(errno ? errno : ENOENT) << '\n';
+    return 1;
+  }
+  const int failed = script.run(file);
+  if (file.bad()) {
+    err << "orvex: cannot read " << args[0] << ": " << std::strerror(errno ? errno : EIO) << '\n';
+    return 1;
+  }
+  return failed > 0 ? 1 : 0;
 }
 
 }  // namespace

@@ -62,14 +62,14 @@ std::string unquote(std::string_view s) {
 long whole_number(const std::string& text, std::string_view what) {
   double d = 0;
   if (!rt::parse_number(text, d) || d < 1 || d != std::floor(d) || d > 1e9)
-    throw ScriptError(std::string(what) + " must be a whole number from 1, not '" + text + "'");
+    throw ScriptError(std::string(what) + " must be a whole number from 1, not '" + echoed(text) + "'");
   return static_cast<long>(d);
 }
 
 double seconds_of(const std::string& text) {
   double d = 0;
   if (!rt::parse_number(text, d) || !std::isfinite(d) || d < 0 || d > 1e7)
-    throw ScriptError("SECONDS must be a number of seconds from 0 to 10000000, not '" + text + "'");
+    throw ScriptError("SECONDS must be a number of seconds from 0 to 10000000, not '" + echoed(text) + "'");
   return d;
 }
 
@@ -115,7 +115,7 @@ void cmd_wait(Script& s, const Args& a) { s.host().wait(seconds_of(a[0])); }
 void cmd_answer(Script& s, const Args& a) { s.driver().answer(a[0]); }
 
 void cmd_check(Script& s, const Args& a) {
-  if (a[1] != "on" && a[1] != "off") throw ScriptError("check takes on or off, not '" + a[1] + "'");
+  if (a[1] != "on" && a[1] != "off") throw ScriptError("check takes on or off, not '" + echoed(a[1]) + "'");
   s.driver().check(a[0], a[1] == "on");
 }
 
@@ -216,15 +216,7 @@ void cmd_windows(Script& s, const Args&) {
 // A text of several lines is printed a line at a time, each after the
 // prefix; a line end (CR LF, LF or CR) ends a printed line.
 void cmd_clipboard(Script& s, const Args&) {
-  const std::string& text = rt::runtime().clipboard();
-  std::size_t start = 0;
-  do {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    s.out() << "clipboard: " << text.substr(start, end - start) << '\n';
-    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
-    start = end + 1;
-  } while (start < text.size());
+  for (const std::string& line : text_lines(rt::runtime().clipboard())) s.out() << "clipboard: " << line << '\n';
 }
 
 void cmd_messages(Script& s, const Args&) {
@@ -320,7 +312,7 @@ std::optional<Line> parse_line(std::string_view text) {
   Line line;
   line.command = std::string(next_word(rest));
   const Command* c = find_command(line.command);
-  if (c == nullptr) throw ScriptError("unknown command '" + line.command + "'");
+  if (c == nullptr) throw ScriptError("unknown command '" + echoed(line.command) + "'");
   const std::size_t words = c->last == Last::Word ? c->max_args : c->max_args - 1;
   while (line.args.size() < words && !trim(rest).empty()) line.args.emplace_back(next_word(rest));
   rest = trim(rest);
@@ -413,7 +405,7 @@ bool Script::run_line(std::string_view text) {
   // The line as an error echoes it: cut to a readable length, and a byte
   // that is no text shown by its value.
   const std::string bad_bytes = non_utf8_shown(trim(text));
-  const std::string shown = cut_text(bad_bytes.empty() ? trim(text) : std::string_view(bad_bytes));
+  const std::string shown = echoed(bad_bytes.empty() ? trim(text) : std::string_view(bad_bytes));
   std::vector<std::string> reasons;
   if (!bad_bytes.empty()) {
     reasons.push_back("not UTF-8 text (a script is read as UTF-8)");
@@ -426,8 +418,15 @@ bool Script::run_line(std::string_view text) {
   }
   // The message boxes the line raised, as they popped up, before what went
   // wrong.
+  // A box with the stop sign tells the user that what they asked failed (a
+  // retrieval, a report that could not be written): the line fails with it.
   const auto& boxes = rt::runtime().messages();
-  for (; boxes_shown_ < boxes.size(); ++boxes_shown_) print_message(boxes[boxes_shown_], out_);
+  for (; boxes_shown_ < boxes.size(); ++boxes_shown_) {
+    const rt::MessageBoxRecord& box = boxes[boxes_shown_];
+    print_message(box, out_);
+    if (box.icon == rt::Icon::StopSign)
+      reasons.push_back((box.title.empty() ? std::string() : box.title + ": ") + text_lines(box.text).front());
+  }
   if (!chooser_error_.empty()) {
     reasons.push_back(chooser_error_);
     chooser_error_.clear();
@@ -439,7 +438,8 @@ bool Script::run_line(std::string_view text) {
     reasons.push_back("runtime error " + std::to_string(e.number) + (e.script.empty() ? "" : " in " + e.script) +
                       ": " + e.text);
   }
-  for (const std::string& reason : reasons) out_ << "error: " << shown << ": " << reason << '\n';
+  for (const std::string& reason : reasons)
+    out_ << "error: " << shown << ": " << echoed(reason, std::string_view::npos) << '\n';
   out_.flush();
   return reasons.empty();
 }

@@ -245,6 +245,9 @@ int w_ins_awr::wf_file_name() {
 }
 
 void w_ins_awr::say(const std::string& text) const { rt::runtime().messagebox(kTitle, text, rt::Icon::Exclamation); }
+void w_ins_awr::say_failed(const std::string& text) const {
+  rt::runtime().messagebox(kTitle, text, rt::Icon::StopSign);
+}
 
 void w_ins_awr::cb_rep_clicked() {
   rt::runtime().set_pointer(rt::Pointer::HourGlass);
@@ -280,11 +283,11 @@ void w_ins_awr::cb_rep_clicked() {
   try {
     folder = app::app_path(ls_file_path);
   } catch (const rt::RuntimeError& e) {
-    say("보고서 폴더를 사용할 수 없습니다.\n" + ls_file_path + ": " + e.what());
+    say_failed("보고서 폴더를 사용할 수 없습니다.\n" + ls_file_path + ": " + e.what());
     return;
   }
   if (!rt::folder_exists(folder) && !rt::create_folder(folder, &why)) {
-    say("보고서 폴더를 만들 수 없습니다.\n" + folder.string() + ": " + why);
+    say_failed("보고서 폴더를 만들 수 없습니다.\n" + folder.string() + ": " + why);
     return;
   }
 
@@ -314,11 +317,11 @@ void w_ins_awr::cb_rep_clicked() {
     try {
       file = app::app_file(ls_file_path, ls_file_name);
     } catch (const rt::RuntimeError& e) {
-      say("보고서 파일을 저장할 수 없습니다.\n" + ls_file + ": " + e.what());
+      say_failed("보고서 파일을 저장할 수 없습니다.\n" + ls_file + ": " + e.what());
       continue;
     }
     if (dw_rep.saveas_text(file.string(), rt::FileEncoding::Utf8, false, &why) != 1) {
-      say("보고서 파일을 저장할 수 없습니다.\n" + file.string() + ": " + why);
+      say_failed("보고서 파일을 저장할 수 없습니다.\n" + file.string() + ": " + why);
       continue;
     }
     app::f_com_openweb("file://" + ls_file);
@@ -411,7 +414,7 @@ void w_ins_awr::cb_save_clicked() {
   const std::optional<std::string> folder = tuning_folder(&why);
   if (!rb_snapshot.checked() && !rb_size_trend.checked()) return;
   if (!folder) {
-    say("Tuning 폴더를 만들 수 없어 저장하지 않았습니다.\n" + app::gs_db_section + ": " + why);
+    say_failed("Tuning 폴더를 만들 수 없어 저장하지 않았습니다.\n" + app::gs_db_section + ": " + why);
     return;
   }
   if (rb_snapshot.checked())
@@ -428,7 +431,7 @@ void w_ins_awr::save_memos(const std::string& folder) {
     rt::LineWriter writer;
     if (!writer.open(file, rt::WriteMode::Replace, rt::FileEncoding::Ansi, &why) ||
         !writer.write_line("[" + app::gs_db_section + "]") || !writer.close(&why)) {
-      say("메모 파일을 저장할 수 없습니다.\n" + file.string() + ": " + why);
+      say_failed("메모 파일을 저장할 수 없습니다.\n" + file.string() + ": " + why);
       return;
     }
   }
@@ -460,7 +463,7 @@ void w_ins_awr::save_memos(const std::string& folder) {
     const std::string stored = rt::read_profile_string(file, app::gs_db_section, ls_key, "");
     if (memo == stored) continue;
     if (!rt::write_profile_string(file, app::gs_db_section, ls_key, memo, rt::FileEncoding::Ansi, &why)) {
-      say("Snapshot " + ls_key + "의 메모를 저장할 수 없습니다.\n" + file.string() + ": " + why);
+      say_failed("Snapshot " + ls_key + "의 메모를 저장할 수 없습니다.\n" + file.string() + ": " + why);
       return;
     }
   }
@@ -475,7 +478,7 @@ void w_ins_awr::save_sample(const std::string& folder) {
                                {&ls_check_date, &ls_autoext, &ll_file_size, &ll_seg_size, &ll_occ_size,
                                 &ll_awr_size}) ||
       app::f_com_isnull(ls_check_date)) {
-    say("SYSAUX 크기를 측정할 수 없어 저장하지 않았습니다.\n" + app::sqlnow.last_error().text);
+    say_failed("SYSAUX 크기를 측정할 수 없어 저장하지 않았습니다.\n" + app::sqlnow.last_error().text);
     return done();
   }
   const std::string name = ls_check_date.to_string();
@@ -509,7 +512,7 @@ void w_ins_awr::save_sample(const std::string& folder) {
     ok = writer.close(&why);
   }
   if (!ok) {
-    say("SYSAUX 크기를 저장할 수 없습니다.\n" + file.string() + ": " + why);
+    say_failed("SYSAUX 크기를 저장할 수 없습니다.\n" + file.string() + ": " + why);
     return done();
   }
   const long row = dw_save.rowcount() + 1;

@@ -118,6 +118,9 @@ class w_ins_awr : public app::w_zr_basesheet {
   void save_memos(const std::string& folder);
   void save_sample(const std::string& folder);
   void say(const std::string& text) const;
+  // A message that something asked for could not be done (a file, a folder,
+  // a measurement): shown with the stop sign.
+  void say_failed(const std::string& text) const;
 
   // The memo each snapshot id showed when the memo file was last read into
   // the list: a row whose memo differs from it has been edited.

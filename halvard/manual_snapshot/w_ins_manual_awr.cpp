@@ -310,7 +310,7 @@ void w_ins_manual_awr::wf_report_unsaved(const std::vector<std::string>& failure
   if (failures.empty()) return;
   std::string text = "다음 파일을 저장하지 못했습니다.";
   for (const std::string& f : failures) text += "\n" + f;
-  rt::runtime().messagebox("확인", text, rt::Icon::Exclamation);
+  rt::runtime().messagebox("확인", text, rt::Icon::StopSign);
 }
 
 namespace {

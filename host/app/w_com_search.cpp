@@ -117,6 +117,8 @@ bool w_com_search::choose(const std::string& text) {
   return false;
 }
 
-ORVEX_WINDOW(w_com_search)
+ORVEX_WINDOW_HANDED_OVER(w_com_search, "a kind of list (metrics, programs, tables, users or roles) and a text",
+                         "a sheet's search button (in w_sql_search the button cb_object_name, in w_mon_res "
+                         "cb_stat_name)")
 
 }  // namespace orvex::app

@@ -161,7 +161,7 @@ struct Param {
   SQLULEN size = 1;
   SQLSMALLINT digits = 0;
   std::u16string text;
-  SQLBIGINT integer = 0;
+  char decimal[24] = {};  // a whole number's digits, "-9007199254740992" at most
   double number = 0;
   SQL_TIMESTAMP_STRUCT stamp{};
   SQLLEN ind = SQL_NULL_DATA;
@@ -169,7 +169,7 @@ struct Param {
 
   void* data() {
     switch (c_type) {
-      case SQL_C_SBIGINT: return &integer;
+      case SQL_C_CHAR: return decimal;
       case SQL_C_DOUBLE: return &number;
       case SQL_C_TYPE_TIMESTAMP: return &stamp;
       default: return text.empty() ? nullptr : text.data();
@@ -177,7 +177,7 @@ struct Param {
   }
   SQLLEN capacity() const {
     switch (c_type) {
-      case SQL_C_SBIGINT: return sizeof integer;
+      case SQL_C_CHAR: return sizeof decimal;
       case SQL_C_DOUBLE: return sizeof number;
       case SQL_C_TYPE_TIMESTAMP: return sizeof stamp;
       default: return static_cast<SQLLEN>(text.size() * sizeof(char16_t));
@@ -200,18 +200,23 @@ struct Param {
     sql_type = utf8.size() > kLongBindBytes ? SQL_LONGVARCHAR : SQL_VARCHAR;
     size = utf8.size();
   }
+  // A whole number goes as its decimal digits to a NUMERIC marker, which
+  // every driver takes (Oracle's drivers refuse 64-bit integers,
+  // SQL_C_SBIGINT and SQL_BIGINT); another number as a double.
   void set_number(double v) {
     if (std::trunc(v) == v && std::fabs(v) <= kExactInteger) {
-      c_type = SQL_C_SBIGINT;
-      sql_type = SQL_BIGINT;
-      integer = static_cast<SQLBIGINT>(v);
-      size = 19;
-    } else {
-      c_type = SQL_C_DOUBLE;
-      sql_type = SQL_DOUBLE;
-      number = v;
-      size = 15;
+      const int n = std::snprintf(decimal, sizeof decimal, "%.0f", v == 0 ? 0.0 : v);
+      c_type = SQL_C_CHAR;
+      sql_type = SQL_NUMERIC;
+      size = static_cast<SQLULEN>(decimal[0] == '-' ? n - 1 : n);
+      digits = 0;
+      ind = n;
+      return;
     }
+    c_type = SQL_C_DOUBLE;
+    sql_type = SQL_DOUBLE;
+    number = v;
+    size = 15;
     digits = 0;
     ind = 0;
   }
@@ -329,7 +334,6 @@ Value value_out(const Param& p) {
   if (p.ind == SQL_NULL_DATA) return Value();
   switch (p.c_type) {
     case SQL_C_DOUBLE: return Value(p.number);
-    case SQL_C_SBIGINT: return Value(static_cast<double>(p.integer));
     case SQL_C_TYPE_TIMESTAMP: return stamp_value(p.stamp);
     default: break;
   }

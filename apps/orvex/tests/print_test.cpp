@@ -65,6 +65,23 @@ TEST(PrintFields, TabsAndLineBreaksInsideAFieldBecomeBlanks) {
   EXPECT_EQ(out.str(), "a b\tc  d\t\n");
 }
 
+// A multi-line edit's text a line at a time, each after the name, whatever
+// its line ends; a one-line edit keeps its text on one line.
+TEST(PrintControl, AMultiLineEditsTextALineAtATime) {
+  rt::MultiLineEdit plan("mle_plan");
+  plan.set_text("Plan hash value: 1\r\n\r\n| 0 | SELECT |\n| 1 |  SCAN  |\r");
+  std::ostringstream out;
+  print_control(plan, out);
+  EXPECT_NE(out.str().find("text\tPlan hash value: 1\ntext\t\ntext\t| 0 | SELECT |\ntext\t| 1 |  SCAN  |\n"),
+            std::string::npos)
+      << out.str();
+  rt::SingleLineEdit one("sle_name");
+  one.set_text("a\r\nb");
+  std::ostringstream single;
+  print_control(one, single);
+  EXPECT_NE(single.str().find("text\ta  b\n"), std::string::npos) << single.str();
+}
+
 TEST(PrintControl, PropertiesWithoutTheLayoutAndLook) {
   rt::CheckBox box("cbx_auto");
   box.apply({.text = "Auto Refresh", .x = 10, .y = 20, .width = 300, .height = 70, .taborder = 30});

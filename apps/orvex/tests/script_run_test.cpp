@@ -291,15 +291,34 @@ TEST_F(ScriptRun, EditTypesIntoACellAndAClipboardOfLinesPrintsEachLine) {
 TEST_F(ScriptRun, ExitCodes) {
   EXPECT_EQ(run({"run"}, "open w_orvex_test\nselect\n").rc, 0);
   EXPECT_EQ(run({"run"}, "select\n").rc, 1);  // no sheet open
-  const Outcome missing = run({"run", (root_ / "none.orvex").string()});
-  EXPECT_EQ(missing.rc, 1);
-  EXPECT_NE(missing.err.find("cannot read"), std::string::npos);
+  // A script that cannot be read says why; a folder is no script.
+  std::filesystem::create_directories(root_);
+  for (const auto& [path, reason] : {std::pair{root_ / "none.orvex", "No such file or directory"},
+                                     std::pair{root_, "Is a directory"}}) {
+    const Outcome r = run({"run", path.string()});
+    EXPECT_EQ(r.rc, 1) << path;
+    EXPECT_EQ(r.err, "orvex: cannot read " + path.string() + ": " + reason + "\n");
+    EXPECT_EQ(r.out, "");
+  }
   std::ostringstream out, err;
   std::istringstream in;
   EXPECT_EQ(run_program({"--now", "today", "run"}, in, out, err), 2);
   EXPECT_NE(err.str().find("usage: orvex"), std::string::npos);
   EXPECT_EQ(run_program({"--help"}, in, out, err), 0);
   EXPECT_NE(out.str().find("run [FILE]"), std::string::npos);
+}
+
+// What a failed line echoes is cut to a readable length, and a control
+// character in it is shown by its value, never sent to the terminal.
+TEST_F(ScriptRun, AnEchoIsCutAndShowsControlCharactersByValue) {
+  const std::string huge(1'000'000, 'x');
+  const Outcome r = run({"run"}, huge + "\nopen w\x1B[2J\nwait 1\x07\n");
+  EXPECT_EQ(r.rc, 1);
+  const std::string cut = std::string(100, 'x') + "...";
+  EXPECT_EQ(r.out, "error: " + cut + ": unknown command '" + cut + "'\n" +
+                       "error: open w\\x1B[2J: no window class named w\\x1B[2J (orvex sheets lists the windows)\n"
+                       "error: wait 1\\x07: SECONDS must be a number of seconds from 0 to 10000000, not '1\\x07'\n");
+  EXPECT_EQ(r.out.find('\x1B'), std::string::npos);
 }
 
 TEST_F(ScriptRun, FilesListsWhatLiesUnderTheRoot) {
@@ -325,11 +344,15 @@ TEST_F(ScriptRun, AFailedRetrievalIsShownAndFailsOpen) {
   EXPECT_NE(open.err.find("message: DataWindow Error\tORA-00942: "), std::string::npos) << open.err;
   EXPECT_NE(open.err.find("\tStopSign\tOK\tOK\n"), std::string::npos) << open.err;
   EXPECT_NE(open.err.find("orvex: w_orvex_test_broken.dw_base: the retrieval failed\n"), std::string::npos) << open.err;
-  // In a script the box shows where it popped up, before the next line runs.
+  // In a script the box shows where it popped up, and the line fails with
+  // it, as open does; the next line runs.
   const Outcome r = run({"run"}, "open w_orvex_test_broken\nwindows\n");
-  EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.rc, 1);
   EXPECT_EQ(r.out.rfind("message: DataWindow Error\tORA-00942: ", 0), 0u) << r.out;
-  EXPECT_NE(r.out.find("\tStopSign\tOK\tOK\nwindow: w_orvex_test_broken\t"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\tStopSign\tOK\tOK\nerror: open w_orvex_test_broken: DataWindow Error: ORA-00942: "
+                       "table or view \"NO_SUCH_TABLE\" does not exist\nwindow: w_orvex_test_broken\t"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST_F(ScriptRun, AHandedOverSheetSaysWhatItNeeds) {
@@ -342,6 +365,12 @@ TEST_F(ScriptRun, AHandedOverSheetSaysWhatItNeeds) {
   // A script opens it as the menu would; its controls are listed too.
   EXPECT_EQ(run({"run"}, "open w_orvex_test_detail\n").rc, 0);
   EXPECT_EQ(run({"controls", "w_orvex_test_detail"}).rc, 0);
+  // The host's search list, which a sheet's search button opens.
+  const Outcome search = run({"open", "w_com_search"});
+  EXPECT_EQ(search.rc, 1);
+  EXPECT_EQ(search.err.rfind("orvex: w_com_search opens from another sheet: it needs a kind of list", 0), 0u)
+      << search.err;
+  EXPECT_NE(search.err.find("in w_sql_search the button cb_object_name"), std::string::npos) << search.err;
 }
 
 TEST_F(ScriptRun, ControlsAsAScenarioNamesThem) {

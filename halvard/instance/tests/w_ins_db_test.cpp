@@ -94,7 +94,7 @@ TEST_F(DatabaseSheet, FormWithAndWithoutSizesFollowsTheBoxAndTheSetting) {
   for (const Case& c : cases) {
     app::gb_show_segment_size = c.setting;
     w_ins_db& w = open();
-    EXPECT_EQ(w.title(), "Sheet");
+    EXPECT_EQ(w.title(), "Database Information");
     EXPECT_EQ(w.cbx_show_data_size.checked(), c.setting);
     if (c.tick_before_query) {
       w.cbx_show_data_size.user_click();

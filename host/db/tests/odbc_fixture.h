@@ -14,7 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "host/db/odbc_api.h"
 
 #include "host/runtime/tests/temp_folder.h"
 
@@ -108,6 +113,42 @@ class PostgresServer {
   int port_;
   std::string as_;
   bool running_ = false;
+};
+
+// The C type and SQL type of every marker the backend binds while it
+// lives, recorded on the way to the driver manager, which still binds them.
+class BindRecorder {
+ public:
+  using Types = std::vector<std::pair<SQLSMALLINT, SQLSMALLINT>>;
+  BindRecorder() {
+    std::string why;
+    // The driver manager's calls are a table the backend reads at each call.
+    api_ = const_cast<OdbcApi*>(odbc_api(why));
+    if (api_ == nullptr) throw std::runtime_error(why);
+    original() = api_->BindParameter;
+    api_->BindParameter = &record;
+    types().clear();
+  }
+  ~BindRecorder() { api_->BindParameter = original(); }
+  BindRecorder(const BindRecorder&) = delete;
+  BindRecorder& operator=(const BindRecorder&) = delete;
+  static Types& types() {
+    static Types t;
+    return t;
+  }
+
+ private:
+  static decltype(&::SQLBindParameter)& original() {
+    static decltype(&::SQLBindParameter) f = nullptr;
+    return f;
+  }
+  static SQLRETURN SQL_API record(SQLHSTMT st, SQLUSMALLINT n, SQLSMALLINT io, SQLSMALLINT c_type,
+                                  SQLSMALLINT sql_type, SQLULEN size, SQLSMALLINT digits, SQLPOINTER data,
+                                  SQLLEN capacity, SQLLEN* ind) {
+    types().emplace_back(c_type, sql_type);
+    return original()(st, n, io, c_type, sql_type, size, digits, data, capacity, ind);
+  }
+  OdbcApi* api_ = nullptr;
 };
 
 }  // namespace orvex::db::testing

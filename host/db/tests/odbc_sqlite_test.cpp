@@ -72,7 +72,9 @@ TEST_F(OdbcSqlite, BindsByNameInOrderRepeatedAndExpandedLists) {
       "1 IN (:none) AS in_empty",
       {number("a", 1), text("B", "bee"), list("l", {"w", "x", "y"}), list("none", {})});
   ASSERT_EQ(r.rows.size(), 1u);
-  EXPECT_THAT(r.rows[0], ElementsAre(Value("bee"), Value(1), Value("bee:a"), Value(1), Value(0), Value()));
+  // A whole number binds as its digits to NUMERIC; with no column to type
+  // it, SQLite's driver hands the digits back as they came.
+  EXPECT_THAT(r.rows[0], ElementsAre(Value("bee"), Value("1"), Value("bee:a"), Value(1), Value(0), Value()));
 
   Rows missing;
   EXPECT_FALSE(tx.retrieve("SELECT :nobody", {number("a", 1)}, missing));
@@ -121,6 +123,32 @@ TEST_F(OdbcSqlite, DatesAnd64BitIntegersRoundTripExactly) {
   Rows bad;
   EXPECT_FALSE(tx.retrieve("SELECT :n", {number("n", "12x")}, bad));
   EXPECT_EQ(tx.last_error().code, 1722);
+}
+
+TEST_F(OdbcSqlite, NumbersBindInFormsEveryOracleDriverTakes) {
+  exec("CREATE TABLE nums (id INTEGER, n NUMERIC)");
+  // Whole numbers (a SID, a DBID, a snapshot id up to 2^53) as decimal
+  // digits to NUMERIC, every other number as a double: the forms every
+  // Oracle ODBC driver takes. Each comes back exactly.
+  const std::pair<double, std::pair<SQLSMALLINT, SQLSMALLINT>> cases[] = {
+      {0, {SQL_C_CHAR, SQL_NUMERIC}},
+      {-7, {SQL_C_CHAR, SQL_NUMERIC}},
+      {3774581396, {SQL_C_CHAR, SQL_NUMERIC}},
+      {9007199254740992, {SQL_C_CHAR, SQL_NUMERIC}},
+      {0.1, {SQL_C_DOUBLE, SQL_DOUBLE}},
+      {-2.5, {SQL_C_DOUBLE, SQL_DOUBLE}},
+  };
+  long id = 0;
+  for (const auto& [value, types] : cases) {
+    ++id;
+    testing::BindRecorder bound;
+    std::vector<Var> vars = {{"id", Value(id)}, {"n", Value(value)}};
+    ASSERT_TRUE(tx.execute("INSERT INTO nums (id, n) VALUES (:id, :n)", vars)) << value << ": " << tx.last_error().text;
+    EXPECT_EQ(bound.types(), (testing::BindRecorder::Types{{SQL_C_CHAR, SQL_NUMERIC}, types})) << value;
+    Rows r = query("SELECT n FROM nums WHERE id = :id", {number("id", Value(id))});
+    ASSERT_EQ(r.rows.size(), 1u) << value;
+    EXPECT_EQ(r.rows[0][0], Value(value));
+  }
 }
 
 TEST_F(OdbcSqlite, TextsAreUtf8LongTextsWholeAndBytesAsHex) {

@@ -75,7 +75,7 @@ class SqlCurrent : public app::testing::SheetTest {
 TEST_F(SqlCurrent, OpensOnTodayWithItsDefaults) {
   insert("GV$INSTANCE", {{"INST_ID", 2}, {"INSTANCE_NUMBER", 2}});
   w_sql_current& w = open();
-  EXPECT_EQ(w.title(), "SQL Analysis");
+  EXPECT_EQ(w.title(), "Current SQL");
   EXPECT_EQ(w.em_fr_tm.text(), "2026-03-15 00:00");
   EXPECT_EQ(w.em_to_tm.text(), "2026-03-15 23:59");
   EXPECT_TRUE(w.cbx_node1.checked() && w.cbx_node2.checked() && w.cbx_node2.enabled());

@@ -38,7 +38,7 @@ class SqlMonitorList : public SqlMonitor {
 
 TEST_F(SqlMonitorList, OpensOnTodayWithBothExclusions) {
   w_sql_monitor& w = open();
-  EXPECT_EQ(w.title(), "SQL Analysis");
+  EXPECT_EQ(w.title(), "SQL Monitor");
   EXPECT_EQ(w.em_fr_tm.text(), "2026-03-15 00:00");
   EXPECT_EQ(w.em_to_tm.text(), "2026-03-15 23:59");
   EXPECT_TRUE(w.rb_status_all.checked());
