@@ -575,7 +575,7 @@ http::response<http::string_body> Server::Impl::answer(const http::request<http:
     const auto it = fonts.find(path.substr(7));
     std::ifstream in;
     if (it != fonts.end()) in.open(it->second, std::ios::binary);
-    if (in) {
+    if (in.is_open()) {
       std::ostringstream bytes;
       bytes << in.rdbuf();
       res.set(http::field::cache_control, "max-age=86400");
@@ -589,7 +589,7 @@ http::response<http::string_body> Server::Impl::answer(const http::request<http:
         const std::optional<std::filesystem::path> file = s->files.find(rest.substr(0, slash), rest.substr(slash + 1));
         if (!file) continue;
         std::ifstream in(*file, std::ios::binary);
-        if (!in) break;
+        if (!in.is_open()) break;
         std::ostringstream bytes;
         bytes << in.rdbuf();
         std::string body = bytes.str();

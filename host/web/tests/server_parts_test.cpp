@@ -152,7 +152,7 @@ TEST_F(FileRegistryTest, KeepsOnlyFilesUnderTheRoot) {
     EXPECT_EQ(offer->url, "/files/" + id + "/a.html");
     EXPECT_EQ(files.find(id, "a.html"), fs::canonical(base / "root" / "reports" / "a.html"));
     EXPECT_FALSE(files.find(id, "b.html"));
-    EXPECT_FALSE(files.find("0" + id.substr(1), "a.html"));
+    EXPECT_FALSE(files.find((id[0] == '0' ? "1" : "0") + id.substr(1), "a.html"));
   }
 }
 
