@@ -40,8 +40,8 @@ export async function until(predicate, ms, what) {
   }
 }
 
-function startServer(orvex, args, root) {
-  const child = spawn(orvex, ["--root", root, ...args, "serve"], { stdio: ["ignore", "pipe", "pipe"] });
+function startServer(orvex, args, serveArgs, env, root) {
+  const child = spawn(orvex, ["--root", root, ...args, "serve", ...serveArgs], { stdio: ["ignore", "pipe", "pipe"], env });
   const server = { child, log: "", exited: null };
   child.stderr.setEncoding("utf8");
   child.stderr.on("data", (d) => {
@@ -95,7 +95,10 @@ export function residentKb(pid) {
   return m ? Number(m[1]) : 0;
 }
 
-export async function browserTest(body, { args = [] } = {}) {
+// `args`: the program's options (before "serve"); `serveArgs`: serve's own;
+// `lean`: a sanitizer build keeps little freed memory aside (its
+// quarantine), so that what a process's memory shows is what it holds.
+export async function browserTest(body, { args = [], serveArgs = [], lean = false } = {}) {
   const orvex = process.env.ORVEX ?? fail("ORVEX names no program");
   const help = spawnSync(orvex, ["--help"], { encoding: "utf8" }).stdout ?? "";
   if (!/^ {2}session\b/m.test(help)) {
@@ -115,7 +118,9 @@ export async function browserTest(body, { args = [] } = {}) {
   const expected = [];
   let failed = false;
   try {
-    server = await startServer(orvex, args, root);
+    const env = { ...process.env };
+    if (lean && env.ASAN_OPTIONS !== undefined) env.ASAN_OPTIONS += ":quarantine_size_mb=1";
+    server = await startServer(orvex, args, serveArgs, env, root);
     browser = await chromium.launch({
       executablePath,
       headless: true,
