@@ -10,10 +10,6 @@
 // The page's own drawing is not in them.
 
 #include <algorithm>
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/websocket.hpp>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -24,59 +20,17 @@
 #include <vector>
 
 #include "host/web/server.h"
+#include "host/web/tests/loopback_client.h"
 
 namespace {
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
-namespace websocket = beast::websocket;
-using tcp = asio::ip::tcp;
-using Json = nlohmann::json;
+using namespace orvex::web::testing;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kOpenRuns = 7;
 constexpr int kActionRuns = 31;
 constexpr double kOpenTarget = 0.3;
 constexpr double kActionTarget = 0.05;
-
-struct Client {
-  asio::io_context io;
-  websocket::stream<beast::tcp_stream> ws{io};
-
-  Client(unsigned short port, const std::string& cookie) {
-    beast::get_lowest_layer(ws).connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
-    const std::string origin = "http://127.0.0.1:" + std::to_string(port);
-    ws.set_option(websocket::stream_base::decorator([=](websocket::request_type& r) {
-      r.set(http::field::origin, origin);
-      r.set(http::field::cookie, cookie);
-    }));
-    ws.handshake("127.0.0.1:" + std::to_string(port), "/ws");
-  }
-  Json read() {
-    beast::flat_buffer b;
-    beast::get_lowest_layer(ws).expires_after(std::chrono::seconds(60));
-    ws.read(b);
-    return Json::parse(beast::buffers_to_string(b.data()));
-  }
-  void send(const Json& m) { ws.write(asio::buffer(m.dump())); }
-};
-
-std::string sign_in(unsigned short port, const std::string& token) {
-  asio::io_context io;
-  beast::tcp_stream s(io);
-  s.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
-  http::request<http::string_body> req{http::verb::post, "/auth", 11};
-  req.set(http::field::host, "127.0.0.1");
-  req.body() = token;
-  req.prepare_payload();
-  http::write(s, req);
-  beast::flat_buffer b;
-  http::response<http::string_body> res;
-  http::read(s, b, res);
-  const std::string set(res[http::field::set_cookie]);
-  return set.substr(0, set.find(';'));
-}
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -118,13 +72,13 @@ int main() {
   std::vector<double> open, action;
   bool ok = true;
   for (int run = 0; run < kOpenRuns && ok; ++run) {
-    Client c(server.port(), cookie);
+    Client c(server.port(), "/ws", "http://127.0.0.1:" + std::to_string(server.port()), cookie);
     if (!next(c, "model")) {
       ok = false;
       break;
     }
     const auto start = Clock::now();
-    c.send({{"t", "menu"}, {"item", "m_mon.m_mon_session"}, {"seq", 1}});
+    c.send(Json{{"t", "menu"}, {"item", "m_mon.m_mon_session"}, {"seq", 1}}.dump());
     int w = 0;
     for (;;) {
       const std::optional<Json> m = next(c, "window");
@@ -138,7 +92,7 @@ int main() {
       ok = false;
       break;
     }
-    c.send({{"t", "rows"}, {"w", w}, {"c", "dw_base"}, {"from", 1}, {"count", 100}});
+    c.send(Json{{"t", "rows"}, {"w", w}, {"c", "dw_base"}, {"from", 1}, {"count", 100}}.dump());
     const std::optional<Json> rows = next(c, "rows");
     if (!rows || (*rows)["rows"].empty()) {
       std::fprintf(stderr, "bench_serve: the session monitor came without rows\n");
@@ -150,7 +104,7 @@ int main() {
       next(c, "done");
       for (int i = 0; i < kActionRuns && ok; ++i) {
         const auto t0 = Clock::now();
-        c.send({{"t", "activate"}, {"w", w}, {"seq", 100 + i}});
+        c.send(Json{{"t", "activate"}, {"w", w}, {"seq", 100 + i}}.dump());
         ok = next(c, "done").has_value();
         action.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
       }

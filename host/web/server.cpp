@@ -552,7 +552,7 @@ http::response<http::string_body> Server::Impl::answer(const http::request<http:
   };
   const std::string_view target = req.target();
   const std::string_view path = target.substr(0, target.find('?'));
-  const bool get = req.method() == http::verb::get || req.method() == http::verb::head;
+  const bool get = req.method() == http::verb::get;
 
   if (path == "/auth" && req.method() == http::verb::post) {
     if (!same_secret(req.body(), token)) return reply(http::status::forbidden, "text/plain", "the token is not valid\n");

@@ -134,6 +134,7 @@ export async function browserTest(body, { args = [], serveArgs = [], lean = fals
       ],
     });
     const context = await browser.newContext();
+    let signedIn = false;
     const watch = (page) => {
       page.on("console", (m) => {
         if (m.type() === "error") problems.push(`console: ${m.text()}`);
@@ -149,8 +150,15 @@ export async function browserTest(body, { args = [], serveArgs = [], lean = fals
       browser,
       context,
       root,
-      // A new tab at the printed address: signed in, its session begun.
+      // A new tab at the printed address, its session begun. The context
+      // is signed in first (as the sign-in page would do it), so that the
+      // page loads at once, with no refused request on the way.
       async open(address = server.address) {
+        if (!signedIn) {
+          const answer = await context.request.post(`${server.origin}/auth`, { data: server.token });
+          check(answer.status() === 204, `the sign-in answered ${answer.status()}`);
+          signedIn = true;
+        }
         const page = await context.newPage();
         watch(page);
         await page.goto(address);

@@ -72,6 +72,13 @@ await browserTest(
       check(r.status === 403, `${path} without a cookie: ${r.status}`);
     }
     check(!(await openSocket(stranger, "none")), "a socket without the cookie was opened");
+    // The printed address signs a new browser in: its sign-in page posts the
+    // token and loads the page, the token gone from the address bar.
+    const newcomer = await t.stranger();
+    await newcomer.goto(t.server.address);
+    await until(() => newcomer.evaluate(() => document.readyState === "complete" && !document.getElementById("why") &&
+      !location.hash), 20000, "the sign-in through the printed address");
+    await newcomer.context().close();
     const wrongToken = await request(origin, "/auth", { method: "POST", body: "0".repeat(32) });
     check(wrongToken.status === 403 && !wrongToken.headers["set-cookie"], "a wrong token got a cookie");
 
@@ -88,8 +95,10 @@ await browserTest(
     check(unknown.status === 404, `an unknown path: ${unknown.status}`);
 
     // The page: signed in through its address, every answer with its headers.
+    const known = sessionProcesses(t.server).size;
     const page = await t.open();
-    await until(() => sessionProcesses(t.server).size >= 1, 20000, "the page's session");
+    await until(() => sessionProcesses(t.server).size > known, 20000, "the page's session");
+    const pagePid = [...sessionProcesses(t.server).values()].at(-1);
     for (const path of ["/", "/static/main.js"]) {
       const r = await request(origin, path, { headers: { Cookie: cookie } });
       check(r.status === 200, `${path}: ${r.status}`);
@@ -117,7 +126,6 @@ await browserTest(
     await until(async () => (await received(page, "a")).some((m) => m.t === "model"), 10000, "a still answered");
 
     // The page's session process killed: the page says so, b goes on.
-    const pagePid = sessionProcesses(t.server).get(1);
     process.kill(pagePid, "SIGKILL");
     await until(async () => /the session ended: .*signal 9/.test(await page.evaluate(() => document.body.innerText)),
       10000, "the page showing the ended session");

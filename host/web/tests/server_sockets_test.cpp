@@ -5,10 +5,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/websocket.hpp>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -17,17 +13,13 @@
 
 #include "host/web/server.h"
 #include "host/web/server_message.h"
+#include "host/web/tests/loopback_client.h"
 
 namespace orvex::web {
 namespace {
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
-namespace websocket = beast::websocket;
+using namespace testing;
 namespace fs = std::filesystem;
-using tcp = asio::ip::tcp;
-using Json = nlohmann::json;
 using namespace std::chrono_literals;
 
 // The stand-in sessions: each first says its process id.
@@ -64,39 +56,17 @@ class ServerTest : public ::testing::Test {
 
   http::response<http::string_body> request(http::verb verb, const std::string& target, const std::string& with_cookie,
                                             const std::string& body = "") {
-    asio::io_context io;
-    beast::tcp_stream s(io);
-    s.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), server->port()));
-    http::request<http::string_body> req{verb, target, 11};
-    req.set(http::field::host, "127.0.0.1");
-    if (!with_cookie.empty()) req.set(http::field::cookie, with_cookie);
-    req.body() = body;
-    req.prepare_payload();
-    http::write(s, req);
-    beast::flat_buffer b;
-    http::response<http::string_body> res;
-    http::read(s, b, res);
-    return res;
+    return testing::request(server->port(), verb, target, with_cookie, body);
   }
 
   std::string sign_in() {
-    const auto res = request(http::verb::post, "/auth", "", token);
-    EXPECT_EQ(res.result(), http::status::no_content);
-    const std::string set = std::string(res[http::field::set_cookie]);
-    return set.substr(0, set.find(';'));
+    const std::string c = testing::sign_in(server->port(), token);
+    EXPECT_FALSE(c.empty());
+    return c;
   }
 
-  struct Client {
-    asio::io_context io;
-    websocket::stream<beast::tcp_stream> ws{io};
-    beast::error_code refused;
-
-    Json read() {
-      beast::flat_buffer b;
-      beast::get_lowest_layer(ws).expires_after(10s);
-      ws.read(b);
-      return Json::parse(beast::buffers_to_string(b.data()));
-    }
+  struct Client : testing::Client {
+    using testing::Client::Client;
     // The next message of type t, skipping others.
     Json read_until(const std::string& t) {
       for (;;) {
@@ -104,21 +74,13 @@ class ServerTest : public ::testing::Test {
         if (m["t"] == t) return m;
       }
     }
-    void send(const std::string& text) { ws.write(asio::buffer(text)); }
   };
 
   std::unique_ptr<Client> connect(const std::string& target = "/ws", std::string with_origin = "",
                                   std::string with_cookie = "-") {
-    auto c = std::make_unique<Client>();
     if (with_origin.empty()) with_origin = origin;
     if (with_cookie == "-") with_cookie = cookie;
-    beast::get_lowest_layer(c->ws).connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), server->port()));
-    c->ws.set_option(websocket::stream_base::decorator([=](websocket::request_type& r) {
-      r.set(http::field::origin, with_origin);
-      if (!with_cookie.empty()) r.set(http::field::cookie, with_cookie);
-    }));
-    c->ws.handshake("127.0.0.1:" + std::to_string(server->port()), target, c->refused);
-    return c;
+    return std::make_unique<Client>(server->port(), target, with_origin, with_cookie);
   }
 
   fs::path root;
