@@ -557,9 +557,7 @@ http::response<http::string_body> Server::Impl::answer(const http::request<http:
   if (path == "/auth" && req.method() == http::verb::post) {
     if (!same_secret(req.body(), token)) return reply(http::status::forbidden, "text/plain", "the token is not valid\n");
     res.set(http::field::set_cookie, session_cookie(cookie));
-    res.result(http::status::no_content);
-    res.prepare_payload();
-    return res;
+    return reply(http::status::ok, "text/plain", "signed in\n");
   }
   if (get && path == "/auth.js") return reply(http::status::ok, "text/javascript; charset=utf-8", sign_in_script());
   if (!authorized(req)) {
@@ -567,6 +565,12 @@ http::response<http::string_body> Server::Impl::answer(const http::request<http:
     return reply(http::status::forbidden, "text/plain", "forbidden: open the address that orvex serve printed\n");
   }
   if (!get) return reply(http::status::method_not_allowed, "text/plain", "method not allowed\n");
+  // The page has no icon; asked for one, the browser is told so without an
+  // error.
+  if (path == "/favicon.ico") {
+    res.result(http::status::no_content);
+    return res;
+  }
   if (path == "/") {
     if (const PageFile* f = page_file("index.html")) return reply(http::status::ok, f->content_type, f->text);
   } else if (path.rfind("/static/", 0) == 0) {

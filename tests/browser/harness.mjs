@@ -156,7 +156,7 @@ export async function browserTest(body, { args = [], serveArgs = [], lean = fals
       async open(address = server.address) {
         if (!signedIn) {
           const answer = await context.request.post(`${server.origin}/auth`, { data: server.token });
-          check(answer.status() === 204, `the sign-in answered ${answer.status()}`);
+          check(answer.status() === 200, `the sign-in answered ${answer.status()}`);
           signedIn = true;
         }
         const page = await context.newPage();

@@ -76,8 +76,14 @@ await browserTest(
     // token and loads the page, the token gone from the address bar.
     const newcomer = await t.stranger();
     await newcomer.goto(t.server.address);
-    await until(() => newcomer.evaluate(() => document.readyState === "complete" && !document.getElementById("why") &&
-      !location.hash), 20000, "the sign-in through the printed address");
+    await until(
+      () =>
+        newcomer
+          .evaluate(() => document.readyState === "complete" && !document.getElementById("why") && !location.hash)
+          .catch(() => false), // the page loading again meanwhile
+      20000,
+      "the sign-in through the printed address",
+    );
     await newcomer.context().close();
     const wrongToken = await request(origin, "/auth", { method: "POST", body: "0".repeat(32) });
     check(wrongToken.status === 403 && !wrongToken.headers["set-cookie"], "a wrong token got a cookie");
