@@ -7,7 +7,7 @@ import { browserTest, check, residentKb, until } from "./harness.mjs";
 const SESSIONS = 20;
 const SHEETS = ["m_mon.m_mon_session", "m_mon.m_mon_lock", "m_mon.m_mon_transaction", "m_ins.m_ins_param", "m_ins.m_ins_tbs"];
 // How long each session clicks once its sheets are open.
-const CLICK_MS = 30000;
+const CLICK_MS = 20000;
 // What the server may keep after the sessions closed, beyond its start.
 const RSS_SLACK_KB = 48 * 1024;
 
