@@ -6,11 +6,10 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "bench/timing.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
 #include "host/app/uo_datawindow.h"
@@ -58,18 +57,6 @@ void fill(sqlite3* h, double first_day) {
   exec(h, "ANALYZE");
 }
 
-template <typename F>
-double best_seconds(F&& f) {
-  double best = 1e9;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-  }
-  return best;
-}
-
 }  // namespace
 
 int main() {
@@ -96,11 +83,11 @@ int main() {
   }
   grid.settransobject(app::sqlnow);
   long big_rows = 0, small_rows = 0;
-  const double big = best_seconds([&] { big_rows = grid.retrieve(from, to, 0, Value("")); });
+  const double big = bench::best_seconds(kRuns, [&] { big_rows = grid.retrieve(from, to, 0, Value("")); });
   exec(h, "DELETE FROM \"GV$DIAG_ALERT_EXT\" WHERE ORIGINATING_TIMESTAMP < " + std::to_string(day.days()) +
               " OR ORIGINATING_TIMESTAMP >= " + std::to_string(day.add_days(1).days()));
   exec(h, "ANALYZE");
-  const double small = best_seconds([&] { small_rows = grid.retrieve(from, to, 0, Value("")); });
+  const double small = bench::best_seconds(kRuns, [&] { small_rows = grid.retrieve(from, to, 0, Value("")); });
   if (big_rows != small_rows || big_rows == 0) {
     std::fprintf(stderr, "row counts differ: %ld, %ld\n", big_rows, small_rows);
     return 1;
@@ -109,6 +96,6 @@ int main() {
   std::printf("one day of an alert log of %d entries over two years: %.2f ms (%ld rows)\n", kEntries, big * 1e3,
               big_rows);
   std::printf("the same day in a log of that day only:            %.2f ms\n", small * 1e3);
-  std::printf("ratio %.2f (target <= 2): %s\n", ratio, ratio <= 2 ? "ok" : "ABOVE TARGET");
+  bench::within_target("ratio", ratio, 2);
   return 0;
 }

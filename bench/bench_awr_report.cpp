@@ -6,12 +6,11 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "bench/timing.h"
 #include "simdb/database.h"
 
 using namespace orvex;
@@ -128,18 +127,11 @@ void fill(sqlite3* h, int first_snap, int last_snap, double last_end) {
   exec(h, "ANALYZE");
 }
 
-double best_seconds(simdb::Database& db, int bid, int eid, std::size_t& lines) {
+double report_seconds(simdb::Database& db, int bid, int eid, std::size_t& lines) {
   const std::string sql = "SELECT OUTPUT FROM TABLE(DBMS_WORKLOAD_REPOSITORY.AWR_REPORT_TEXT(" +
                           std::to_string(static_cast<long long>(kDbid)) + ", 1, " + std::to_string(bid) + ", " +
                           std::to_string(eid) + "))";
-  double best = 1e9;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    lines = db.query(sql).rows.size();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-  }
-  return best;
+  return bench::best_seconds(kRuns, [&] { lines = db.query(sql).rows.size(); });
 }
 
 }  // namespace
@@ -156,8 +148,8 @@ int main() {
     fill(day->handle(), last - 24, last, last_end);
 
     std::size_t full_lines = 0, day_lines = 0;
-    const double t_full = best_seconds(*full, last - 24, last, full_lines);
-    const double t_day = best_seconds(*day, last - 24, last, day_lines);
+    const double t_full = report_seconds(*full, last - 24, last, full_lines);
+    const double t_day = report_seconds(*day, last - 24, last, day_lines);
     if (full_lines != day_lines || full_lines < 50) {
       std::fprintf(stderr, "the reports differ: %zu and %zu lines\n", full_lines, day_lines);
       return 1;
@@ -168,7 +160,7 @@ int main() {
                 kDays, kInstances, kStatements, t_full * 1e3, full_lines);
     std::printf("the same report, repository of that day alone:                                  %.2f ms\n",
                 t_day * 1e3);
-    std::printf("ratio %.2f (target <= 2): %s\n", ratio, ratio <= 2 ? "ok" : "ABOVE TARGET");
+    bench::within_target("ratio", ratio, 2);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

@@ -8,11 +8,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "simdb/database.h"
 #include "simdb/demo/demo.h"
 
@@ -22,10 +23,6 @@ namespace {
 
 constexpr int kRuns = 7;
 constexpr double kTargetRatio = 1.5;
-
-double seconds_since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 struct Cell {
   int type = SQLITE_NULL;
@@ -91,15 +88,35 @@ std::vector<Table> read_tables(sqlite3* db) {
   return out;
 }
 
-// The bare insert: into the same schema on a connection opened as the
-// simulator opens its own, emptied of the rows an empty database starts with.
-double bare_insert(const std::vector<Table>& tables, DateTime now) {
-  auto db = simdb::Database::open("", now);
-  sqlite3* h = db->handle();
-  for (const Table& t : tables) sqlite3_exec(h, ("DELETE FROM \"" + t.name + "\"").c_str(), nullptr, nullptr, nullptr);
-  const auto t0 = std::chrono::steady_clock::now();
+bool has_rows(sqlite3* db, const std::string& table) {
+  sqlite3_stmt* st = prepare(db, "SELECT 1 FROM \"" + table + "\" LIMIT 1");
+  const bool rows = sqlite3_step(st) == SQLITE_ROW;
+  sqlite3_finalize(st);
+  return rows;
+}
+
+long long row_count(sqlite3* db, const std::string& table) {
+  sqlite3_stmt* st = prepare(db, "SELECT COUNT(*) FROM \"" + table + "\"");
+  sqlite3_step(st);
+  const long long n = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  return n;
+}
+
+// Every table's rows in one transaction, one prepared statement a table.
+// A table in `skip` is left out: the schema's own triggers write its rows as
+// the other tables' go in (WRH$_SQL_BIND_METADATA from DBA_HIST_SQLBIND), as
+// they did for the seeding. With `found`, a table that already holds rows
+// when its turn comes is one of those: it is left out and named there.
+void insert_rows(sqlite3* h, const std::vector<Table>& tables, const std::set<std::string>& skip,
+                 std::set<std::string>* found) {
   sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
   for (const Table& t : tables) {
+    if (skip.count(t.name)) continue;
+    if (found && has_rows(h, t.name)) {
+      found->insert(t.name);
+      continue;
+    }
     sqlite3_stmt* st = prepare(h, t.insert);
     for (std::size_t r = 0; r < t.rows(); ++r) {
       for (int i = 0; i < t.columns; ++i) {
@@ -120,7 +137,26 @@ double bare_insert(const std::vector<Table>& tables, DateTime now) {
     sqlite3_finalize(st);
   }
   sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-  return seconds_since(t0);
+}
+
+// The bare insert: into the same schema on a connection opened as the
+// simulator opens its own, emptied of the rows an empty database starts with.
+// With `found` (see insert_rows), every table's rows are then counted
+// against the seeding's.
+double bare_insert(const std::vector<Table>& tables, DateTime now, const std::set<std::string>& skip,
+                   std::set<std::string>* found = nullptr) {
+  auto db = simdb::Database::open("", now);
+  sqlite3* h = db->handle();
+  for (const Table& t : tables) sqlite3_exec(h, ("DELETE FROM \"" + t.name + "\"").c_str(), nullptr, nullptr, nullptr);
+  const double seconds = bench::seconds_of([&] { insert_rows(h, tables, skip, found); });
+  for (const Table& t : tables) {
+    if (found && row_count(h, t.name) != static_cast<long long>(t.rows())) {
+      std::fprintf(stderr, "%s: %lld rows against the seeding's %zu\n", t.name.c_str(), row_count(h, t.name),
+                   t.rows());
+      std::exit(1);
+    }
+  }
+  return seconds;
 }
 
 }  // namespace
@@ -129,34 +165,35 @@ int main() {
   const DateTime now = DateTime::from_civil(2026, 3, 17, 14, 25, 9);
   double seed = 1e9, bare = 1e9;
   std::vector<Table> tables;
+  std::set<std::string> by_triggers;
   // The two alternate, so that a busy machine slows both alike.
   for (int i = 0; i < kRuns; ++i) {
     auto db = simdb::Database::open("", now);
-    const auto t0 = std::chrono::steady_clock::now();
-    simdb::seed_demo(db->handle(), now);
-    seed = std::min(seed, seconds_since(t0));
-    if (i == 0) tables = read_tables(db->handle());
-    bare = std::min(bare, bare_insert(tables, now));
+    seed = std::min(seed, bench::seconds_of([&] { simdb::seed_demo(db->handle(), now); }));
+    if (i == 0) {
+      tables = read_tables(db->handle());
+      bare_insert(tables, now, {}, &by_triggers);  // untimed: finds them and checks the rows
+    }
+    bare = std::min(bare, bare_insert(tables, now, by_triggers));
   }
 
   // As the host opens it: the history waits for its first reader.
   double opened = 1e9;
   for (int i = 0; i < kRuns; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    auto db = simdb::open_demo(now);
-    opened = std::min(opened, seconds_since(t0));
+    std::unique_ptr<simdb::Database> db;  // closed after its time is taken
+    opened = std::min(opened, bench::seconds_of([&] { db = simdb::open_demo(now); }));
   }
 
   std::size_t rows = 0, cells = 0;
   for (const Table& t : tables) {
-    std::printf("%-32s %8zu\n", t.name.c_str(), t.rows());
+    std::printf("%-32s %8zu%s\n", t.name.c_str(), t.rows(),
+                by_triggers.count(t.name) ? "  (by the schema's trigger)" : "");
     rows += t.rows();
     cells += t.cells.size();
   }
   std::printf("demo seed, %zu rows, %zu values: %.1f ms\n", rows, cells, seed * 1e3);
   std::printf("bare SQLite bulk insert, same rows:  %.1f ms\n", bare * 1e3);
   std::printf("the demo opened with its history deferred: %.1f ms\n", opened * 1e3);
-  const double ratio = seed / bare;
-  std::printf("ratio %.2f (target <= %.1f): %s\n", ratio, kTargetRatio, ratio <= kTargetRatio ? "ok" : "ABOVE TARGET");
+  bench::within_target("ratio", seed / bare, kTargetRatio);
   return 0;
 }

@@ -6,12 +6,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "host/datawindow/datawindow.h"
 
 namespace {
@@ -86,10 +86,6 @@ std::vector<std::vector<Value>> make_rows() {
     });
   }
   return rows;
-}
-
-double millis_since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void check(int rc, sqlite3* db, const char* what) {
@@ -167,27 +163,26 @@ int main() {
     dw::DataWindow grid;  // a fresh grid in the loaded order for every run
     grid.set_dataobject(sessions());
     master.rowscopy(1, master.rowcount(), dw::Buffer::Primary, grid, 0, dw::Buffer::Primary);
-    const auto t0 = std::chrono::steady_clock::now();
-    if (grid.setfilter(kFilter) != 1 || grid.filter() != 1 || grid.setsort(kSort) != 1 || grid.sort() != 1) {
+    bool ok = false;
+    grid_best = std::min(grid_best, 1e3 * orvex::bench::seconds_of([&] {
+      ok = grid.setfilter(kFilter) == 1 && grid.filter() == 1 && grid.setsort(kSort) == 1 && grid.sort() == 1;
+    }));
+    if (!ok) {
       std::fprintf(stderr, "grid: filter or sort failed\n");
       return 1;
     }
-    grid_best = std::min(grid_best, millis_since(t0));
     grid_rows = grid.rowcount();
     grid_first.clear();
     for (long r = 1; r <= 3 && r <= grid_rows; ++r) grid_first.push_back(grid.getitem(r, "username").as_text());
   }
 
   sqlite3* db = load_sqlite(rows);
-  double sqlite_best = 1e100;
   long sqlite_rows = 0;
   std::vector<std::string> sqlite_first;
-  for (int run = 0; run < kRuns; ++run) {
+  const double sqlite_best = 1e3 * orvex::bench::best_seconds(kRuns, [&] {
     sqlite_first.clear();
-    const auto t0 = std::chrono::steady_clock::now();
     sqlite_rows = run_sqlite(db, sqlite_first);
-    sqlite_best = std::min(sqlite_best, millis_since(t0));
-  }
+  });
   sqlite3_close(db);
 
   if (grid_rows != sqlite_rows || grid_first != sqlite_first) {
@@ -198,6 +193,6 @@ int main() {
               grid_rows);
   std::printf("grid   %8.2f ms\n", grid_best);
   std::printf("SQLite %8.2f ms\n", sqlite_best);
-  std::printf("ratio grid/SQLite %.2f (target: at most 1.0)\n", grid_best / sqlite_best);
+  orvex::bench::within_target("ratio grid/SQLite", grid_best / sqlite_best, 1);
   return 0;
 }

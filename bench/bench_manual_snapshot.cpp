@@ -5,14 +5,11 @@
 // press's four end retrievals run bare through sqlnow. Prints the times and
 // their ratio; the target is at most 2.
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "bench/timing.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
 #include "host/app/query.h"
@@ -26,12 +23,6 @@ using namespace orvex;
 namespace {
 
 constexpr int kRuns = 2;  // the simulator takes about half a minute per round
-
-double seconds_of(const std::function<void()>& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 bool run(const std::string& sql) {
   std::vector<db::Var> none;
@@ -99,15 +90,12 @@ int main() {
       rows += out.rows.size();
     }
   };
-  double best_press = 1e9, best_bare = 1e9;
-  for (int i = 0; i < kRuns; ++i) {
-    best_press = std::min(best_press, seconds_of(press));
-    best_bare = std::min(best_bare, seconds_of(retrievals));
-  }
+  const std::vector<double> best = bench::best_seconds_in_turn(kRuns, {press, retrievals});
+  const double best_press = best[0], best_bare = best[1];
   const double ratio = best_press / best_bare;
   std::printf("w_ins_manual_awr later press: %.1f ms\n", best_press * 1e3);
   std::printf("its four end retrievals bare through sqlnow (%zu rows): %.1f ms\n", rows, best_bare * 1e3);
-  std::printf("ratio %.2f (target <= 2): %s\n", ratio, ratio <= 2 ? "ok" : "ABOVE TARGET");
+  bench::within_target("ratio", ratio, 2);
   rt::runtime().reset();
   app::sqlnow.disconnect();
   return 0;

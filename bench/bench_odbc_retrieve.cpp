@@ -7,13 +7,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "host/db/odbc_api.h"
 #include "host/db/transaction.h"
 
@@ -153,18 +152,6 @@ std::size_t plain_loop(const db::OdbcApi& api, const std::string& connection, co
   return rows.size();
 }
 
-template <typename F>
-double best_seconds(F&& f) {
-  double best = 1e9;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-  }
-  return best;
-}
-
 }  // namespace
 
 int main() {
@@ -183,12 +170,12 @@ int main() {
   }
   const std::string sql = select_text();
   std::size_t backend_rows = 0, plain_rows = 0;
-  const double backend = best_seconds([&] {
+  const double backend = bench::best_seconds(kRuns, [&] {
     Store sink;
     if (!tx.retrieve(sql, {}, sink)) std::fprintf(stderr, "retrieve failed: %s\n", tx.last_error().text.c_str());
     backend_rows = sink.rows.size();
   });
-  const double plain = best_seconds([&] { plain_rows = plain_loop(*api, connection, sql); });
+  const double plain = bench::best_seconds(kRuns, [&] { plain_rows = plain_loop(*api, connection, sql); });
   std::filesystem::remove_all(dir);
   if (backend_rows != kRows || plain_rows != kRows) {
     std::fprintf(stderr, "row counts differ: %zu, %zu\n", backend_rows, plain_rows);
@@ -197,6 +184,6 @@ int main() {
   const double ratio = backend / plain;
   std::printf("ODBC backend retrieve, %d rows x 20 columns: %.1f ms\n", kRows, backend * 1e3);
   std::printf("plain ODBC fetch loop, same rows:            %.1f ms\n", plain * 1e3);
-  std::printf("ratio %.2f (target <= 1.3): %s\n", ratio, ratio <= 1.3 ? "ok" : "ABOVE TARGET");
+  bench::within_target("ratio", ratio, 1.3);
   return 0;
 }

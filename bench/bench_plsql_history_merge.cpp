@@ -9,11 +9,10 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "bench/timing.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
 #include "sennic/plsql/w_sql_plsql_program.h"
@@ -107,13 +106,7 @@ void fill(sqlite3* h) {
 // list's rows, those with figures.
 double retrieve(sennic::w_sql_plsql_program& w, const char* data_cls, long* rows, long* with_figures) {
   w.is_data_cls = data_cls;
-  double best = 1e9;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    w.ue_select();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-  }
+  const double best = bench::best_seconds(kRuns, [&] { w.ue_select(); });
   *rows = w.dw_sql.rowcount();
   *with_figures = 0;
   for (long r = 1; r <= w.dw_sql.rowcount(); ++r) *with_figures += !w.dw_sql.getitem(r, "sexec").is_null();
@@ -152,7 +145,7 @@ int main() {
   std::printf("a program of %d statements on %d instances, from the shared pool:          %.2f ms\n", kStatements,
               kInstances, now * 1e3);
   std::printf("the same with a week of hourly repository figures merged in (2 parts):   %.2f ms\n", hist * 1e3);
-  std::printf("ratio %.2f (target <= 3): %s\n", ratio, ratio <= 3 ? "ok" : "ABOVE TARGET");
+  bench::within_target("ratio", ratio, 3);
   rt::runtime().reset();
   app::sqlnow.disconnect();
   return 0;

@@ -9,13 +9,12 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <memory>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
 #include "host/app/query.h"
@@ -117,18 +116,6 @@ void fill(sqlite3* h, const DateTime& first) {
   exec(h, "ANALYZE");
 }
 
-template <typename F>
-double best_seconds(F&& f) {
-  double best = 1e9;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-  }
-  return best;
-}
-
 }  // namespace
 
 int main() {
@@ -177,16 +164,16 @@ int main() {
       app::query_rows(dw::find_object(objects[i]).sql, args, out);
     }
   };
-  const double big = best_seconds(ue_select);
+  const double big = bench::best_seconds(kRuns, ue_select);
   const long big_rows = rows;
-  const double raw = best_seconds(bare);
+  const double raw = bench::best_seconds(kRuns, bare);
   exec(h, "DELETE FROM MAWR_SYSSTAT WHERE SNAP_ID NOT IN (SELECT SNAP_ID FROM AWR_SNAP WHERE SNAP_DATE = '20261115')");
   exec(h, "DELETE FROM MAWR_SQLSTAT WHERE SNAP_ID NOT IN (SELECT SNAP_ID FROM AWR_SNAP WHERE SNAP_DATE = '20261115')");
   exec(h, "DELETE FROM MAWR_SEGSTAT WHERE SNAP_ID NOT IN (SELECT SNAP_ID FROM AWR_SNAP WHERE SNAP_DATE = '20261115')");
   exec(h, "DELETE FROM AWR_STAT WHERE SNAP_DATE <> '20261115'");
   exec(h, "DELETE FROM AWR_SNAP WHERE SNAP_DATE <> '20261115'");
   exec(h, "ANALYZE");
-  const double small = best_seconds(ue_select);
+  const double small = bench::best_seconds(kRuns, ue_select);
   if (rows != big_rows || rows != 24 + 30 + 30 + 30) {
     std::fprintf(stderr, "row counts differ: %ld, %ld\n", big_rows, rows);
     return 1;
@@ -195,8 +182,7 @@ int main() {
   std::printf("the same day in a repository of that day only: %.2f ms\n", small * 1e3);
   std::printf("the four statements bare on the large repository: %.2f ms\n", raw * 1e3);
   const double ratio = big / small, over_bare = big / raw;
-  std::printf("ratio %.2f (target <= 2): %s\n", ratio, ratio <= 2 ? "ok" : "ABOVE TARGET");
-  std::printf("against the bare statements %.2f (target <= 1.3): %s\n", over_bare,
-              over_bare <= 1.3 ? "ok" : "ABOVE TARGET");
+  bench::within_target("ratio", ratio, 2);
+  bench::within_target("against the bare statements", over_bare, 1.3);
   return 0;
 }

@@ -6,11 +6,10 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "bench/timing.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
 #include "host/app/query.h"
@@ -71,18 +70,6 @@ void fill(sqlite3* h) {
   exec(h, "ANALYZE");
 }
 
-template <typename F>
-double best_seconds(F&& f) {
-  double best = 1e9;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-  }
-  return best;
-}
-
 }  // namespace
 
 int main() {
@@ -109,8 +96,8 @@ int main() {
   const std::string sql = dw::find_object("d_ins_scheduler_log").sql;
   long log_rows = 0;
   std::size_t bare_rows = 0;
-  const double log = best_seconds([&] { log_rows = grid.retrieve(kOwner, job); });
-  const double bare = best_seconds([&] {
+  const double log = bench::best_seconds(kRuns, [&] { log_rows = grid.retrieve(kOwner, job); });
+  const double bare = bench::best_seconds(kRuns, [&] {
     app::QueryRows rows;
     app::query_rows(sql,
                     {app::bind_arg("as_owner", db::ArgType::Text, Value(kOwner)),
@@ -126,6 +113,6 @@ int main() {
   std::printf("run log of one job among %d run-detail rows: %.2f ms (%ld rows)\n", kJobs * kRunsPerJob, log * 1e3,
               log_rows);
   std::printf("the same SELECT bare through sqlnow:          %.2f ms\n", bare * 1e3);
-  std::printf("ratio %.2f (target <= 1.3): %s\n", ratio, ratio <= 1.3 ? "ok" : "ABOVE TARGET");
+  bench::within_target("ratio", ratio, 1.3);
   return 0;
 }

@@ -6,12 +6,11 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
 #include "host/app/uo_datawindow.h"
@@ -118,18 +117,6 @@ long bare_rows(sqlite3* h) {
   return n;
 }
 
-template <typename F>
-double best_seconds(F&& f) {
-  double best = 1e9;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-  }
-  return best;
-}
-
 }  // namespace
 
 int main() {
@@ -153,8 +140,8 @@ int main() {
   }
   grid.settransobject(app::sqlnow);
   long grid_rows = 0, sqlite_rows = 0;
-  const double walk = best_seconds([&] { grid_rows = grid.retrieve(kPriv, "%"); });
-  const double bare = best_seconds([&] { sqlite_rows = bare_rows(h); });
+  const double walk = bench::best_seconds(kRuns, [&] { grid_rows = grid.retrieve(kPriv, "%"); });
+  const double bare = bench::best_seconds(kRuns, [&] { sqlite_rows = bare_rows(h); });
   if (grid_rows != sqlite_rows || grid_rows < 1000) {
     std::fprintf(stderr, "row counts differ: %ld, %ld\n", grid_rows, sqlite_rows);
     return 1;
@@ -163,6 +150,6 @@ int main() {
   std::printf("holders of %s among %d users and %d roles five deep: %.2f ms (%ld rows)\n", kPriv, kUsers,
               kRolesPerLevel * kLevels, walk * 1e3, grid_rows);
   std::printf("a hand-written recursive query bare on SQLite:            %.2f ms\n", bare * 1e3);
-  std::printf("ratio %.2f (target <= 1.5): %s\n", ratio, ratio <= 1.5 ? "ok" : "ABOVE TARGET");
+  bench::within_target("ratio", ratio, 1.5);
   return 0;
 }

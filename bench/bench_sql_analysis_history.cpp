@@ -7,12 +7,11 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
 #include "host/app/uo_datawindow.h"
@@ -129,18 +128,6 @@ std::size_t bare_select(sqlite3* h, int first_snap, int last_snap) {
   return rows.size();
 }
 
-template <typename F>
-double best_seconds(F&& f) {
-  double best = 1e9;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-  }
-  return best;
-}
-
 }  // namespace
 
 int main() {
@@ -171,8 +158,8 @@ int main() {
   grid.settransobject(app::sqlnow);
   long list_rows = 0;
   std::size_t bare_rows = 0;
-  const double list = best_seconds([&] { list_rows = grid.retrieve(fr, to, kSqlId); });
-  const double bare = best_seconds([&] { bare_rows = bare_select(h, first_snap, last_snap); });
+  const double list = bench::best_seconds(kRuns, [&] { list_rows = grid.retrieve(fr, to, kSqlId); });
+  const double bare = bench::best_seconds(kRuns, [&] { bare_rows = bare_select(h, first_snap, last_snap); });
   if (list_rows != static_cast<long>(bare_rows) || bare_rows != 24 * kInstances) {
     std::fprintf(stderr, "row counts differ: %ld, %zu\n", list_rows, bare_rows);
     return 1;
@@ -181,6 +168,6 @@ int main() {
   std::printf("history cursor list, one SQL ID over one day of %d statistics rows: %.2f ms (%ld rows)\n", kRows,
               list * 1e3, list_rows);
   std::printf("bare indexed SELECT of the same rows:                              %.2f ms\n", bare * 1e3);
-  std::printf("ratio %.2f (target <= 2): %s\n", ratio, ratio <= 2 ? "ok" : "ABOVE TARGET");
+  bench::within_target("ratio", ratio, 2);
   return 0;
 }

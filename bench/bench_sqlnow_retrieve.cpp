@@ -5,12 +5,11 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "host/db/sim_backend.h"
 #include "host/db/transaction.h"
 
@@ -106,18 +105,6 @@ std::size_t bare_loop(sqlite3* h, const std::string& sql) {
   return rows.size();
 }
 
-template <typename F>
-double best_seconds(F&& f) {
-  double best = 1e9;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-  }
-  return best;
-}
-
 }  // namespace
 
 int main() {
@@ -131,12 +118,12 @@ int main() {
   const std::string sql = select_text();
 
   std::size_t front_rows = 0, bare_rows = 0;
-  const double front = best_seconds([&] {
+  const double front = bench::best_seconds(kRuns, [&] {
     Store sink;
     if (!tx.retrieve(sql, {}, sink)) std::fprintf(stderr, "retrieve failed: %s\n", tx.last_error().text.c_str());
     front_rows = sink.rows.size();
   });
-  const double bare = best_seconds([&] { bare_rows = bare_loop(h, sql); });
+  const double bare = bench::best_seconds(kRuns, [&] { bare_rows = bare_loop(h, sql); });
   if (front_rows != kRows || bare_rows != kRows) {
     std::fprintf(stderr, "row counts differ: %zu, %zu\n", front_rows, bare_rows);
     return 1;
@@ -144,6 +131,6 @@ int main() {
   const double ratio = front / bare;
   std::printf("sqlnow retrieve, %d rows x 20 columns: %.1f ms\n", kRows, front * 1e3);
   std::printf("bare SQLite step loop, same rows:      %.1f ms\n", bare * 1e3);
-  std::printf("ratio %.2f (target <= 1.5): %s\n", ratio, ratio <= 1.5 ? "ok" : "ABOVE TARGET");
+  bench::within_target("ratio", ratio, 1.5);
   return 0;
 }

@@ -9,12 +9,11 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
 #include "host/datawindow/datawindow_control.h"
@@ -157,18 +156,6 @@ void fill(sqlite3* h, int first, int last) {
   exec(h, "ANALYZE");
 }
 
-template <typename F>
-double best_seconds(F&& f) {
-  double best = 1e9;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-  }
-  return best;
-}
-
 // The four pages of one day of a repository of hours [first, last): the
 // time of their retrievals, and the rows of each.
 double pages_of_day(int first, int last, const std::string& day, std::vector<long>* rows) {
@@ -191,11 +178,11 @@ double pages_of_day(int first, int last, const std::string& day, std::vector<lon
     grid->settransobject(app::sqlnow);
   }
   rows->assign(4, 0);
-  const double t_per = best_seconds([&] { (*rows)[0] = per.retrieve(day, day, "0000", "2359", 1, 2, 3); });
-  const double t_tps = best_seconds([&] { (*rows)[1] = tps.retrieve(day, day, "0000", "2359", 1, 2, 3); });
-  const double t_seg =
-      best_seconds([&] { (*rows)[2] = seg.retrieve(day, day, "0000", "2359", 1, 2, 3, 20, 1e9, 1e8); });
-  const double t_sql = best_seconds([&] { (*rows)[3] = sql.retrieve(day, day, "0000", "2359", 1, 2, 3, 20); });
+  const auto timed = [&](auto&& retrieve) { return bench::best_seconds(kRuns, retrieve); };
+  const double t_per = timed([&] { (*rows)[0] = per.retrieve(day, day, "0000", "2359", 1, 2, 3); });
+  const double t_tps = timed([&] { (*rows)[1] = tps.retrieve(day, day, "0000", "2359", 1, 2, 3); });
+  const double t_seg = timed([&] { (*rows)[2] = seg.retrieve(day, day, "0000", "2359", 1, 2, 3, 20, 1e9, 1e8); });
+  const double t_sql = timed([&] { (*rows)[3] = sql.retrieve(day, day, "0000", "2359", 1, 2, 3, 20); });
   std::printf("  performance %.2f ms, DB time per second %.2f ms, segments %.2f ms, top SQL %.2f ms\n", t_per * 1e3,
               t_tps * 1e3, t_seg * 1e3, t_sql * 1e3);
   const double t = t_per + t_tps + t_seg + t_sql;
@@ -231,6 +218,6 @@ int main() {
               "%.2f ms\n",
               kDays, kStatementsPerSnapshot, kSegmentsPerSnapshot, kInstances, full * 1e3);
   std::printf("the same pages in a repository of that day alone: %.2f ms\n", alone * 1e3);
-  std::printf("ratio %.2f (target <= 2): %s\n", ratio, ratio <= 2 ? "ok" : "ABOVE TARGET");
+  bench::within_target("ratio", ratio, 2);
   return 0;
 }

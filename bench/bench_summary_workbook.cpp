@@ -6,15 +6,13 @@
 
 #include <stdlib.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "halvard/summary/workbook_export.h"
 #include "host/app/globals.h"
 #include "host/datawindow/datawindow.h"
@@ -26,12 +24,6 @@ using namespace orvex;
 namespace {
 
 constexpr int kRuns = 3;
-
-double seconds_of(const std::function<void()>& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 dw::ObjectDef grid(const std::string& name, const std::vector<std::pair<std::string, dw::Type>>& columns) {
   dw::ObjectDef def{.name = name};
@@ -188,15 +180,12 @@ int main() {
       std::fprintf(stderr, "export failed: %s\n", rt::runtime().messages().back().text.c_str());
   };
   exported();  // the shipped template is written and the program started on the first
-  double best_export = 1e9, best_straight = 1e9;
-  for (int i = 0; i < kRuns; ++i) {
-    best_export = std::min(best_export, seconds_of(exported));
-    best_straight = std::min(best_straight, seconds_of(straight));
-  }
+  const std::vector<double> best = bench::best_seconds_in_turn(kRuns, {exported, straight});
+  const double best_export = best[0], best_straight = best[1];
   const double ratio = best_export / best_straight;
   std::printf("summary workbook export (74,000 cells through the spreadsheet program): %.1f ms\n", best_export * 1e3);
   std::printf("the same values written straight into the worksheet parts: %.1f ms\n", best_straight * 1e3);
-  std::printf("ratio %.2f (target <= 2): %s\n", ratio, ratio <= 2 ? "ok" : "ABOVE TARGET");
+  bench::within_target("ratio", ratio, 2);
   rt::runtime().reset();
   app::sqlnow.disconnect();
   std::filesystem::remove_all(root);

@@ -8,11 +8,10 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "bench/timing.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
 #include "host/app/uo_datawindow.h"
@@ -96,18 +95,6 @@ void fill(sqlite3* h, int first, int last) {
   exec(h, "ANALYZE");
 }
 
-template <typename F>
-double best_seconds(F&& f) {
-  double best = 1e9;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-  }
-  return best;
-}
-
 // The ranking of one day of a repository of hours [first, last): the time
 // of its retrieval, and its rows.
 double rank_day(int first, int last, const std::string& day, long* rows) {
@@ -124,7 +111,7 @@ double rank_day(int first, int last, const std::string& day, long* rows) {
     return -1;
   }
   grid.settransobject(app::sqlnow);
-  const double t = best_seconds(
+  const double t = bench::best_seconds(kRuns, 
       [&] { *rows = grid.retrieve(day, day, "0000", "2359", 1, 2, 3, "TIME", 100, 1); });
   app::sqlnow.disconnect();
   return t;
@@ -154,6 +141,6 @@ int main() {
   std::printf("top SQL of one day in %d days of %d statements a snapshot on %d instances: %.2f ms\n", kDays,
               kPerSnapshot, kInstances, full * 1e3);
   std::printf("the same ranking in a repository of that day alone:                     %.2f ms\n", alone * 1e3);
-  std::printf("ratio %.2f (target <= 2): %s\n", ratio, ratio <= 2 ? "ok" : "ABOVE TARGET");
+  bench::within_target("ratio", ratio, 2);
   return 0;
 }

@@ -4,14 +4,11 @@
 // sqlnow with the same arguments, their rows kept. Prints the times and
 // their ratio; the target is at most 1.3.
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
-#include <utility>
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
 #include "host/app/query.h"
@@ -24,23 +21,6 @@ using namespace orvex;
 namespace {
 
 constexpr int kRuns = 25;
-
-double seconds_of(const std::function<void()>& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// The best time of each, the two run in turn so that a busy machine weighs
-// on both alike.
-std::pair<double, double> best_of_each(const std::function<void()>& a, const std::function<void()>& b) {
-  double best_a = 1e9, best_b = 1e9;
-  for (int i = 0; i < kRuns; ++i) {
-    best_a = std::min(best_a, seconds_of(a));
-    best_b = std::min(best_b, seconds_of(b));
-  }
-  return {best_a, best_b};
-}
 
 db::ArgType arg_type(dw::Type t) { return t == dw::Type::Number ? db::ArgType::Number : db::ArgType::Text; }
 
@@ -82,12 +62,13 @@ int main() {
       rows += out.rows.size();
     }
   };
-  const auto [sheet, bare] = best_of_each(refresh, statements);
+  const std::vector<double> best = bench::best_seconds_in_turn(kRuns, {refresh, statements});
+  const double sheet = best[0], bare = best[1];
   const double ratio = sheet / bare;
   std::printf("w_mon_trend refresh (%llu statements): %.2f ms\n", static_cast<unsigned long long>(per_refresh),
               sheet * 1e3);
   std::printf("its six statements bare through sqlnow (%zu rows): %.2f ms\n", rows, bare * 1e3);
-  std::printf("ratio %.2f (target <= 1.3): %s\n", ratio, ratio <= 1.3 ? "ok" : "ABOVE TARGET");
+  bench::within_target("ratio", ratio, 1.3);
   rt::runtime().reset();
   app::sqlnow.disconnect();
   return 0;

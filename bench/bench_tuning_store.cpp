@@ -5,8 +5,6 @@
 // file reads. Prints the times (the best of several runs) and both ratios;
 // the target is a ratio of at most 2 for each.
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "host/app/globals.h"
 #include "host/app/sql_tuning_store.h"
 #include "host/app/uo_datawindow.h"
@@ -74,12 +73,7 @@ int main() {
   app::f_com_tun_sql_get(Value(uid_of(1)), one, 1);
   std::size_t bytes = 0;
   long found = 0;
-  double read_ms = 1e300, load_ms = 1e300, lookup_ms = 1e300;
-  auto ms_since = [](std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  };
-  for (int run = 0; run < kRuns; ++run) {
-    auto t0 = std::chrono::steady_clock::now();
+  const auto read = [&] {
     bytes = 0;
     for (int n = 1; n <= kRecords; ++n) {
       std::ifstream in(folder / (uid_of(n) + ".sql"), std::ios::binary);
@@ -87,30 +81,30 @@ int main() {
       s << in.rdbuf();
       bytes += s.str().size();
     }
-    read_ms = std::min(read_ms, ms_since(t0));
-
-    t0 = std::chrono::steady_clock::now();
+  };
+  const auto load = [&] {
     grid.setredraw(false);
     for (int n = 1; n <= kRecords; ++n) app::f_com_tun_sql_get(Value(uid_of(n)), grid, n);
     grid.setredraw(true);
-    load_ms = std::min(load_ms, ms_since(t0));
-
-    // Each run starts after a store write, so it reads the folder afresh.
-    app::f_com_tun_sql_set(Value(uid_of(1)), one, 1);
-    t0 = std::chrono::steady_clock::now();
+  };
+  // Each round's look-ups follow a store write, so they read the folder
+  // afresh; the write itself is not timed.
+  const auto write = [&] { app::f_com_tun_sql_set(Value(uid_of(1)), one, 1); };
+  const auto lookups = [&] {
     found = 0;
     for (int k = 0; k < kLookups; ++k)
       found += !app::f_com_tun_sql_get_value(Value(sql_id_of(1 + k * 10)), Value("SQL_STATUS")).is_null();
-    lookup_ms = std::min(lookup_ms, ms_since(t0));
-  }
+  };
+  const std::vector<double> best = bench::best_seconds_in_turn(kRuns, {read, load, write, lookups});
+  const double read_ms = best[0] * 1e3, load_ms = best[1] * 1e3, lookup_ms = best[3] * 1e3;
   if (grid.rowcount() != kRecords) std::fprintf(stderr, "loaded %ld rows\n", grid.rowcount());
   if (found != kLookups) std::fprintf(stderr, "found %ld of %d\n", found, kLookups);
 
   std::printf("reading %d record files (%zu bytes): %.2f ms\n", kRecords, bytes, read_ms);
-  std::printf("worklist load of %d records:      %.2f ms  ratio %.2f (target <= 2)\n", kRecords, load_ms,
-              load_ms / read_ms);
-  std::printf("%d look-ups by SQL ID:            %.2f ms  ratio %.2f (target <= 2)\n", kLookups, lookup_ms,
-              lookup_ms / read_ms);
+  std::printf("worklist load of %d records:      %.2f ms\n", kRecords, load_ms);
+  bench::within_target("ratio", load_ms / read_ms, 2);
+  std::printf("%d look-ups by SQL ID:            %.2f ms\n", kLookups, lookup_ms);
+  bench::within_target("ratio", lookup_ms / read_ms, 2);
   fs::remove_all(root);
   return 0;
 }

@@ -5,14 +5,13 @@
 // Prints both times (the best of several runs) and the ratio workbook/text;
 // the target is a ratio of at most 3.
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "host/app/f_com_saveasexcel2.h"
 #include "host/app/globals.h"
 #include "host/datawindow/datawindow.h"
@@ -83,10 +82,6 @@ void fill(dw::DataWindow& grid, long rows, Rng& rng) {
   }
 }
 
-double millis_since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
 // The grid's heading and rows as tab-separated lines of each cell's text.
 std::string as_text(const dw::DataWindow& grid) {
   std::string out;
@@ -124,42 +119,39 @@ int main() {
   }
   const char* const sheet_names[] = {"dbtime", "sysstat", "event", "sysmetric", "resource", "segment", "SQL"};
 
-  double xls_best = 1e100;
-  for (int run = 0; run < kRuns; ++run) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (std::size_t i = 0; i < grids.size(); ++i) {
-      std::string why;
+  std::string why;
+  const double xls_best = 1e3 * orvex::bench::best_seconds(kRuns, [&] {
+    for (std::size_t i = 0; i < grids.size() && why.empty(); ++i)
       if (orvex::app::f_com_saveasexcel2(Value("bench.xls"), *grids[i], Value(static_cast<long>(i + 1)),
-                                         Value(sheet_names[i]), &why) != 1) {
-        std::fprintf(stderr, "workbook: %s\n", why.c_str());
-        return 1;
-      }
-    }
-    xls_best = std::min(xls_best, millis_since(t0));
+                                         Value(sheet_names[i]), &why) != 1 && why.empty())
+        why = "not written";
+  });
+  if (!why.empty()) {
+    std::fprintf(stderr, "workbook: %s\n", why.c_str());
+    return 1;
   }
   const auto xls_size = fs::file_size(root / "report" / "bench.xls");
 
-  double text_best = 1e100;
   std::uintmax_t text_size = 0;
-  for (int run = 0; run < kRuns; ++run) {
-    const auto t0 = std::chrono::steady_clock::now();
+  const double text_best = 1e3 * orvex::bench::best_seconds(kRuns, [&] {
     text_size = 0;
-    for (std::size_t i = 0; i < grids.size(); ++i) {
+    for (std::size_t i = 0; i < grids.size() && why.empty(); ++i) {
       const fs::path file = root / "report" / (std::string(sheet_names[i]) + ".txt");
-      std::string why;
-      if (!orvex::rt::write_text_file(file, as_text(*grids[i]), orvex::rt::TextEncoding::Utf8, &why)) {
-        std::fprintf(stderr, "text: %s\n", why.c_str());
-        return 1;
-      }
-      text_size += fs::file_size(file);
+      if (orvex::rt::write_text_file(file, as_text(*grids[i]), orvex::rt::TextEncoding::Utf8, &why))
+        text_size += fs::file_size(file);
+      else if (why.empty())
+        why = "not written";
     }
-    text_best = std::min(text_best, millis_since(t0));
-  }
+  });
   fs::remove_all(root);
+  if (!why.empty()) {
+    std::fprintf(stderr, "text: %s\n", why.c_str());
+    return 1;
+  }
 
   std::printf("seven grids, %ld cells in 100,000 rows of 20 columns\n", cells);
   std::printf("workbook (.xls, %ju bytes)  %8.2f ms\n", static_cast<std::uintmax_t>(xls_size), xls_best);
   std::printf("text (.txt, %ju bytes)      %8.2f ms\n", text_size, text_best);
-  std::printf("ratio workbook/text %.2f (target: at most 3.0)\n", xls_best / text_best);
+  orvex::bench::within_target("ratio workbook/text", xls_best / text_best, 3);
   return 0;
 }

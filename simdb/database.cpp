@@ -41,11 +41,17 @@ const std::pair<const char*, const char*> kDefaultSettings[] = {
 
 const char* const kSessionKeys[] = {"inst_id", "sid", "serial", "user", "schema", "terminal", "host", "module", "os_user"};
 
+// The instances' VERSION for the db_version setting: a release's number
+// alone stands for its last patch set ("10" is 10.2.0.5.0, "19" 19.0.0.0.0);
+// a dotted version is Oracle's five numbers, the missing ones 0 ("10.2.0.5"
+// is 10.2.0.5.0).
 std::string version_text(const std::string& v) {
   if (v == "10") return "10.2.0.5.0";
   if (v == "11") return "11.2.0.4.0";
   if (v == "12") return "12.2.0.1.0";
-  return v + ".0.0.0.0";
+  std::string text = v;
+  for (auto parts = std::count(v.begin(), v.end(), '.') + 1; parts < 5; ++parts) text += ".0";
+  return text;
 }
 
 // The first word of a statement, skipping blanks and comments.

@@ -8,7 +8,9 @@ const char* const kUsage =
     "usage: orvex [--db SPEC] [--user NAME] [--root DIR] [--now TIME] COMMAND\n"
     "commands:\n"
     "  sheets            the window classes and DataWindow objects by library\n"
-    "  controls WINDOW   the sheet's controls as a scenario names them, with their state\n"
+    "  controls [--look] WINDOW\n"
+    "                    the sheet's controls as a scenario names them, with their state\n"
+    "                    (--look: each with its place, size, tab order and look)\n"
     "  open WINDOW       open a sheet as the menu does, let it retrieve, print its grids\n"
     "  run [FILE]        run a scenario script from FILE or standard input\n"
     "  serve [--listen HOST:PORT] [--sessions N]\n"
@@ -39,7 +41,7 @@ struct CommandArity {
 
 constexpr CommandArity kCommands[] = {
     {"sheets", 0, 0, "orvex sheets"},
-    {"controls", 1, 1, "orvex controls WINDOW"},
+    {"controls", 1, 2, "orvex controls [--look] WINDOW"},
     {"open", 1, 1, "orvex open WINDOW"},
     {"run", 0, 1, "orvex run [FILE]"},
     {"serve", 0, 4, "orvex serve [--listen HOST:PORT] [--sessions N]"},
@@ -120,6 +122,12 @@ Options parse_options(const std::vector<std::string>& argv) {
     if (c.name != o.command) continue;
     if (o.args.size() < c.min_args || o.args.size() > c.max_args)
       throw UsageError("usage: " + std::string(c.usage));
+    // controls: WINDOW, or --look and WINDOW.
+    if (o.command == "controls") {
+      o.look = o.args[0] == "--look";
+      if (o.args.size() != (o.look ? 2u : 1u)) throw UsageError("usage: " + std::string(c.usage));
+      if (o.look) o.args.erase(o.args.begin());
+    }
     return o;
   }
   throw UsageError("unknown command '" + o.command + "'");

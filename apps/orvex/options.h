@@ -25,6 +25,7 @@ struct Options {
   std::optional<DateTime> now;        // the simulated database's clock
   std::string command;                // sheets, controls, open, run
   std::vector<std::string> args;      // the command's arguments
+  bool look = false;                  // controls --look: each control's look too
   bool help = false;
   bool version = false;
 };

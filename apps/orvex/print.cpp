@@ -81,14 +81,45 @@ void print_grid(const dw::DataWindow& grid, std::ostream& out) {
 }
 
 void print_control(const rt::Control& control, std::ostream& out) {
-  static const std::string_view kLayoutAndLook[] = {"x",         "y",          "width",      "height",
-                                                    "taborder",  "bringtotop", "alignment",  "facename",   "textsize",
-                                                    "weight",    "fontcharset", "fontpitch", "fontfamily",
-                                                    "textcolor"};
-  for (const auto& [name, value] : control.properties()) {
-    if (std::find(std::begin(kLayoutAndLook), std::end(kLayoutAndLook), name) != std::end(kLayoutAndLook)) continue;
-    print_fields({name, value.to_string()}, out);
-  }
+  for (const auto& [name, value] : control.state_properties()) print_fields({name, value.to_string()}, out);
+}
+
+namespace {
+
+const char* align_name(dw::Align a) {
+  static const char* const kNames[] = {"left", "center", "right"};
+  return kNames[static_cast<int>(a)];
+}
+
+std::vector<std::string> look_fields(std::string name, std::string part, dw::Align align, const dw::Look& look) {
+  return {std::move(name), std::move(part), align_name(align), look.font.facename,
+          std::to_string(look.font.textsize), std::to_string(look.font.weight),
+          std::to_string(look.font.charset), std::to_string(look.color), std::to_string(look.background)};
+}
+
+// The grid object's bands and the look of each shown column's header and
+// cells.
+void print_object_look(const dw::DataWindowControl& grid, std::ostream& out) {
+  const dw::ObjectDef& def = grid.definition();
+  const dw::Bands& b = def.bands;
+  print_fields({"header.height", std::to_string(b.header)}, out);
+  print_fields({"detail.height", std::to_string(b.detail)}, out);
+  print_fields({"summary.height", std::to_string(b.summary)}, out);
+  print_fields({"footer.height", std::to_string(b.footer)}, out);
+  print_fields({"header.color", std::to_string(b.header_color)}, out);
+  for (const std::string& name : grid.shown_names())
+    for (const dw::Column& c : def.columns) {
+      if (c.name != name) continue;
+      print_fields(look_fields(c.name, "header", dw::header_align(def, c), dw::header_look(def, c)), out);
+      print_fields(look_fields(c.name, "cell", c.align, dw::cell_look(def, c)), out);
+    }
+}
+
+}  // namespace
+
+void print_look(const rt::Control& control, std::ostream& out) {
+  for (const auto& [name, value] : control.look_properties()) print_fields({name, value.to_string()}, out);
+  if (const auto* grid = dynamic_cast<const dw::DataWindowControl*>(&control)) print_object_look(*grid, out);
 }
 
 std::string cut_text(std::string_view text, std::size_t max_chars) {
@@ -123,7 +154,11 @@ std::string kind_of_name(const dw::ObjectDef& def, const std::string& name) {
 
 }  // namespace
 
-void print_controls(const rt::Window& window, std::ostream& out) {
+void print_controls(const rt::Window& window, std::ostream& out, bool look) {
+  if (look)
+    for (const auto& [name, value] : window.properties())
+      if (name == "width" || name == "height" || name == "minbox" || name == "clientedge" || name == "backcolor")
+        print_fields({"window", name, value.to_string()}, out);
   const std::string prefix = window.path() + ".";
   for (const rt::Control* c : window.all_controls()) {
     std::string path = c->path();
@@ -131,6 +166,8 @@ void print_controls(const rt::Window& window, std::ostream& out) {
     const auto* grid = dynamic_cast<const dw::DataWindowControl*>(c);
     const std::string text = grid ? grid->dataobject() : c->shown_text();
     print_fields({path, c->class_name(), cut_text(text), state_of(*c)}, out);
+    if (look)
+      for (const auto& [name, value] : c->look_properties()) print_fields({"", "look", name, value.to_string()}, out);
     if (grid) {
       const std::vector<std::string> names = grid->shown_names();
       const std::vector<std::string> headers = grid->shown_headers();

@@ -30,9 +30,16 @@ namespace orvex::cli {
 void print_grid(const dw::DataWindow& grid, std::ostream& out);
 
 // A control's properties, "name<tab>value" one a line, leaving out the
-// layout and the look (x, y, width, height, tab order, alignment, font and
-// text colour): what the control holds and whether it can be used.
+// layout and the look: what the control holds and whether it can be used.
 void print_control(const rt::Control& control, std::ostream& out);
+
+// A control's place, size, tab order and look, "name<tab>value" one a line
+// (rt::Control::look_properties). For a grid then its object's bands
+// ("header.height", "detail.height", "summary.height", "footer.height",
+// "header.color") and, for each shown column in display order, a line for
+// its header and one for its cells: "NAME<tab>header|cell<tab>ALIGNMENT
+// <tab>FACENAME<tab>TEXTSIZE<tab>WEIGHT<tab>CHARSET<tab>COLOR<tab>BACKGROUND".
+void print_look(const rt::Control& control, std::ostream& out);
 
 // The window's controls as a scenario names them, in creation order, one a
 // line: "PATH<tab>KIND<tab>TEXT<tab>STATE". PATH is the path from the window
@@ -43,7 +50,10 @@ void print_control(const rt::Control& control, std::ostream& out);
 // "disabled" and "visible" or "hidden". Below a grid, one line for each
 // name it shows, in display order: "<tab>column|button|computed<tab>NAME
 // <tab>HEADER"; below a list, one for each item: "<tab>item<tab>TEXT".
-void print_controls(const rt::Window& window, std::ostream& out);
+// With `look`, first the window's size and look ("window<tab>NAME<tab>
+// VALUE": width, height, minbox, clientedge, backcolor), and below each
+// control its look properties, "<tab>look<tab>NAME<tab>VALUE".
+void print_controls(const rt::Window& window, std::ostream& out, bool look = false);
 
 // A message box as the user saw it, the way `messages` and a script's run
 // print it: "message: TITLE<tab>TEXT<tab>ICON<tab>BUTTONS<tab>ANSWER".

@@ -46,16 +46,16 @@ int open_and_print(Host& host, const std::string& name, std::ostream& out, std::
 
 // `orvex controls WINDOW`: the window opened as the menu opens it, then its
 // controls. A response window is listed while it is open.
-int list_controls(Host& host, const std::string& name, std::ostream& out, std::ostream& err) {
+int list_controls(Host& host, const std::string& name, bool look, std::ostream& out, std::ostream& err) {
   bool listed = false;
   const app::WindowInfo* info = app::find_window_entry(name);
   rt::runtime().set_modal_handler(info ? info->class_name : name, [&](rt::Window& w) {
-    print_controls(w, out);
+    print_controls(w, out, look);
     listed = true;
   });
   try {
     rt::Window& w = host.open_sheet(name);
-    print_controls(w, out);
+    print_controls(w, out, look);
   } catch (const HostError&) {
     if (!listed) throw;
   }
@@ -111,7 +111,7 @@ int run_program(const std::vector<std::string>& args, std::istream& in, std::ost
     }
     Host host(options, err);
     if (options.command == "open") return open_and_print(host, options.args[0], out, err);
-    if (options.command == "controls") return list_controls(host, options.args[0], out, err);
+    if (options.command == "controls") return list_controls(host, options.args[0], options.look, out, err);
     return run_script(host, options.args, in, out, err);
   } catch (const UsageError& e) {
     err << "orvex: " << e.what() << "\n" << kUsage;

@@ -185,6 +185,11 @@ void cmd_edit(Script& s, const Args& a) {
 
 void cmd_print(Script& s, const Args& a) {
   const rt::Control& c = s.driver().control(a[0]);
+  if (a.size() == 2) {
+    if (a[1] != "look") throw ScriptError("print takes GRID|CONTROL [look], not " + a[1]);
+    print_look(c, s.out());
+    return;
+  }
   if (const auto* g = dynamic_cast<const dw::DataWindowControl*>(&c)) print_grid(*g, s.out());
   else print_control(c, s.out());
 }
@@ -282,7 +287,7 @@ constexpr Command kCommands[] = {
     {"answer", "BUTTON", 1, 1, Last::Text, cmd_answer},
     {"choose", "TEXT", 1, 1, Last::Text, cmd_choose},
     {"graphtype", "", 0, 0, Last::Word, cmd_graphtype},
-    {"print", "GRID|CONTROL", 1, 1, Last::Word, cmd_print},
+    {"print", "GRID|CONTROL [look]", 1, 2, Last::Word, cmd_print},
     {"plot", "GRID FILE", 2, 2, Last::Word, cmd_plot},
     {"windows", "", 0, 0, Last::Word, cmd_windows},
     {"clipboard", "", 0, 0, Last::Word, cmd_clipboard},

@@ -256,7 +256,7 @@ void w_ins_awr::cb_rep_clicked() {
   } else {
     const std::optional<Span> span = listed_span();
     if (!span) {
-      say("There is no snapshot of this database in the list: no report was written.");
+      say("목록에 이 데이터베이스의 Snapshot이 없어 보고서를 만들지 않았습니다.");
       return;
     }
     li_fr_snap_id = Value(span->fr_snap_id - 1);
@@ -279,11 +279,11 @@ void w_ins_awr::cb_rep_clicked() {
   try {
     folder = app::app_path(ls_file_path);
   } catch (const rt::RuntimeError& e) {
-    say("The report folder \"" + ls_file_path + "\" cannot be used: " + e.what() + ".");
+    say("보고서 폴더를 사용할 수 없습니다.\n" + ls_file_path + ": " + e.what());
     return;
   }
   if (!rt::folder_exists(folder) && !rt::create_folder(folder, &why)) {
-    say("The report folder \"" + folder.string() + "\" cannot be made: " + why + ".");
+    say("보고서 폴더를 만들 수 없습니다.\n" + folder.string() + ": " + why);
     return;
   }
 
@@ -305,7 +305,7 @@ void w_ins_awr::cb_rep_clicked() {
     // leave any file of that name as it was.
     if (rows < 0 || dw_rep.retrieve_failed()) continue;
     if (rows == 0) {
-      say("The report \"" + ls_file_name + "\" has no lines: no file was written.");
+      say("보고서 내용이 없어 파일을 만들지 않았습니다.\n" + ls_file_name);
       continue;
     }
     const std::string ls_file = ls_file_path + "\\" + ls_file_name;
@@ -313,11 +313,11 @@ void w_ins_awr::cb_rep_clicked() {
     try {
       file = app::app_file(ls_file_path, ls_file_name);
     } catch (const rt::RuntimeError& e) {
-      say("The report file \"" + ls_file + "\" cannot be written: " + e.what() + ".");
+      say("보고서 파일을 저장할 수 없습니다.\n" + ls_file + ": " + e.what());
       continue;
     }
     if (dw_rep.saveas_text(file.string(), rt::FileEncoding::Utf8, false, &why) != 1) {
-      say("The report file \"" + file.string() + "\" cannot be written: " + why + ".");
+      say("보고서 파일을 저장할 수 없습니다.\n" + file.string() + ": " + why);
       continue;
     }
     app::f_com_openweb("file://" + ls_file);
@@ -410,7 +410,7 @@ void w_ins_awr::cb_save_clicked() {
   const std::optional<std::string> folder = tuning_folder(&why);
   if (!rb_snapshot.checked() && !rb_size_trend.checked()) return;
   if (!folder) {
-    say("The tuning folder of \"" + app::gs_db_section + "\" cannot be made: " + why + ". Nothing was saved.");
+    say("Tuning 폴더를 만들 수 없어 저장하지 않았습니다.\n" + app::gs_db_section + ": " + why);
     return;
   }
   if (rb_snapshot.checked())
@@ -427,7 +427,7 @@ void w_ins_awr::save_memos(const std::string& folder) {
     rt::LineWriter writer;
     if (!writer.open(file, rt::WriteMode::Replace, rt::FileEncoding::Ansi, &why) ||
         !writer.write_line("[" + app::gs_db_section + "]") || !writer.close(&why)) {
-      say("The memo file \"" + file.string() + "\" cannot be written: " + why + ".");
+      say("메모 파일을 저장할 수 없습니다.\n" + file.string() + ": " + why);
       return;
     }
   }
@@ -459,7 +459,7 @@ void w_ins_awr::save_memos(const std::string& folder) {
     const std::string stored = rt::read_profile_string(file, app::gs_db_section, ls_key, "");
     if (memo == stored) continue;
     if (!rt::write_profile_string(file, app::gs_db_section, ls_key, memo, rt::FileEncoding::Ansi, &why)) {
-      say("The memo of snapshot " + ls_key + " cannot be saved in \"" + file.string() + "\": " + why + ".");
+      say("Snapshot " + ls_key + "의 메모를 저장할 수 없습니다.\n" + file.string() + ": " + why);
       return;
     }
   }
@@ -474,7 +474,7 @@ void w_ins_awr::save_sample(const std::string& folder) {
                                {&ls_check_date, &ls_autoext, &ll_file_size, &ll_seg_size, &ll_occ_size,
                                 &ll_awr_size}) ||
       app::f_com_isnull(ls_check_date)) {
-    say("SYSAUX cannot be measured: " + app::sqlnow.last_error().text + ". No sample was saved.");
+    say("SYSAUX 크기를 측정할 수 없어 저장하지 않았습니다.\n" + app::sqlnow.last_error().text);
     return done();
   }
   const std::string name = ls_check_date.to_string();
@@ -486,7 +486,7 @@ void w_ins_awr::save_sample(const std::string& folder) {
     if (reader.open(file)) {
       while (const std::optional<std::string> line = reader.read_line()) {
         if (*line == "[" + name + "]") {
-          say("A SYSAUX sample of " + name + " is saved already: no sample was added.");
+          say(name + "의 SYSAUX 크기는 이미 저장되어 있어 추가하지 않았습니다.");
           return done();
         }
       }
@@ -508,7 +508,7 @@ void w_ins_awr::save_sample(const std::string& folder) {
     ok = writer.close(&why);
   }
   if (!ok) {
-    say("The SYSAUX sample cannot be saved in \"" + file.string() + "\": " + why + ".");
+    say("SYSAUX 크기를 저장할 수 없습니다.\n" + file.string() + ": " + why);
     return done();
   }
   const long row = dw_save.rowcount() + 1;

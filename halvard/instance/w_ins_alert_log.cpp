@@ -3,6 +3,7 @@
 #include "halvard/instance/period_bound.h"
 #include "host/app/functions.h"
 #include "host/app/library.h"
+#include "host/app/m_zr_frame.h"
 #include "host/runtime/functions.h"
 
 namespace orvex::halvard {
@@ -10,7 +11,9 @@ namespace orvex::halvard {
 
 void w_ins_alert_log::create() {
   w_zr_basesheet::create();
-  set_title("테이블목록");
+  // The form's title "테이블목록" names no sheet: the host titles it by its
+  // menu item.
+  set_title(app::menu_text_of("w_ins_alert_log"));
   set_design_size(4663, 2564);
 
   dw_base.move(9, 244);

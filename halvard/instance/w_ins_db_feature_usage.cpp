@@ -10,6 +10,8 @@ namespace orvex::halvard {
 void w_ins_db_feature_usage::create() {
   w_zr_basesheet::create();
   set_tag("Object 검색");
+  set_minbox(false);
+  set_clientedge(true);
   set_design_size(4663, 2564);
 
   dw_base.move(9, 136);

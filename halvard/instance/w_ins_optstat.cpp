@@ -3,13 +3,16 @@
 #include "host/app/functions.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
+#include "host/app/m_zr_frame.h"
 #include "host/app/parameter.h"
 
 namespace orvex::halvard {
 
 void w_ins_optstat::create() {
   w_zr_basesheet::create();
-  set_title("테이블목록");
+  // The form's title "테이블목록" names no sheet: the host titles it by its
+  // menu item.
+  set_title(app::menu_text_of("w_ins_optstat"));
   set_design_size(4663, 2564);
 
   dw_base.move(9, 84);

@@ -33,7 +33,7 @@ void w_ins_priv::create() {
   w_zr_basesheet::create();
   set_title("Security");
   dw_base.set_visible(false);
-  add(tab_base, {.x = 18, .y = 28, .width = 4000, .height = 2200});
+  add(tab_base, {.x = 18, .y = 28, .width = 4000, .height = 2200}).set_raggedright(true).set_focusonbuttondown(true);
 
   const rt::Design page{.x = 18, .y = 100, .width = 3964, .height = 2084};
   const rt::Design grid{.x = 9, .y = 116, .width = 3930, .height = 1950};

@@ -22,12 +22,17 @@ namespace orvex::halvard {
 namespace {
 
 // End total minus begin total, null when either is null, never clamped.
-// Kept to fifteen significant digits, so that 12.3 - 10.1 is 2.2 as a
-// decimal subtraction gives it, not the binary noise beside it.
+// Two whole counters (a double holds every whole number up to 2^53 as it
+// is) subtract exactly, in every digit. A fraction keeps fifteen
+// significant digits, so that 12.3 - 10.1 is 2.2 as a decimal subtraction
+// gives it, not the binary noise beside it.
 Value difference(const Value& to, const Value& fr) {
   if (!to.is_number() || !fr.is_number()) return Value();
+  const double end = to.as_number();
+  const double begin = fr.as_number();
+  if (std::trunc(end) == end && std::trunc(begin) == begin) return Value(end - begin);
   char text[40];
-  std::snprintf(text, sizeof text, "%.15g", to.as_number() - fr.as_number());
+  std::snprintf(text, sizeof text, "%.15g", end - begin);
   return Value(std::strtod(text, nullptr));
 }
 
@@ -70,7 +75,7 @@ void w_ins_manual_awr::create() {
 
   add(dw_sta_fr, {.x = 32, .y = 1240, .width = 654, .height = 628}).set_dataobject("d_ins_manual_awr_stat");
   add(dw_sta_to, {.x = 37, .y = 1896, .width = 654, .height = 628}).set_dataobject("d_ins_manual_awr_stat");
-  add(cb_snap, {.text = "Create Snapshot", .x = 32, .y = 4, .width = 663, .height = 128});
+  add(cb_snap, {.text = "Create Snapshot", .x = 32, .y = 4, .width = 663, .height = 128}).set_font(rt::bold_font());
   add(st_6, {.text = "저장경로:", .x = 3090, .y = 36, .width = 270, .height = 56});
   add(sle_file_path, {.x = 3374, .y = 24, .width = 1582, .height = 88, .taborder = 60}).set_display_only(true);
   add(cb_save1, {.text = "Save Snaoshot File2", .x = 2574, .y = 4, .width = 539, .height = 128, .taborder = 20});
@@ -353,7 +358,7 @@ void w_ins_manual_awr::cb_save2_clicked() {
     const std::filesystem::path folder = app::app_path(ls_file_path);
     std::string why;
     if (!rt::folder_exists(folder) && !rt::create_folder(folder, &why))
-      folder_problem = "the folder " + folder.string() + " cannot be made: " + why;
+      folder_problem = "폴더를 만들 수 없습니다 (" + folder.string() + "): " + why;
   } catch (const rt::RuntimeError& e) {
     folder_problem = e.what();
   }

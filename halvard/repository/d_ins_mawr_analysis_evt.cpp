@@ -27,6 +27,7 @@ const dw::Registrar d_ins_mawr_analysis_evt{{
                 {.name = "wait_class", .header = "Wait Class", .format = "[general]"},
                 {.name = "event_id", .type = Type::Number, .header = "Event Id", .format = "### ",
                  .align = Align::Right}},
+    .detail_look = dw::standard_detail_look(10),
 }};
 
 }  // namespace

@@ -54,6 +54,7 @@ const dw::Registrar d_ins_mawr_analysis_sql{{
     .layout = {"no", "sql_id", "b_sql", "sql_status", "sexec", "stime", "db_time_rt", "atime", "await", "arows",
                "agets", "aread", "sgets", "sread", "srows", "siowt", "sapwt", "command_type", "schema_name",
                "module", "action", "sql_text"},
+    .detail_look = dw::standard_detail_look(10),
 }};
 
 }  // namespace

@@ -32,6 +32,7 @@ const dw::Registrar d_ins_mawr_analysis_tab{{
                 number("physical_reads_rt", "Physical Reads(%)", "#,##0.0 %"),
                 number("db_block_changes", "DB Block Changes", "#,### "),
                 number("row_lock_waits", "Row Lock Waits", "#,### ")},
+    .detail_look = dw::standard_detail_look(10),
 }};
 
 }  // namespace

@@ -36,6 +36,7 @@ const dw::Registrar d_ins_mawr_setting_control{{
                  .format = "[general]",
                  .codes = dw::code_table("1.SYSTEM\t1/2.+TABLE\t2/3.+SQL\t3/")},
                 spun("snap_topn", "SQL\nTOP N", "10~0")},
+    .detail_look = dw::standard_detail_look(10),
 }};
 
 }  // namespace

@@ -55,6 +55,7 @@ const dw::Registrar d_ins_mawr_setting_snapshot{{
                 stamp_total("fr_time", "compute_2", "min( fr_time )"),
                 stamp_total("to_time", "compute_3", "max( to_time )"),
                 stamp_total("startup_time", "compute_4", "max( startup_time )")}},
+    .detail_look = dw::standard_detail_look(10),
 }};
 
 }  // namespace

@@ -33,6 +33,7 @@ const dw::Registrar d_ins_mawr_setting_table{{
                  .format = "#,##0 ",
                  .align = Align::Right,
                  .color = "8388608"}}},
+    .detail_look = dw::standard_detail_look(10),
 }};
 
 }  // namespace

@@ -91,7 +91,7 @@ void w_ins_mawr_analysis::create() {
   add(st_11, {.text = "~", .x = 1563, .y = 48, .width = 101, .height = 56})
       .set_alignment(rt::Alignment::Center)
       .set_font(tilde_font());
-  add(tab_dtl, {.x = 27, .y = 1160, .width = 3959, .height = 1564, .taborder = 30});
+  add(tab_dtl, {.x = 27, .y = 1160, .width = 3959, .height = 1564, .taborder = 30}).set_raggedright(true).set_focusonbuttondown(true);
 
   tab_dtl.add_page(tp_grp, {.text = "Graph", .x = 18, .y = 104, .width = 3922, .height = 1444});
   tp_grp.add(dw_grp, {.x = 0, .y = 0, .width = 3328, .height = 1408});

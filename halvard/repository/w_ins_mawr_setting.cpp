@@ -48,6 +48,7 @@ void w_ins_mawr_setting::create() {
   dw_base.ib_settransobject = false;
   dw_base.hsplitscroll = false;
   dw_base.livescroll = false;
+  dw_base.hscrollbar = dw_base.vscrollbar = false;
 
   add(dw_table, {.x = 23, .y = 568, .width = 1600, .height = 1500, .taborder = 20});
   dw_table.set_dataobject("d_ins_mawr_setting_table");

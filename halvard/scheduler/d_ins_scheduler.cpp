@@ -2,7 +2,8 @@
 // with its schedule, state, flags, last and next run and run count. The
 // last run's duration is its whole length in seconds (the grid takes the
 // interval as its seconds). Footer: the rows, the scheduled jobs and the
-// enabled jobs among the rows shown.
+// enabled jobs among the rows shown. The two flags are shown as boxes the
+// user cannot tick: this sheet reads jobs, it changes none.
 //
 // The statement is d_ins_scheduler.sql beside this file.
 
@@ -28,8 +29,10 @@ const dw::Registrar d_ins_scheduler{{
                 {.name = "job_type", .header = "Job Type", .align = Align::Center},
                 {.name = "schedule_type", .header = "Schedule Type", .align = Align::Center},
                 {.name = "state", .header = "State", .align = Align::Center},
-                {.name = "enabled", .header = "Enabled", .align = Align::Center, .checkbox = kTrueFalse},
-                {.name = "auto_drop", .header = "Auto Drop", .align = Align::Center, .checkbox = kTrueFalse},
+                {.name = "enabled", .header = "Enabled", .align = Align::Center, .checkbox = kTrueFalse,
+                 .display_only = true},
+                {.name = "auto_drop", .header = "Auto Drop", .align = Align::Center, .checkbox = kTrueFalse,
+                 .display_only = true},
                 {.name = "job_creator", .header = "Job Creator"},
                 {.name = "start_date", .type = Type::DateTime, .header = "Start Date", .format = "[shortdate] [time]",
                  .align = Align::Center},
@@ -56,6 +59,7 @@ const dw::Registrar d_ins_scheduler{{
                 {.under = "enabled", .name = "compute_enabled",
                  .expr = "String(sum(if( enabled = 'TRUE', 1, 0))) + '/' + String(RowCount())",
                  .format = "[GENERAL]", .align = Align::Center}}},
+    .detail_look = dw::standard_detail_look(10),
 }};
 
 }  // namespace

@@ -43,6 +43,7 @@ const dw::Registrar d_ins_scheduler_log{{
     .totals = {{{.under = "status", .name = "compute_succeeded",
                  .expr = "String(sum(if(   status = 'SUCCEEDED', 1, 0))) + '/' + String(RowCount())",
                  .format = "[GENERAL]", .align = Align::Center}}},
+    .detail_look = dw::standard_detail_look(10),
 }};
 
 }  // namespace

@@ -16,10 +16,7 @@ using rt::Alignment;
 
 const rt::Font kBold9{.weight = 700};
 const rt::Font kBold12{.textsize = 12, .weight = 700};
-const rt::Font kScriptFont{.facename = "Fixedsys",
-                           .charset = 129,
-                           .pitch = rt::FontPitch::Fixed,
-                           .family = rt::FontFamily::Modern};
+const rt::Font kScriptFont = rt::fixedsys_font();
 // The colour that sets Sunday apart from the other days.
 constexpr long kSundayColor = 134217857;
 

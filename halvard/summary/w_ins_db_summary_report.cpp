@@ -72,6 +72,7 @@ void w_ins_db_summary_report::create() {
 
   add(tab_dtl, {.x = 18, .y = 232, .width = 3383, .height = 1564, .taborder = 20, .bringtotop = true})
       .set_initial_tab(1);
+  tab_dtl.set_raggedright(true).set_focusonbuttondown(true);
   struct Page {
     rt::TabPage& page;
     const char* text;
@@ -91,6 +92,10 @@ void w_ins_db_summary_report::create() {
   for (const Page& p : pages) {
     tab_dtl.add_page(p.page, {.text = p.text, .x = 18, .y = 104, .width = 3346, .height = 1444});
     p.page.add(p.grid, p.at).set_dataobject(p.object);
+    p.grid.set_title("none");
+    p.grid.set_titlebar(false);
+    p.grid.set_borderstyle(rt::BorderStyle::Lowered);
+    p.grid.hscrollbar = p.grid.vscrollbar = p.grid.livescroll = true;
   }
 
   const rt::Font separator{.textsize = 12, .weight = 700};
@@ -98,10 +103,12 @@ void w_ins_db_summary_report::create() {
   add(st_2, {.text = "Time :", .x = 1111, .y = 56, .width = 165, .height = 56});
   add(em_fr_tm, {.text = "00:00", .x = 1280, .y = 44, .width = 265, .height = 84, .taborder = 40})
       .set_mask(rt::MaskType::Time, "HH:MM")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(em_to_tm, {.text = "23:59", .x = 1600, .y = 44, .width = 265, .height = 84, .taborder = 50})
       .set_mask(rt::MaskType::Time, "HH:MM")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(cbx_node1, {.text = "1", .x = 1925, .y = 56, .width = 110, .height = 52});
   add(cbx_node2, {.text = "2", .x = 2048, .y = 56, .width = 110, .height = 52});
   add(cbx_node3, {.text = "3", .x = 2171, .y = 56, .width = 110, .height = 52});
@@ -111,6 +118,8 @@ void w_ins_db_summary_report::create() {
   const DateTime latest = DateTime::from_civil(2999, 12, 31);
   add(dp_fr_dt, {.x = 197, .y = 40, .width = 411, .height = 88, .taborder = 80}).set_range(earliest, latest);
   add(dp_to_dt, {.x = 663, .y = 40, .width = 411, .height = 88, .taborder = 90}).set_range(earliest, latest);
+  for (rt::DatePicker* dp : {&dp_fr_dt, &dp_to_dt})
+    dp->set_todaysection(true).set_todaycircle(true).set_borderstyle(rt::BorderStyle::Lowered);
   add(cbx_show_data_size, {.text = "Show Data Size", .x = 3145, .y = 48, .width = 457, .height = 72})
       .set_checked(false);
   add(em_limit_rows, {.text = "20", .x = 3657, .y = 44, .width = 238, .height = 72, .taborder = 40})
@@ -119,7 +128,7 @@ void w_ins_db_summary_report::create() {
       .set_minmax("1~1000");
   add(st_12, {.text = "개", .x = 3904, .y = 56, .width = 64, .height = 56});
   add(cb_report, {.text = "Excel Report Create", .x = 2331, .y = 140, .width = 786, .height = 88, .taborder = 50});
-  add(hpb_stat, {.x = 2194, .y = 240, .width = 1150, .height = 68}).set_range(0, 100).set_step(10);
+  add(hpb_stat, {.x = 2194, .y = 240, .width = 1150, .height = 68}).set_range(0, 100).set_step(10).set_smoothscroll(true);
   add(gb_node, {.text = "node", .x = 1897, .y = 0, .width = 407, .height = 136, .taborder = 30})
       .set_textcolor(8421504);
   add(gb_2, {.text = "Data 구분", .x = 2331, .y = 0, .width = 786, .height = 136, .taborder = 40})

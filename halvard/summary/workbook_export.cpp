@@ -74,7 +74,7 @@ std::string shipped_summary_template() {
   for (const auto& [name, text] : summary_template_parts) pkg.put(name, text);
   std::string why;
   const std::optional<std::string> bytes = pkg.bytes(&why);
-  if (!bytes) throw rt::RuntimeError(rt::kFailedCall, "the report template cannot be packed: " + why);
+  if (!bytes) throw rt::RuntimeError(rt::kFailedCall, "보고서 서식 파일을 묶을 수 없습니다: " + why);
   return *bytes;
 }
 
@@ -127,7 +127,7 @@ bool export_summary_workbook(const SummaryPages& pages, rt::ProgressBar& hpb_sta
 
   try {
     const Value now = app::f_com_sysdate(0);
-    if (now.is_null()) throw Stop{"보고서 이름", "the database gives no date and time"};
+    if (now.is_null()) throw Stop{"보고서 이름", "데이터베이스의 현재 일시를 읽을 수 없습니다"};
     const std::string ls_date = rt::String(now, "yyyymmdd-hhmmss").to_string();
     const std::string ls_source_file = app::root_file_path + "\\help\\" + ls_report_name + "-Template.xlsx";
     const std::string ls_target_file = ls_report_name + "-" + ls_date + ".xlsx";
@@ -152,7 +152,10 @@ bool export_summary_workbook(const SummaryPages& pages, rt::ProgressBar& hpb_sta
     const int copy = rt::filecopy(source, target, false, &why);
     if (copy == rt::kCopyTargetNotWritten && std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
       return stop("보고서 파일이 이미 있습니다.\n" + ls_target_file);
-    if (copy != rt::kCopyDone) throw Stop{"서식 파일 복사 " + source.string(), why};
+    // The step names the file that failed: the template that cannot be
+    // read, or the report that cannot be written.
+    if (copy == rt::kCopySourceNotRead) throw Stop{"서식 파일 복사 " + source.string(), why};
+    if (copy != rt::kCopyDone) throw Stop{"보고서 파일 " + target.string(), why};
     copied = true;
 
     int li_connect = ole_excel.connecttoobject("", kClass);
@@ -187,7 +190,7 @@ bool export_summary_workbook(const SummaryPages& pages, rt::ProgressBar& hpb_sta
         const std::string& name = lsa_col[static_cast<std::size_t>(i - 1)];
         lia_col[static_cast<std::size_t>(i - 1)] = integer_of<long>(rt::Long(ldw_src.describe(name + ".id")));
         if (lia_col[static_cast<std::size_t>(i - 1)] <= 0)
-          throw Stop{sheet_text, "the grid " + ldw_src.dataobject() + " has no column " + name};
+          throw Stop{sheet_text, ldw_src.dataobject() + "에 " + name + " 컬럼이 없습니다"};
       }
       const long li_src_cnt = ldw_src.rowcount();
       for (long r = 1; r <= li_src_cnt; ++r) {

@@ -80,8 +80,7 @@ std::filesystem::path app_path(std::string_view part_path) {
   std::string_view rest = part_path;
   if (rest.substr(0, root_file_path.size()) == root_file_path) rest.remove_prefix(root_file_path.size());
   const auto reject = [&](std::string_view part, const char* why) {
-    throw rt::RuntimeError(rt::kFailedCall, "the name \"" + std::string(part) + "\" in \"" + std::string(part_path) +
-                                                "\" " + why);
+    throw rt::RuntimeError(rt::kFailedCall, "\"" + std::string(part_path) + "\"의 \"" + std::string(part) + "\": " + why);
   };
   while (!rest.empty()) {
     const std::size_t cut = rest.find('\\');
@@ -92,10 +91,10 @@ std::filesystem::path app_path(std::string_view part_path) {
       rest.remove_prefix(cut + 1);
       continue;
     }
-    if (part.empty()) reject(part, "is empty");
+    if (part.empty()) reject(part, "빈 이름입니다");
     if (part == "." || part == ".." || part.find('/') != std::string_view::npos ||
         part.find('\0') != std::string_view::npos)
-      reject(part, "would leave its folder");
+      reject(part, "폴더를 벗어나는 이름입니다");
     out /= std::string(part);
     if (cut == std::string_view::npos) break;
     rest.remove_prefix(cut + 1);  // a trailing "\\" names the folder itself
@@ -105,7 +104,7 @@ std::filesystem::path app_path(std::string_view part_path) {
 
 std::filesystem::path app_file(std::string_view folder_path, std::string_view name) {
   if (name.find('\\') != std::string_view::npos)
-    throw rt::RuntimeError(rt::kFailedCall, "the name \"" + std::string(name) + "\" would leave its folder");
+    throw rt::RuntimeError(rt::kFailedCall, "\"" + std::string(name) + "\": 폴더를 벗어나는 이름입니다");
   std::string path(folder_path);
   if (!path.empty() && path.back() != '\\') path += '\\';
   return app_path(path + std::string(name));

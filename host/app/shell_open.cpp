@@ -33,14 +33,14 @@ bool run_opener(std::string arg, std::string* reason) {
   char* argv[] = {program.data(), arg.data(), nullptr};
   pid_t pid = 0;
   if (const int err = ::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ); err != 0) {
-    if (reason) *reason = "xdg-open cannot run: " + std::string(std::strerror(err));
+    if (reason) *reason = "xdg-open을 실행할 수 없습니다: " + std::string(std::strerror(err));
     return false;
   }
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-  if (reason) *reason = "xdg-open found no program to open it";
+  if (reason) *reason = "xdg-open이 파일을 열 프로그램을 찾지 못했습니다";
   return false;
 }
 
@@ -60,7 +60,7 @@ bool shell_open(std::string_view path_text, std::string* reason) {
 bool shell_open_file(const std::filesystem::path& file, std::string* reason) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
-    if (reason) *reason = "there is no such file";
+    if (reason) *reason = "파일이 없습니다";
     return false;
   }
   rt::runtime().record_host_call("shell_open: " + file.string());
@@ -80,7 +80,7 @@ bool f_com_openweb(std::string_view address, std::string* reason) {
     }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-      if (reason) *reason = "there is no such file";
+      if (reason) *reason = "파일이 없습니다";
       return false;
     }
     opened = std::string(kFile) + file.string();

@@ -280,8 +280,7 @@ int f_com_tun_sql_set(const Value& key, uo_datawindow& grid, long row) {
   std::string reason;
   const std::optional<fs::path> dir = worksheet_folder(&reason);
   if (!dir)
-    return store_failed("The SQL tuning worksheet folder \"" + tuning_sql_folder_text() +
-                        "\" cannot be used: " + reason + ".");
+    return store_failed("SQL Tuning 폴더를 사용할 수 없습니다.\n" + tuning_sql_folder_text() + ": " + reason);
 
   const auto& fields = tuning_fields();
   TuningRecord record(fields.size());
@@ -299,16 +298,15 @@ int f_com_tun_sql_set(const Value& key, uo_datawindow& grid, long row) {
       if (!std::binary_search(taken.begin(), taken.end(), std::string(name) + kExtension)) uid = name;
     }
     if (uid.empty())
-      return store_failed("The SQL tuning worksheet \"" + tuning_sql_folder_text() +
-                          "\" has no free SQL UID left (SQL001 to SQL999 are taken): the record of " +
-                          key.to_string() + " was not written.");
+      return store_failed("SQL UID(SQL001~SQL999)가 모두 사용 중이어서 " + key.to_string() +
+                          "의 Tuning 정보를 저장하지 않았습니다.\n" + tuning_sql_folder_text());
   }
   record[kUid] = Value(uid);
   const fs::path file = *dir / (uid + kExtension);
   forget_records();
   if (!rt::write_text_file(file, tuning_record_text(record), rt::TextEncoding::Utf8, &reason))
-    return store_failed("The SQL tuning worksheet record \"" + tuning_sql_folder_text() + uid + kExtension +
-                        "\" cannot be written: " + reason + ".");
+    return store_failed("Tuning 정보 파일을 저장할 수 없습니다.\n" + tuning_sql_folder_text() + uid + kExtension + ": " +
+                        reason);
   grid.setitem(row, "sql_uid", Value(uid));
   return 1;
 }

@@ -139,9 +139,6 @@ bool uo_datawindow::user_menu(long row, std::string_view calltype) {
 void uo_datawindow::add_properties(rt::Properties& out) const {
   DataWindowControl::add_properties(out);
   out.emplace_back("filter", Value(sheet_filter_));
-  out.emplace_back("border", Value(border));
-  out.emplace_back("hsplitscroll", Value(hsplitscroll));
-  out.emplace_back("livescroll", Value(livescroll));
 }
 
 }  // namespace orvex::app

@@ -49,11 +49,6 @@ class uo_datawindow : public dw::DataWindowControl {
   bool ib_settransobject = true;    // the base sheet binds it to sqlnow
   bool ib_pointer_change = true;    // busy pointer while retrieving
   bool ib_column_click_sort = true; // a header click sorts
-  // The control's look: a border around it, split horizontal scrolling,
-  // redrawing while the scroll thumb moves.
-  bool border = true;
-  bool hsplitscroll = true;
-  bool livescroll = true;
 
   // --- the grid, with the host's additions -------------------------------
   // `dataobject`: replaces definition and rows, drops the transaction and

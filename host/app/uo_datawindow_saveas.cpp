@@ -11,7 +11,7 @@ int uo_datawindow::saveas(const Value& as_file, dw::SaveAsType type, bool headin
     if (why) *why = std::move(reason);
     return -1;
   };
-  if (as_file.is_null() || as_file.to_string().empty()) return fail("no file name");
+  if (as_file.is_null() || as_file.to_string().empty()) return fail("파일 이름이 없습니다");
   std::filesystem::path file;
   try {
     file = app_path(as_file.to_string());

@@ -4,6 +4,7 @@
 
 #include "host/app/functions.h"
 #include "host/app/globals.h"
+#include "host/app/m_zr_frame.h"
 #include "host/runtime/functions.h"
 
 namespace orvex::app {
@@ -29,7 +30,12 @@ m_zr_frame* w_zr_basesheet::menu() const { return dynamic_cast<m_zr_frame*>(menu
 
 void w_zr_basesheet::create() {
   set_menuid(std::make_unique<m_zr_frame>());
-  if (title().empty()) set_title("Sheet");
+  // A form that names no title is titled by the menu item that opens the
+  // sheet, so the window list tells the sheets apart.
+  if (title().empty()) {
+    const std::string menu_text = menu_text_of(class_name());
+    set_title(menu_text.empty() ? "Sheet" : menu_text);
+  }
   add(dw_base, {.x = 0, .y = 0, .width = 1678, .height = 988});
 }
 

@@ -14,7 +14,8 @@
 //   };
 //
 // Lifecycle when the runtime opens it: `create` (the base's makes the menu
-// `menuid` of class m_zr_frame, the title "Sheet" and adds `dw_base`, with
+// `menuid` of class m_zr_frame, the title of the menu item that opens the
+// sheet ("Sheet" for a class no item opens) and adds `dw_base`, with
 // ib_vresize and ib_hresize on; then the sheet's controls, in order), `open`
 // (the base's binds every grid with ib_settransobject to sqlnow, takes the
 // title from is_org_window_title, or is_org_window_title from the title when
@@ -138,7 +139,6 @@ class w_zr_basesheet : public rt::Window {
     int right_gap, bottom_gap;
   };
   std::vector<Anchor> anchors_;
-  bool anchored_ = false;
   bool started_ = false;
 };
 

@@ -22,7 +22,7 @@ rt::Window* w_zr_frame::open_from_menu(std::string_view class_name) {
 rt::Window* w_zr_frame::ue_new(std::string_view class_name) {
   rt::Runtime& rt = rt::runtime();
   if (!rt.has_window_class(class_name) && !has_window_class(class_name)) {
-    rt.messagebox("Orvex", "There is no window class named \"" + std::string(class_name) + "\".", rt::Icon::StopSign);
+    rt.messagebox("Orvex", "\"" + std::string(class_name) + "\" 윈도우가 없습니다.", rt::Icon::StopSign);
     return nullptr;
   }
   rt::Window* w = rt.open_window(class_name);

@@ -1405,13 +1405,17 @@ std::vector<std::vector<std::string>> DataWindow::form_lines(long row) const {
   std::vector<std::vector<std::string>> out;
   for (const FormLine& line : def_.form) {
     std::vector<std::string> texts;
+    bool hidden = false;
     for (const FormItem& fi : line) {
       if (fi.name.empty()) {
         texts.push_back(fi.text);
-      } else if (item_named(fi.name)) {
+      } else if (const Item* it = item_named(fi.name); it && !it->visible) {
+        hidden = true;
+      } else if (it) {
         texts.push_back(row >= 1 && row <= rowcount() ? display_text(row, fi.name) : "");
       }
     }
+    if (hidden && texts.empty()) continue;  // nothing of the line is shown
     out.push_back(std::move(texts));
   }
   return out;

@@ -247,6 +247,8 @@ class DataWindow {
   // <header>.text, <col>.visible, <col>.id, <col>.name, <col>.format,
   // <col>.coltype, <field>.expression, <graph>.title, .graphtype,
   // .category.label, .series.label, .values.label, .values.dispattr.format,
+  // <col>.x, .y, .width, .height (also of a computed field and of a header
+  // text; modify sets them to whole numbers),
   // <bar>.width (its expression), <bar>.type ("rectangle"), <bar>.brush.color,
   // <bar>.pen.color, <bar>.band ("detail" or "summary"),
   // datawindow.processing (1 grid, 0 free form, 3 graph),
@@ -298,7 +300,8 @@ class DataWindow {
   // Throws std::out_of_range for a name that is no bar.
   double bar_width(long row, std::string_view bar) const;
   // Free form: the texts of each form line of a row, in order, a field as
-  // displayed; bars show no text and are left out.
+  // displayed; bars show no text and are left out, as are hidden fields
+  // (visible 0), and a line of which nothing is left.
   std::vector<std::vector<std::string>> form_lines(long row) const;
 
   // --- the user's actions (for the host's driver and tests) -----------------
@@ -370,6 +373,7 @@ class DataWindow {
   const std::vector<Row>& buffer(Buffer b) const;
   const Row* row_in(Buffer b, long row) const;
   int column_index(const ColRef& col) const;   // 0-based, -1 when none
+  const Geometry* geometry_of(std::string_view object) const;
   const Item* item_named(std::string_view name) const;
   Item* item_named(std::string_view name);
   std::vector<const Item*> shown_items() const;

@@ -33,6 +33,7 @@ std::string dberror_message(int code, const std::string& text) {
 }
 
 DataWindowControl::DataWindowControl(std::string name) : rt::Control("datawindow", std::move(name)) {
+  set_borderstyle(rt::BorderStyle::Lowered);
   on_rowfocuschanged = [this](long row) { trigger_event("rowfocuschanged", {Value(row)}); };
   on_clicked = [this](long row, const std::string& object) {
     trigger_event("clicked", {Value(row), Value(object)});
@@ -157,6 +158,15 @@ void DataWindowControl::add_properties(rt::Properties& out) const {
   out.emplace_back("rowcount", Value(rowcount()));
   out.emplace_back("getrow", Value(getrow()));
   out.emplace_back("getcolumnname", Value(getcolumnname()));
+}
+
+void DataWindowControl::add_look(rt::Properties& out) const {
+  rt::Control::add_look(out);
+  out.emplace_back("border", Value(border));
+  out.emplace_back("hscrollbar", Value(hscrollbar));
+  out.emplace_back("vscrollbar", Value(vscrollbar));
+  out.emplace_back("hsplitscroll", Value(hsplitscroll));
+  out.emplace_back("livescroll", Value(livescroll));
 }
 
 }  // namespace orvex::dw

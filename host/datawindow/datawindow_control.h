@@ -41,6 +41,16 @@ class DataWindowControl : public rt::Control, public DataWindow {
   // The arguments of the last retrieval, in the order given.
   const std::vector<ArgValue>& retrieval_args() const { return retrieval_args_; }
 
+  // The control's look (set at design time): a border around it (in the
+  // control's border style, a sunken edge unless the form gives another),
+  // its scroll bars, split horizontal scrolling, and the rows moving while
+  // the scroll box is dragged.
+  bool border = true;
+  bool hscrollbar = true;
+  bool vscrollbar = true;
+  bool hsplitscroll = true;
+  bool livescroll = true;
+
   // Whether the control has a popup menu of call types (the host's grid
   // type has one; the plain control none).
   virtual bool has_callmenu() const { return false; }
@@ -77,6 +87,7 @@ class DataWindowControl : public rt::Control, public DataWindow {
 
  protected:
   void add_properties(rt::Properties& out) const override;
+  void add_look(rt::Properties& out) const override;
   // Runs a user action on the control; the host's grid type notes itself
   // as the active grid first.
   virtual bool as_user(const std::function<bool()>& action);

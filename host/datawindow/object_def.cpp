@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/datawindow/names.h"
+#include "host/runtime/controls.h"
 
 namespace orvex::dw {
 
@@ -25,32 +26,6 @@ std::vector<Code> code_table(std::string_view notation) {
 }
 
 namespace {
-
-// The places of a numeric mask before and after its point; both -1 for a
-// mask that is not numeric.
-struct Places {
-  int whole = -1, fraction = -1;
-  bool grouping = false;
-};
-
-Places places_of(std::string_view mask) {
-  Places p{0, 0, false};
-  bool after = false;
-  for (char c : mask) {
-    if (c == '#' || c == '0') {
-      (after ? p.fraction : p.whole)++;
-    } else if (c == '.') {
-      if (after) return {};
-      after = true;
-    } else if (c == ',') {
-      p.grouping = true;
-    } else if (c != ' ') {
-      return {};
-    }
-  }
-  if (p.whole == 0 && p.fraction == 0) return {};
-  return p;
-}
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -74,25 +49,7 @@ std::optional<double> number_of(std::string_view s) {
 }  // namespace
 
 bool mask_accepts(const CellMask& mask, std::string_view text) {
-  const Places p = places_of(mask.mask);
-  if (p.whole < 0) return true;  // a mask of another kind leaves the check to the column's type
-  text = trimmed(text);
-  if (text.empty()) return true;
-  int whole = 0, fraction = 0;
-  bool after = false, any = false;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      (after ? fraction : whole)++;
-      any = true;
-    } else if (c == '.' && !after && p.fraction > 0) {
-      after = true;
-    } else if (c == ',' && p.grouping && !after) {
-      continue;
-    } else {
-      return false;
-    }
-  }
-  return any && whole <= p.whole && fraction <= p.fraction;
+  return rt::numeric_mask_takes(mask.mask, text);
 }
 
 SpinBounds spin_bounds(const CellMask& mask) {
@@ -102,11 +59,11 @@ SpinBounds spin_bounds(const CellMask& mask) {
     b.low = number_of(std::string_view(mask.spin_range).substr(0, tilde));
     b.high = number_of(std::string_view(mask.spin_range).substr(tilde + 1));
   }
-  const Places p = places_of(mask.mask);
+  const std::optional<rt::NumericPlaces> p = rt::numeric_places(mask.mask);
   if (b.low && b.high && *b.high < *b.low) b.high.reset();
-  if (!b.high && p.whole >= 0) {
+  if (!b.high && p) {
     double most = 0;
-    for (int i = 0; i < p.whole; ++i) most = most * 10 + 9;
+    for (int i = 0; i < p->whole; ++i) most = most * 10 + 9;
     b.high = most;
   }
   return b;
@@ -158,5 +115,13 @@ std::vector<std::string> object_names() {
 }
 
 std::vector<std::string> registry_problems() { return registry().problems; }
+
+const Look& cell_look(const ObjectDef& def, const Column& c) { return c.look ? *c.look : def.detail_look; }
+
+const Look& header_look(const ObjectDef& def, const Column& c) {
+  return c.header_look ? *c.header_look : def.header_look;
+}
+
+Align header_align(const ObjectDef& def, const Column& c) { return c.header_align.value_or(def.header_align); }
 
 }  // namespace orvex::dw

@@ -31,6 +31,9 @@
 #include <string_view>
 #include <vector>
 
+#include "host/runtime/colour.h"
+#include "host/runtime/look.h"
+
 namespace orvex::dw {
 
 // Type of a result column or of a retrieval argument. TextList is for
@@ -38,6 +41,30 @@ namespace orvex::dw {
 enum class Type { Text, Number, Date, Time, DateTime, TextList };
 
 enum class Align { Left, Center, Right };
+
+// How a text, column or field of the object is drawn: its font, its text
+// colour and the colour behind it (transparent: the band's colour shows).
+struct Look {
+  rt::Font font{};
+  long color = rt::kWindowTextColor;
+  long background = rt::kTransparentColor;
+};
+
+// The system's common grid look (ObjectDef's defaults).
+inline constexpr long kHeaderGreen = rt::rgb(192, 220, 192);
+inline Look standard_header_look() { return Look{.background = kHeaderGreen}; }
+inline Look standard_detail_look(int points = 9) { return Look{.font = rt::gulimche_font(points)}; }
+
+// The bands' heights in layout units (0: the band is not drawn) and the
+// header band's own colour (the header texts lie on it unless they carry a
+// background of their own).
+struct Bands {
+  int header = 68;
+  int detail = 68;
+  int summary = 0;
+  int footer = 0;
+  long header_color = rt::kWindowBackgroundColor;
+};
 
 // Where a computed field stands: in every row (Detail) or once, evaluated
 // over all rows the grid shows (Header, Footer, Summary). Fields outside the
@@ -92,6 +119,13 @@ struct SpinBounds {
 };
 SpinBounds spin_bounds(const CellMask& mask);
 
+// Where an object stands in its band and how large it is, in layout units:
+// what describe and modify read and set as "<object>.x", ".y", ".width"
+// and ".height". A definition that gives none leaves 0.
+struct Geometry {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
 struct Column {
   std::string name{};          // the name scripts and expressions use
   Type type = Type::Text;
@@ -106,6 +140,12 @@ struct Column {
   std::string visible{};       // expression per row; empty: always visible
   std::string color{};         // expression per row giving the text colour
   std::optional<CellMask> editmask{};  // the cell's edit mask, when it has one
+  Geometry geometry{};
+  Geometry header_geometry{};  // of the header text object
+  // The column's own look, where it differs from the object's (ObjectDef).
+  std::optional<Align> header_align{};
+  std::optional<Look> look{};
+  std::optional<Look> header_look{};
 };
 
 struct Computed {
@@ -118,6 +158,8 @@ struct Computed {
   Align align = Align::Left;
   std::string visible{};
   std::string color{};
+  Geometry geometry{};
+  Geometry header_geometry{};  // of the header text over a detail field
 };
 
 // A button in every row; `visible` is its show expression (empty: every row).
@@ -238,7 +280,21 @@ struct ObjectDef {
   // object is set until a script resets the grid or a retrieval replaces
   // them.
   std::vector<std::vector<std::string>> data{};
+  // The look every header text and every cell has unless its column gives
+  // its own, and the bands. The system's grids share one look, which is the
+  // default: header texts centred in "Tahoma" 9 points on light green,
+  // cells in "굴림체" 9 points.
+  Align header_align = Align::Center;
+  Look header_look = standard_header_look();
+  Look detail_look = standard_detail_look();
+  Bands bands{};
 };
+
+// The look of a column's cells and of its header text, and its header's
+// alignment: the column's own, else the object's.
+const Look& cell_look(const ObjectDef& def, const Column& c);
+const Look& header_look(const ObjectDef& def, const Column& c);
+Align header_align(const ObjectDef& def, const Column& c);
 
 // The registry of DataWindow objects by name (names are not case-sensitive).
 // An object file registers its object with a static Registrar.

@@ -90,7 +90,32 @@ bool parse_int(std::string_view s, long& out) {
 
 constexpr const char* kBad = "!";
 
+// The member of Geometry a property names, or nullptr.
+int Geometry::*geometry_member(std::string_view prop) {
+  if (prop == "x") return &Geometry::x;
+  if (prop == "y") return &Geometry::y;
+  if (prop == "width") return &Geometry::width;
+  if (prop == "height") return &Geometry::height;
+  return nullptr;
+}
+
 }  // namespace
+
+// A column or computed field by its name, else the header text of one by
+// the header's name.
+const Geometry* DataWindow::geometry_of(std::string_view object) const {
+  for (const Column& c : def_.columns)
+    if (same_name(c.name, object)) return &c.geometry;
+  for (const Computed& f : def_.computed)
+    if (same_name(f.name, object)) return &f.geometry;
+  for (const Item& it : items_) {
+    if (!same_name(it.header_name, object)) continue;
+    const auto i = static_cast<std::size_t>(it.index);
+    if (it.kind == ItemKind::Column) return &def_.columns[i].header_geometry;
+    if (it.kind == ItemKind::Field) return &def_.computed[i].header_geometry;
+  }
+  return nullptr;
+}
 
 std::string modify_value(std::string_view text) {
   std::string out = "\"";
@@ -169,9 +194,15 @@ std::string DataWindow::describe_one(std::string_view p) const {
     if (prop == "values.dispattr.format") return g.values_format;
     return kBad;
   }
-  for (const Item& it : items_)
-    if (same_name(it.header_name, object)) return prop == "text" ? it.header : kBad;
-  if (const Item* it = item_named(object)) {
+  if (int Geometry::*member = geometry_member(prop))
+    if (const Geometry* g = geometry_of(object)) return std::to_string(g->*member);
+  // A field's own name wins over a header's derived one: a free form's
+  // label field "sql_name_t" is that field, not the header of sql_name.
+  const Item* named = item_named(object);
+  if (!named)
+    for (const Item& it : items_)
+      if (same_name(it.header_name, object)) return prop == "text" ? it.header : kBad;
+  if (const Item* it = named) {
     if (prop == "name") return it->name;
     if (prop == "visible") return it->visible_text.empty() ? (it->visible ? "1" : "0")
                                                           : std::string(it->visible ? "1" : "0") + "\t" + it->visible_text;
@@ -269,13 +300,23 @@ std::string DataWindow::modify_one(std::string_view name, const std::string& val
     }
     return "";
   }
-  for (Item& it : items_)
-    if (same_name(it.header_name, object)) {
-      if (prop != "text") return unknown;
-      it.header = value;
+  if (int Geometry::*member = geometry_member(prop))
+    if (const Geometry* g = geometry_of(object)) {
+      long n = 0;
+      const bool size = member == &Geometry::width || member == &Geometry::height;
+      if (!parse_int(value, n) || n < (size ? 0 : -1'000'000) || n > 1'000'000)
+        return "bad " + prop + " value " + value;
+      const_cast<Geometry*>(g)->*member = static_cast<int>(n);  // geometry_of points into def_, which this grid owns
       return "";
     }
   Item* it = item_named(object);
+  if (!it)
+    for (Item& header_of : items_)
+      if (same_name(header_of.header_name, object)) {
+        if (prop != "text") return unknown;
+        header_of.header = value;
+        return "";
+      }
   if (!it) return unknown;
   if (prop == "visible") {
     const std::size_t tab = value.find('\t');

@@ -2,8 +2,10 @@
 
 #include <iconv.h>
 
+#include <cctype>
 #include <cerrno>
 #include <mutex>
+#include <utility>
 
 #include "host/runtime/functions.h"
 #include "host/runtime/text_file.h"
@@ -66,6 +68,21 @@ class Converter {
 };
 
 }  // namespace
+
+std::string html_charset_of(std::string_view code_page) {
+  std::string name;
+  for (char c : code_page) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  static const std::pair<const char*, const char*> kNames[] = {
+      {"CP949", "euc-kr"},     {"UHC", "euc-kr"},   {"EUC-KR", "euc-kr"}, {"CP932", "shift_jis"},
+      {"SHIFT_JIS", "shift_jis"}, {"CP936", "gbk"}, {"GBK", "gbk"},       {"CP950", "big5"},
+      {"BIG5", "big5"},        {"UTF-8", "utf-8"},  {"UTF8", "utf-8"}};
+  for (const auto& [iconv_name, browser_name] : kNames)
+    if (name == iconv_name) return browser_name;
+  // CP1250 ... CP1258 are the browsers' windows-1250 ... windows-1258.
+  if (name.size() == 6 && name.rfind("CP125", 0) == 0) return "windows-" + name.substr(2);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
 
 std::string ansi_code_page() {
   std::lock_guard<std::mutex> lock(setting_lock());

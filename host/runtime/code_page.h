@@ -17,6 +17,14 @@ namespace orvex::rt {
 std::string ansi_code_page();
 void set_ansi_code_page(std::string name);
 
+// The name under which a browser decodes the code page, for the charset an
+// HTML file written in it declares. Browsers know the names of the WHATWG
+// Encoding Standard, not iconv's: CP949 is "euc-kr", whose decoder there is
+// the whole of code page 949 (its extension to every Hangul syllable
+// included), while "cp949" is no name a browser knows. A code page without
+// a browser name of its own gives its iconv name in lower case.
+std::string html_charset_of(std::string_view code_page);
+
 // The text's bytes in the ANSI code page. A character the code page cannot
 // hold becomes "?" (a byte that is not valid UTF-8 counts as such a
 // character). Nullopt, with the reason in `error`, when iconv does not know

@@ -129,6 +129,19 @@ void Control::focus_lost() {
 Properties Control::properties() const {
   Properties p;
   add_properties(p);
+  add_look(p);
+  return p;
+}
+
+Properties Control::state_properties() const {
+  Properties p;
+  add_properties(p);
+  return p;
+}
+
+Properties Control::look_properties() const {
+  Properties p;
+  add_look(p);
   return p;
 }
 
@@ -144,25 +157,30 @@ void Control::add_properties(Properties& out) const {
   out.emplace_back("text", Value(text()));
   out.emplace_back("enabled", Value(enabled_));
   out.emplace_back("visible", Value(visible_));
+  out.emplace_back("tag", Value(tag_));
+  if (titlebar_) out.emplace_back("title", Value(title_));
+}
+
+void Control::add_look(Properties& out) const {
   out.emplace_back("x", Value(x_));
   out.emplace_back("y", Value(y_));
   out.emplace_back("width", Value(width_));
   out.emplace_back("height", Value(height_));
-  out.emplace_back("tag", Value(tag_));
-  static const char* const kAlignments[] = {"left", "center", "right"};
-  static const char* const kPitches[] = {"default", "fixed", "variable"};
-  static const char* const kFamilies[] = {"anyfont", "roman", "swiss", "modern", "script", "decorative"};
   out.emplace_back("taborder", Value(taborder_));
   out.emplace_back("bringtotop", Value(bringtotop_));
-  out.emplace_back("alignment", Value(kAlignments[static_cast<int>(alignment_)]));
+  out.emplace_back("alignment", Value(alignment_name(alignment_)));
   out.emplace_back("facename", Value(font_.facename));
   out.emplace_back("textsize", Value(font_.textsize));
   out.emplace_back("weight", Value(font_.weight));
+  out.emplace_back("italic", Value(font_.italic));
+  out.emplace_back("underline", Value(font_.underline));
   out.emplace_back("fontcharset", Value(font_.charset));
-  out.emplace_back("fontpitch", Value(kPitches[static_cast<int>(font_.pitch)]));
-  out.emplace_back("fontfamily", Value(kFamilies[static_cast<int>(font_.family)]));
+  out.emplace_back("fontpitch", Value(pitch_name(font_.pitch)));
+  out.emplace_back("fontfamily", Value(family_name(font_.family)));
   out.emplace_back("textcolor", Value(textcolor_));
-  if (titlebar_) out.emplace_back("title", Value(title_));
+  out.emplace_back("backcolor", Value(backcolor_));
+  out.emplace_back("borderstyle", Value(border_style_name(borderstyle_)));
+  out.emplace_back("focusrectangle", Value(focusrectangle_));
 }
 
 // --- Container --------------------------------------------------------------
@@ -249,6 +267,11 @@ void CheckBox::user_click() {
   trigger_event("clicked");
 }
 
+void CheckBox::add_look(Properties& out) const {
+  Control::add_look(out);
+  out.emplace_back("lefttext", Value(lefttext_));
+}
+
 void CheckBox::add_properties(Properties& out) const {
   Control::add_properties(out);
   out.emplace_back("checked", Value(checked_));
@@ -310,6 +333,19 @@ bool EditBase::user_type(const std::string& text) {
 void EditBase::user_key(KeyPress k) {
   if (k.key == KeyCode::Enter && !takes_enter()) user_commit();
   Control::user_key(k);
+}
+
+EditBase::EditBase(std::string class_name, std::string name) : Control(std::move(class_name), std::move(name)) {
+  set_backcolor(kWindowBackgroundColor);
+  set_borderstyle(BorderStyle::Lowered);
+}
+
+void EditBase::add_look(Properties& out) const {
+  Control::add_look(out);
+  out.emplace_back("hscrollbar", Value(hscrollbar_));
+  out.emplace_back("vscrollbar", Value(vscrollbar_));
+  out.emplace_back("autohscroll", Value(autohscroll_));
+  out.emplace_back("autovscroll", Value(autovscroll_));
 }
 
 void EditBase::add_properties(Properties& out) const {
@@ -467,6 +503,11 @@ void ListControl::user_double_click() {
   trigger_event("doubleclicked", {Value(selected_)});
 }
 
+ListControl::ListControl(std::string class_name, std::string name) : Control(std::move(class_name), std::move(name)) {
+  set_backcolor(kWindowBackgroundColor);
+  set_borderstyle(BorderStyle::Lowered);
+}
+
 void ListControl::add_properties(Properties& out) const {
   Control::add_properties(out);
   out.emplace_back("sorted", Value(sorted_));
@@ -514,7 +555,10 @@ void DropDownListBox::add_properties(Properties& out) const {
 // --- date picker, progress bar ------------------------------------------------
 
 DatePicker::DatePicker(std::string name)
-    : Control("datepicker", std::move(name)), value_(runtime().client_now().date_part()) {}
+    : Control("datepicker", std::move(name)), value_(runtime().client_now().date_part()) {
+  set_backcolor(kWindowBackgroundColor);
+  set_borderstyle(BorderStyle::Lowered);
+}
 
 DatePicker& DatePicker::set_value(DateTime d) {
   if (in_range(d.date_part())) value_ = d.date_part();
@@ -549,6 +593,12 @@ bool DatePicker::user_type(const std::string& text) {
   return true;
 }
 
+void DatePicker::add_look(Properties& out) const {
+  Control::add_look(out);
+  out.emplace_back("todaysection", Value(todaysection_));
+  out.emplace_back("todaycircle", Value(todaycircle_));
+}
+
 void DatePicker::add_properties(Properties& out) const {
   Control::add_properties(out);
   out.emplace_back("value", Value::date(value_));
@@ -572,6 +622,11 @@ ProgressBar& ProgressBar::set_range(long min, long max) {
 long ProgressBar::stepit() {
   set_position(position_ + step_);
   return position_;
+}
+
+void ProgressBar::add_look(Properties& out) const {
+  Control::add_look(out);
+  out.emplace_back("smoothscroll", Value(smoothscroll_));
 }
 
 void ProgressBar::add_properties(Properties& out) const {
@@ -652,8 +707,28 @@ void Tab::add_properties(Properties& out) const {
   Control::add_properties(out);
   out.emplace_back("selectedtab", Value(selected_));
   out.emplace_back("pagecount", Value(static_cast<long>(pages().size())));
+}
+
+void Tab::add_look(Properties& out) const {
+  static const char* const kPositions[] = {"top", "bottom", "left", "right"};
+  Control::add_look(out);
   out.emplace_back("raggedright", Value(raggedright_));
   out.emplace_back("focusonbuttondown", Value(focusonbuttondown_));
+  out.emplace_back("tabposition", Value(kPositions[static_cast<int>(tabposition_)]));
+}
+
+Tab::Tab(std::string name) : Control("tab", std::move(name)), Container(static_cast<Object&>(*this)) {
+  set_backcolor(kTabFaceColor);
+}
+
+TabPage::TabPage(std::string name) : Control("tabpage", std::move(name)), Container(static_cast<Object&>(*this)) {
+  set_backcolor(kTabFaceColor);
+}
+
+void TabPage::add_look(Properties& out) const {
+  Control::add_look(out);
+  out.emplace_back("tabbackcolor", Value(tabbackcolor_));
+  out.emplace_back("tabtextcolor", Value(tabtextcolor_));
 }
 
 }  // namespace orvex::rt

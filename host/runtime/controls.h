@@ -24,7 +24,9 @@
 #include <utility>
 #include <vector>
 
+#include "host/runtime/colour.h"
 #include "host/runtime/keys.h"
+#include "host/runtime/look.h"
 #include "host/runtime/object.h"
 #include "host/runtime/value.h"
 
@@ -53,26 +55,6 @@ struct Design {
 // A caption as the user reads it: "&&" shows as one "&", and a single "&"
 // marks the next character as the access key and is not shown.
 std::string shown_caption(std::string_view caption);
-
-// How a control's text lies in it.
-enum class Alignment { Left, Center, Right };
-
-// A control's font. Every control starts in "Tahoma" at 9 points, normal
-// weight (400; bold is 700), ANSI character set (0; Hangul is 129),
-// variable pitch, Swiss family.
-enum class FontPitch { Default, Fixed, Variable };
-enum class FontFamily { AnyFont, Roman, Swiss, Modern, Script, Decorative };
-struct Font {
-  std::string facename = "Tahoma";
-  int textsize = 9;  // points
-  int weight = 400;
-  int charset = 0;
-  FontPitch pitch = FontPitch::Variable;
-  FontFamily family = FontFamily::Swiss;
-};
-
-// System colour codes for a control's text colour.
-inline constexpr long kWindowTextColor = 33554432;
 
 // Property names and values, for the driver and the host program's `print`.
 using Properties = std::vector<std::pair<std::string, Value>>;
@@ -117,11 +99,25 @@ class Control : public Object {
   Control& set_font(Font f) { font_ = std::move(f); return *this; }
   long textcolor() const { return textcolor_; }
   Control& set_textcolor(long c) { textcolor_ = c; return *this; }
+  // The colour behind the text: the button face for captions, the window
+  // background for edits, lists and pickers, the tab face for tab controls.
+  long backcolor() const { return backcolor_; }
+  Control& set_backcolor(long c) { backcolor_ = c; return *this; }
+  // The border drawn around the control: a sunken edge for edits, lists
+  // and pickers, none for the others unless the form gives one.
+  BorderStyle borderstyle() const { return borderstyle_; }
+  Control& set_borderstyle(BorderStyle b) { borderstyle_ = b; return *this; }
+  // Whether the control draws a dotted rectangle while it has the focus.
+  // A static text never takes the focus and draws none.
+  bool focusrectangle() const { return focusrectangle_; }
+  Control& set_focusrectangle(bool on) { focusrectangle_ = on; return *this; }
   // `title`: the caption of a control drawn with a title bar (a popup
   // grid); setting one gives the control its title bar.
   const std::string& title() const { return title_; }
   void set_title(std::string t) { title_ = std::move(t); titlebar_ = true; }
   bool titlebar() const { return titlebar_; }
+  // A design title kept without its bar (drawn with none).
+  void set_titlebar(bool on) { titlebar_ = on; }
   void apply(const Design& d);
 
   // The window that holds the control (through its tab page and tab
@@ -166,12 +162,18 @@ class Control : public Object {
   // The focus left the control (the window calls this).
   virtual void focus_lost();
 
-  // Every property with its value: name, classname, text, enabled, visible,
-  // x, y, width, height, tag, taborder, alignment, the font (facename,
-  // textsize, weight, fontcharset, fontpitch, fontfamily), textcolor and
-  // the kind's own.
+  // Every property with its value: the state (`state_properties`) then the
+  // look (`look_properties`).
   Properties properties() const;
   std::optional<Value> property(std::string_view name) const;
+  // name, classname, text, enabled, visible, tag, the title when the
+  // control has a title bar, and the kind's own state.
+  Properties state_properties() const;
+  // Where the control is and how it looks: x, y, width, height, taborder,
+  // bringtotop, alignment, the font (facename, textsize, weight, italic,
+  // underline, fontcharset, fontpitch, fontfamily), textcolor, backcolor,
+  // borderstyle, focusrectangle and the kind's own look.
+  Properties look_properties() const;
 
   // The control's own control list, for a tab control (its pages) and a tab
   // page (its controls).
@@ -179,6 +181,7 @@ class Control : public Object {
 
  protected:
   virtual void add_properties(Properties& out) const;
+  virtual void add_look(Properties& out) const;
   // For kinds whose text is not the plain member (lists, masks).
   void set_text_member(std::string t) { text_ = std::move(t); }
   void note_user_change() { user_changed_ = true; }
@@ -196,6 +199,9 @@ class Control : public Object {
   Alignment alignment_ = Alignment::Left;
   Font font_;
   long textcolor_ = kWindowTextColor;
+  long backcolor_ = kButtonFaceColor;
+  BorderStyle borderstyle_ = BorderStyle::None;
+  bool focusrectangle_ = true;
   std::string title_;
   bool titlebar_ = false;
   bool user_changed_ = false;
@@ -236,7 +242,7 @@ class Container {
 
 class StaticText : public Control {
  public:
-  explicit StaticText(std::string name) : Control("statictext", std::move(name)) {}
+  explicit StaticText(std::string name) : Control("statictext", std::move(name)) { set_focusrectangle(false); }
   bool has_caption() const override { return true; }
   bool focusable() const override { return false; }
 };
@@ -292,17 +298,22 @@ class CheckBox : public Control {
   CheckBox& set_three_state(bool on);
   bool third_state() const { return third_state_; }
   CheckBox& set_third_state(bool on);
+  // The caption to the left of the box instead of its right.
+  bool lefttext() const { return lefttext_; }
+  CheckBox& set_lefttext(bool on) { lefttext_ = on; return *this; }
   // A click ticks an unticked box and unticks a ticked one; a three-state
   // box goes unticked, ticked, third state, unticked.
   void user_click() override;
 
  protected:
   void add_properties(Properties& out) const override;
+  void add_look(Properties& out) const override;
 
  private:
   bool checked_ = false;
   bool three_state_ = false;
   bool third_state_ = false;
+  bool lefttext_ = false;
 };
 
 // Radio buttons form exclusive groups: a radio belongs to the group box of
@@ -332,26 +343,38 @@ class RadioButton : public Control {
 // the user has changed it and presses Enter or leaves the edit.
 class EditBase : public Control {
  public:
-  using Control::Control;
+  EditBase(std::string class_name, std::string name);
   bool display_only() const { return display_only_; }
   EditBase& set_display_only(bool on) { display_only_ = on; return *this; }
   // The most characters the user can type (0: no limit).
   int limit() const { return limit_; }
   EditBase& set_limit(int n) { limit_ = n; return *this; }
+  // Scroll bars, and whether the text scrolls as the user types past the
+  // edge (a single-line edit scrolls sideways by default).
+  bool hscrollbar() const { return hscrollbar_; }
+  EditBase& set_hscrollbar(bool on) { hscrollbar_ = on; return *this; }
+  bool vscrollbar() const { return vscrollbar_; }
+  EditBase& set_vscrollbar(bool on) { vscrollbar_ = on; return *this; }
+  bool autohscroll() const { return autohscroll_; }
+  EditBase& set_autohscroll(bool on) { autohscroll_ = on; return *this; }
+  bool autovscroll() const { return autovscroll_; }
+  EditBase& set_autovscroll(bool on) { autovscroll_ = on; return *this; }
   bool user_type(const std::string& text) override;
   void user_key(KeyPress k) override;
 
  protected:
   void add_properties(Properties& out) const override;
+  void add_look(Properties& out) const override;
 
  private:
   bool display_only_ = false;
   int limit_ = 0;
+  bool hscrollbar_ = false, vscrollbar_ = false, autohscroll_ = false, autovscroll_ = false;
 };
 
 class SingleLineEdit : public EditBase {
  public:
-  explicit SingleLineEdit(std::string name) : EditBase("singlelineedit", std::move(name)) {}
+  explicit SingleLineEdit(std::string name) : EditBase("singlelineedit", std::move(name)) { set_autohscroll(true); }
 };
 
 class MultiLineEdit : public EditBase {
@@ -387,7 +410,8 @@ class MultiLineEdit : public EditBase {
 //   as "".
 //   Numeric masks ("###", "#,##0", "##0.00") hold a number and show it
 //   through the display formatter ("###" shows 0 as ""); a text that is no
-//   number leaves no value.
+//   number leaves no value. The user types at most as many digits as the
+//   mask has places (numeric_mask_takes); a script's text is read whole.
 //   String masks show their characters through the mask: "@" takes any
 //   character, "#" a digit, "a" a letter or digit, "!" and "^" any character
 //   in upper or lower case; other characters stand as written. A text in the
@@ -400,6 +424,20 @@ class MultiLineEdit : public EditBase {
 // whole days, within the range when one is set ("1~999"); a step past the
 // range stops at its end.
 enum class MaskType { String, Numeric, Date, Time, DateTime };
+
+// The places of a numeric mask: '#' and '0' before and after its point, and
+// whether it groups thousands ("#,##0.00": four, two, grouped). Nullopt for
+// a mask of another kind or one without places.
+struct NumericPlaces {
+  int whole = 0, fraction = 0;
+  bool grouping = false;
+};
+std::optional<NumericPlaces> numeric_places(std::string_view mask);
+// Whether a typed text is a number the mask has places for: digits (commas
+// where the mask groups, a point where it has places after one), at most as
+// many before and after the point as the mask has. An empty or blank text
+// (no value) and any text under a mask without places are taken.
+bool numeric_mask_takes(std::string_view mask, std::string_view text);
 
 class EditMask : public EditBase {
  public:
@@ -414,6 +452,10 @@ class EditMask : public EditBase {
   // "lowest~highest", in the mask's kind of value ("1~999").
   EditMask& set_minmax(std::string range);
   const std::string& minmax() const { return minmax_; }
+  // Whether the focus moves on to the next control once every place of the
+  // mask is filled.
+  bool autoskip() const { return autoskip_; }
+  EditMask& set_autoskip(bool on) { autoskip_ = on; return *this; }
 
   std::string text() const override;
   void set_text(std::string t) override;
@@ -423,7 +465,9 @@ class EditMask : public EditBase {
   void set_value(const Value& v);
 
   // Typing: false when the mask takes none of the text (letters under a
-  // numeric or date mask).
+  // numeric or date mask, more digits than a numeric mask has places). A
+  // change of the value counts as the user's change, also where the shown
+  // text stays ("###" shows both 0 and no value as "").
   bool user_type(const std::string& text) override;
   // The user steps the spin control up (positive) or down; false without a
   // spin control.
@@ -431,9 +475,11 @@ class EditMask : public EditBase {
 
  protected:
   void add_properties(Properties& out) const override;
+  void add_look(Properties& out) const override;
 
  private:
   Value read(const std::string& t) const;
+  bool autoskip_ = false;
   MaskType type_ = MaskType::String;
   std::string mask_;
   bool spin_ = false;
@@ -446,7 +492,7 @@ class EditMask : public EditBase {
 // Items of a list, from 1; 0 is no item.
 class ListControl : public Control {
  public:
-  using Control::Control;
+  ListControl(std::string class_name, std::string name);
   bool sorted() const { return sorted_; }
   ListControl& set_sorted(bool on);
   ListControl& set_items(const std::vector<std::string>& items);
@@ -528,15 +574,23 @@ class DatePicker : public Control {
   const std::string& format() const { return format_; }
   DatePicker& set_format(std::string f) { format_ = std::move(f); return *this; }
   DatePicker& set_range(DateTime earliest, DateTime latest);
+  // The drop-down calendar: a "Today" line below the days, and today's
+  // day circled.
+  bool todaysection() const { return todaysection_; }
+  DatePicker& set_todaysection(bool on) { todaysection_ = on; return *this; }
+  bool todaycircle() const { return todaycircle_; }
+  DatePicker& set_todaycircle(bool on) { todaycircle_ = on; return *this; }
   std::string text() const override;
   void set_text(std::string t) override;  // a text that is no date changes nothing
   bool user_type(const std::string& text) override;
 
  protected:
   void add_properties(Properties& out) const override;
+  void add_look(Properties& out) const override;
 
  private:
   bool in_range(DateTime day) const;
+  bool todaysection_ = false, todaycircle_ = false;
   DateTime value_;
   std::optional<DateTime> earliest_, latest_;
   std::string format_ = "yyyy-mm-dd";
@@ -557,12 +611,17 @@ class ProgressBar : public Control {
   long step() const { return step_; }
   ProgressBar& set_step(long s) { step_ = s; return *this; }
   long stepit();  // moves by the step; returns the new position
+  // A continuous bar rather than a row of blocks.
+  bool smoothscroll() const { return smoothscroll_; }
+  ProgressBar& set_smoothscroll(bool on) { smoothscroll_ = on; return *this; }
   bool focusable() const override { return false; }
 
  protected:
   void add_properties(Properties& out) const override;
+  void add_look(Properties& out) const override;
 
  private:
+  bool smoothscroll_ = false;
   long position_ = 0, min_ = 0, max_ = 100, step_ = 10;
   std::vector<long> positions_set_;
 };
@@ -572,11 +631,23 @@ class Tab;
 // A page of a tab control: its caption is its `text`; it holds controls.
 class TabPage : public Control, public Container {
  public:
-  explicit TabPage(std::string name) : Control("tabpage", std::move(name)), Container(static_cast<Object&>(*this)) {}
+  explicit TabPage(std::string name);
   Container* children() override { return this; }
   Tab* tab() const;
   long index() const;  // its number among the tab control's pages, from 1; 0 outside one
   bool focusable() const override { return false; }
+  // The page's tab in the strip: its face and its caption's colour.
+  long tabbackcolor() const { return tabbackcolor_; }
+  TabPage& set_tabbackcolor(long c) { tabbackcolor_ = c; return *this; }
+  long tabtextcolor() const { return tabtextcolor_; }
+  TabPage& set_tabtextcolor(long c) { tabtextcolor_ = c; return *this; }
+
+ protected:
+  void add_look(Properties& out) const override;
+
+ private:
+  long tabbackcolor_ = kTabFaceColor;
+  long tabtextcolor_ = kWindowTextColor;
 };
 
 // A tab control with pages, numbered from 1 in the order they were added.
@@ -587,7 +658,7 @@ class TabPage : public Control, public Container {
 // Selecting the selected page again raises nothing.
 class Tab : public Control, public Container {
  public:
-  explicit Tab(std::string name) : Control("tab", std::move(name)), Container(static_cast<Object&>(*this)) {}
+  explicit Tab(std::string name);
   TabPage& add_page(TabPage& page, const Design& d = {});
   std::vector<TabPage*> pages() const;
   TabPage* page(long index) const;  // null outside 1..pages
@@ -606,6 +677,10 @@ class Tab : public Control, public Container {
   Tab& set_raggedright(bool on) { raggedright_ = on; return *this; }
   bool focusonbuttondown() const { return focusonbuttondown_; }
   Tab& set_focusonbuttondown(bool on) { focusonbuttondown_ = on; return *this; }
+  // Where the row of tabs stands.
+  enum class Position { Top, Bottom, Left, Right };
+  Position tabposition() const { return tabposition_; }
+  Tab& set_tabposition(Position p) { tabposition_ = p; return *this; }
   Container* children() override { return this; }
   // The selection at creation; the runtime calls it once the window's
   // `create` has run. Does nothing when a page is selected already.
@@ -616,6 +691,7 @@ class Tab : public Control, public Container {
 
  protected:
   void add_properties(Properties& out) const override;
+  void add_look(Properties& out) const override;
 
  private:
   long change_to(long index);
@@ -623,6 +699,7 @@ class Tab : public Control, public Container {
   long initial_ = 1;
   bool raggedright_ = false;
   bool focusonbuttondown_ = false;
+  Position tabposition_ = Position::Top;
 };
 
 }  // namespace orvex::rt

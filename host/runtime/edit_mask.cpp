@@ -150,6 +150,47 @@ const char* type_name(MaskType t) {
 
 }  // namespace
 
+std::optional<NumericPlaces> numeric_places(std::string_view mask) {
+  NumericPlaces p;
+  bool after = false;
+  for (char c : mask) {
+    if (c == '#' || c == '0') {
+      (after ? p.fraction : p.whole)++;
+    } else if (c == '.') {
+      if (after) return std::nullopt;
+      after = true;
+    } else if (c == ',') {
+      p.grouping = true;
+    } else if (c != ' ') {
+      return std::nullopt;
+    }
+  }
+  if (p.whole == 0 && p.fraction == 0) return std::nullopt;
+  return p;
+}
+
+bool numeric_mask_takes(std::string_view mask, std::string_view text) {
+  const std::optional<NumericPlaces> p = numeric_places(mask);
+  if (!p) return true;  // a mask of another kind leaves the check to what reads the text
+  const std::string t = trim(text);
+  if (t.empty()) return true;
+  int whole = 0, fraction = 0;
+  bool after = false, any = false;
+  for (char c : t) {
+    if (digit(c)) {
+      (after ? fraction : whole)++;
+      any = true;
+    } else if (c == '.' && !after && p->fraction > 0) {
+      after = true;
+    } else if (c == ',' && p->grouping && !after) {
+      continue;
+    } else {
+      return false;
+    }
+  }
+  return any && whole <= p->whole && fraction <= p->fraction;
+}
+
 Value EditMask::read(const std::string& text) const {
   if (type_ == MaskType::String && mask_.empty()) return text.empty() ? Value() : Value(text);  // no mask yet
   if (type_ == MaskType::String) {
@@ -232,12 +273,14 @@ void EditMask::set_value(const Value& v) {
 
 bool EditMask::user_type(const std::string& text) {
   if (display_only()) return false;
+  if (type_ == MaskType::Numeric && !numeric_mask_takes(mask_, text)) return false;
   Value v = read(text);
   if (v.is_null() && !trim(text).empty()) return false;  // the mask takes none of it
   setfocus();
   const std::string before = this->text();
+  const bool same_value = v == value_;
   value_ = std::move(v);
-  if (this->text() != before) note_user_change();
+  if (this->text() != before || !same_value) note_user_change();
   return true;
 }
 
@@ -262,6 +305,11 @@ bool EditMask::user_spin(int steps) {
   }
   if (text() != before) note_user_change();
   return true;
+}
+
+void EditMask::add_look(Properties& out) const {
+  EditBase::add_look(out);
+  out.emplace_back("autoskip", Value(autoskip_));
 }
 
 void EditMask::add_properties(Properties& out) const {

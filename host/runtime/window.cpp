@@ -202,6 +202,7 @@ Properties Window::properties() const {
   p.emplace_back("windowtype", Value(kTypes[static_cast<int>(type_)]));
   p.emplace_back("minbox", Value(minbox_));
   p.emplace_back("clientedge", Value(clientedge_));
+  p.emplace_back("backcolor", Value(backcolor_));
   p.emplace_back("timer", Value(timer_interval_));
   return p;
 }

@@ -92,6 +92,9 @@ class Window : public Object, public Container {
   void set_minbox(bool on) { minbox_ = on; }
   bool clientedge() const { return clientedge_; }
   void set_clientedge(bool on) { clientedge_ = on; }
+  // The colour of the client area (the button face unless set).
+  long backcolor() const { return backcolor_; }
+  void set_backcolor(long c) { backcolor_ = c; }
   int x() const { return x_; }
   int y() const { return y_; }
   int width() const { return width_; }
@@ -183,6 +186,7 @@ class Window : public Object, public Container {
   WindowType type_ = WindowType::Main;
   bool minbox_ = true;
   bool clientedge_ = false;
+  long backcolor_ = kButtonFaceColor;
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
   std::unique_ptr<Menu> menu_;
   Control* focus_ = nullptr;

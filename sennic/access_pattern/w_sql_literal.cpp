@@ -61,7 +61,7 @@ bool w_sql_literal::read_limit(const rt::EditMask& edit, const char* caption, lo
     out = static_cast<long>(n);
     return true;
   }
-  rt::runtime().messagebox("Literal SQL", std::string(caption) + " must be a whole number from 10 to 1000.",
+  rt::runtime().messagebox("Literal SQL", std::string(caption) + " 값은 10부터 1000까지의 정수로 입력해주십시오.",
                            rt::Icon::Exclamation);
   return false;
 }

@@ -104,12 +104,12 @@ void w_sql_plsql_program::open() {
 }
 
 bool w_sql_plsql_program::read_period(Value& fr, Value& to) {
-  for (const auto& [edit, out, name] : {std::tuple{&em_fr_tm, &fr, "start"}, std::tuple{&em_to_tm, &to, "end"}}) {
+  for (const auto& [edit, out, name] : {std::tuple{&em_fr_tm, &fr, "시작"}, std::tuple{&em_to_tm, &to, "종료"}}) {
     const Value v = edit->value();
     if (!v.is_stamp()) {
       rt::runtime().messagebox(kTitle,
-                               std::string("The period's ") + name +
-                                   " is not a complete date and time (yyyy-mm-dd hh:mm).",
+                               std::string("조회 기간의 ") + name +
+                                   " 일시를 yyyy-mm-dd hh:mm 형식으로 모두 입력해주십시오.",
                                rt::Icon::Exclamation);
       return false;
     }

@@ -1,6 +1,8 @@
 #include "sennic/sql_analysis/w_sql_analysis.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 
 #include "host/app/functions.h"
 #include "host/app/globals.h"
@@ -43,6 +45,31 @@ std::string copied_value(const Value& v) {
 
 }  // namespace
 
+// The form's look: bold advisor button and tab captions, the search
+// controls in the Hangul face, grey group captions, `st_sql_file` as a link,
+// and every strip control drawn over the tab control.
+void w_sql_analysis::look() {
+  const long grey = rt::rgb(128, 128, 128);
+  st_2.set_alignment(rt::Alignment::Right);
+  for (rt::EditMask* e : {&em_fr_tm, &em_to_tm}) e->set_autoskip(true).set_alignment(rt::Alignment::Center);
+  cb_call_sta.set_font(rt::bold_font());
+  tab_dtl.set_font(rt::bold_font());
+  tab_dtl.set_raggedright(true).set_focusonbuttondown(true);
+  sle_pgm_name.set_backcolor(rt::kButtonFaceColor);
+  st_3.set_font(rt::Font{.textsize = 8});
+  st_1.set_font(rt::bold_font(10)).set_alignment(rt::Alignment::Center);
+  for (rt::Control* c : std::initializer_list<rt::Control*>{&st_find, &sle_text, &cb_find})
+    c->set_font(rt::malgun_gothic_font());
+  for (rt::Control* c : std::initializer_list<rt::Control*>{&gb_1, &gb_plan_display, &gb_4, &st_plan_display})
+    c->set_textcolor(grey);
+  rt::Font link = st_sql_file.font();
+  link.underline = true;
+  st_sql_file.set_font(link).set_textcolor(rt::kLinkColor);
+  const std::initializer_list<const rt::Control*> underneath{&gb_1, &gb_plan_display, &gb_4, &tab_dtl, &st_1, &dw_base};
+  for (rt::Control* c : controls())
+    if (std::find(underneath.begin(), underneath.end(), c) == underneath.end()) c->set_bringtotop(true);
+}
+
 void w_sql_analysis::create() {
   w_zr_basesheet::create();
   set_tag("SQL Analysis");
@@ -78,11 +105,11 @@ void w_sql_analysis::create() {
     d.text = caption;
     return d;
   };
-  // The SQL text and the plan read in a fixed-pitch font, so plan columns line up.
-  const rt::Font text_font{.facename = "Fixedsys", .charset = 129, .pitch = rt::FontPitch::Fixed,
-                           .family = rt::FontFamily::Modern};
+  const rt::Font text_font = rt::fixedsys_font();
   tab_dtl.add_page(tp_sql, page_with("SQL Text"));
   tp_sql.add(mle_sql, {.x = 0, .y = 8, .width = 2162, .height = 704}).set_font(text_font);
+  for (rt::MultiLineEdit* e : {&mle_sql, &mle_plan})
+    e->set_hscrollbar(true).set_vscrollbar(true).set_autohscroll(true).set_autovscroll(true);
   tab_dtl.add_page(tp_plan, page_with("SQL PLAN"));
   tp_plan.add(dw_plan_now, {.x = 0, .y = 0, .width = 1678, .height = 988, .visible = false});
   tp_plan.add(dw_plan, {.x = 1106, .y = 616, .width = 1097, .height = 132});
@@ -120,6 +147,7 @@ void w_sql_analysis::create() {
   dw_tun.ib_settransobject = false;
   dw_tun.ib_column_click_sort = false;
   dw_bind_sum.set_dataobject("d_sql_analysis_bind_sum");
+  look();
 
   bind(rb_now, "clicked", &w_sql_analysis::rb_now_clicked);
   bind(rb_hist, "clicked", &w_sql_analysis::rb_hist_clicked);
@@ -486,7 +514,7 @@ void w_sql_analysis::wf_write_sql_file() {
   if (ls_sql_uid.empty() || ls_sql_id.empty()) {
     // A store that failed has said why; the missing name is its outcome.
     if (ii_tun_set < 0) return;
-    reason = "the record has no " + std::string(ls_sql_uid.empty() ? "SQL UID" : "SQL ID");
+    reason = std::string("레코드에 ") + (ls_sql_uid.empty() ? "SQL UID가" : "SQL ID가") + " 없습니다";
   } else {
     try {
       // The names come from the record: they must name a file of the
@@ -500,7 +528,7 @@ void w_sql_analysis::wf_write_sql_file() {
       reason = e.what();
     }
   }
-  rt::runtime().messagebox("SQL Analysis", "The SQL text file \"" + ls_path + "\" cannot be written: " + reason + ".",
+  rt::runtime().messagebox("SQL Analysis", "SQL Text 파일을 저장할 수 없습니다.\n" + ls_path + ": " + reason,
                            rt::Icon::StopSign);
 }
 
@@ -565,7 +593,7 @@ void w_sql_analysis::st_sql_file_clicked() {
   const std::string ls_file = st_sql_file.text();
   if (app::f_com_isnull(ls_file)) return;
   if (shellexecutea(0, "open", ls_file, "", "", 10) <= 32)
-    rt::runtime().messagebox("SQL Analysis", "The file \"" + ls_file + "\" cannot be opened: " + is_open_error + ".",
+    rt::runtime().messagebox("SQL Analysis", "파일을 열 수 없습니다.\n" + ls_file + ": " + is_open_error,
                              rt::Icon::Exclamation);
 }
 

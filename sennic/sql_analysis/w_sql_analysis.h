@@ -119,6 +119,7 @@ class w_sql_analysis : public app::w_zr_basesheet {
   int ii_tun_set = 0;
 
  private:
+  void look();
   bool is_now() const { return is_data_cls == Value("NOW"); }
   // The two page commands can be pressed on the worksheet page only while
   // the cursor list has rows.

@@ -4,6 +4,7 @@
 
 #include "host/app/functions.h"
 #include "host/app/library.h"
+#include "host/app/m_zr_frame.h"
 #include "host/app/parameter.h"
 #include "host/runtime/functions.h"
 
@@ -38,7 +39,8 @@ void w_sql_current::create() {
   w_zr_basesheet::create();
   set_tag("SQL Analysis");
   set_design_size(4425, 2520);
-  is_org_window_title = "SQL Analysis";
+  // Its base title is its menu item's, as the window list shows it.
+  is_org_window_title = app::menu_text_of("w_sql_current");
 
   add(em_fr_tm, {.x = 46, .y = 68, .width = 526, .height = 84})
       .set_mask(rt::MaskType::DateTime, "yyyy-MM-DD HH:MM")

@@ -1,10 +1,12 @@
 #include "sennic/sql_monitor/w_sql_monitor.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "host/app/functions.h"
 #include "host/app/globals.h"
 #include "host/app/library.h"
+#include "host/app/m_zr_frame.h"
 #include "host/app/query.h"
 #include "host/app/shell_open.h"
 #include "host/runtime/code_page.h"
@@ -42,13 +44,28 @@ Value monitor_report(const std::string& type, const Value& sql_id, const Value& 
   return report;
 }
 
+// The page with the charset of the code page it is written in declared at
+// the top of its head, where a browser looks for it before it reads the
+// rest, so its Hangul shows as written; a page that declares one already
+// is left as it is.
+std::string declaring_charset(const std::string& html) {
+  std::string lower = html;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.find("charset=") != std::string::npos) return html;
+  const std::string meta = "<meta charset=\"" + rt::html_charset_of(rt::ansi_code_page()) + "\">";
+  const std::size_t head = lower.find("<head>");
+  if (head == std::string::npos) return meta + html;
+  return html.substr(0, head + 6) + meta + html.substr(head + 6);
+}
+
 }  // namespace
 
 void w_sql_monitor::create() {
   w_zr_basesheet::create();
   set_tag("SQL Analysis");
   set_design_size(5760, 2540);
-  is_org_window_title = "SQL Analysis";
+  // Its base title is its menu item's, as the window list shows it.
+  is_org_window_title = app::menu_text_of("w_sql_monitor");
 
   add(gb_4, {.text = "수행기간", .x = 18, .y = 0, .width = 1280, .height = 200});
   add(em_fr_tm, {.x = 46, .y = 80, .width = 571, .height = 84})
@@ -295,23 +312,23 @@ void w_sql_monitor::cb_html_report_clicked() {
   std::string why;
   const Value report =
       monitor_report("HTML", ls_sql_id, ll_sid, ll_sess_serial, ld_sql_exec_id, li_inst_id, &why);
-  if (!why.empty()) return wf_report_failed("The SQL monitor report cannot be read: " + why);
+  if (!why.empty()) return wf_report_failed("SQL Monitor 보고서를 읽을 수 없습니다.\n" + why);
   if (f_com_isnull(report))
-    return wf_report_failed("The database holds no SQL monitor report of this execution (SQL ID " +
-                            ls_sql_id.to_string() + ").");
+    return wf_report_failed("데이터베이스에 이 실행의 SQL Monitor 보고서가 없습니다.\nSQL ID: " +
+                            ls_sql_id.to_string());
 
   std::filesystem::path folder, file;
   try {
     folder = app::app_path(ls_folder);
     file = app::app_file(ls_folder, ls_name);
   } catch (const rt::RuntimeError& e) {
-    return wf_report_failed("The report file \"" + ls_name + "\" cannot be written: " + e.what() + ".");
+    return wf_report_failed("보고서 파일을 저장할 수 없습니다.\n" + ls_name + ": " + e.what());
   }
   if (!rt::folder_exists(folder) && !rt::create_folder(folder, &why))
-    return wf_report_failed("The report folder \"" + folder.string() + "\" cannot be made: " + why + ".");
+    return wf_report_failed("보고서 폴더를 만들 수 없습니다.\n" + folder.string() + ": " + why);
   // The page in the code page, characters it cannot hold as references.
-  if (!rt::write_ansi_text_file(file, rt::with_character_references(report.to_string()), &why))
-    return wf_report_failed("The report file \"" + file.string() + "\" cannot be written: " + why + ".");
+  if (!rt::write_ansi_text_file(file, rt::with_character_references(declaring_charset(report.to_string())), &why))
+    return wf_report_failed("보고서 파일을 저장할 수 없습니다.\n" + file.string() + ": " + why);
 
   app::f_com_openweb("file://" + ls_folder + "\\" + ls_name);
 }

@@ -35,9 +35,13 @@ P AS (
                      (SELECT B.VALUE
                         FROM DBA_HIST_SYS_TIME_MODEL B
                        WHERE B.DBID = T.DBID
-                         AND B.SNAP_ID = T.SNAP_ID - 1
                          AND B.INSTANCE_NUMBER = T.INST_ID
-                         AND B.STAT_NAME = 'DB time')) AS PREV_VALUE
+                         AND B.STAT_NAME = 'DB time'
+                         AND B.SNAP_ID = (SELECT MAX(E.SNAP_ID)
+                                            FROM DBA_HIST_SNAPSHOT E
+                                           WHERE E.DBID = T.DBID
+                                             AND E.INSTANCE_NUMBER = T.INST_ID
+                                             AND E.SNAP_ID < T.SNAP_ID))) AS PREV_VALUE
             FROM T
            WHERE T.VALID_YN = 1)
 ),

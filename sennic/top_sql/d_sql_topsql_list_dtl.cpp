@@ -9,26 +9,41 @@
 namespace orvex::sennic {
 namespace {
 
-dw::Computed label(const char* name, const char* text) {
-  return {.name = name, .expr = std::string("'") + text + "'"};
+// The labelled fields stand in a column on the left, a line of 88 units
+// each (the memo fields three lines high); sql_text fills the panel to the
+// right of them, as large as the sheet's resize keeps it.
+constexpr int kLine = 88;
+
+dw::Geometry at_line(int x, int width, int line, int lines = 1) {
+  return {.x = x, .y = 4 + line * kLine, .width = width, .height = lines * kLine - 12};
+}
+
+dw::Column field(const char* name, int line, int lines = 1) {
+  return {.name = name, .geometry = at_line(398, 878, line, lines)};
+}
+
+dw::Computed label(const char* name, const char* text, int line) {
+  return {.name = name, .expr = std::string("'") + text + "'", .geometry = at_line(9, 380, line)};
 }
 
 const dw::Registrar d_sql_topsql_list_dtl{{
     .name = "d_sql_topsql_list_dtl",
     .style = dw::Style::FreeForm,
-    .columns = {{.name = "schema_name"},
-                {.name = "module"},
-                {.name = "action"},
-                {.name = "sql_text"},
-                {.name = "sql_name"},
-                {.name = "sql_status"},
-                {.name = "anal_memo"},
-                {.name = "tun_memo"}},
-    .computed = {label("schema_name_t", "Schema : "),
-                 label("module_t", "Module : "),
-                 label("action_t", "Action : "),
-                 label("sql_name_t", "SQL name : "),
-                 label("sql_status_t", "SQL status : ")},
+    .columns = {field("schema_name", 0),
+                field("module", 1),
+                field("action", 2),
+                {.name = "sql_text",
+                 .geometry = {.x = 1294, .y = 4, .width = 4030, .height = 1050},
+                 .look = dw::Look{.font = rt::fixedsys_font()}},
+                field("sql_name", 3),
+                field("sql_status", 4),
+                field("anal_memo", 5, 3),
+                field("tun_memo", 8, 3)},
+    .computed = {label("schema_name_t", "Schema : ", 0),
+                 label("module_t", "Module : ", 1),
+                 label("action_t", "Action : ", 2),
+                 label("sql_name_t", "SQL name : ", 3),
+                 label("sql_status_t", "SQL status : ", 4)},
     .form = {{{.name = "schema_name_t"}, {.name = "schema_name"}},
              {{.name = "module_t"}, {.name = "module"}},
              {{.name = "action_t"}, {.name = "action"}},

@@ -1,5 +1,8 @@
 #include "sennic/top_sql/w_sql_topsql.h"
 
+#include <algorithm>
+#include <string>
+
 #include "host/app/f_com_replace.h"
 #include "host/app/functions.h"
 #include "host/app/globals.h"
@@ -117,6 +120,13 @@ void w_sql_topsql::open() {
 void w_sql_topsql::ue_postopen() {
   w_zr_basesheet::ue_postopen();
   ddlb_sort.set_text("Time");
+}
+
+// The panel's SQL text box fills the panel right of the labelled fields.
+void w_sql_topsql::resize(unsigned long sizetype, int newwidth, int newheight) {
+  w_zr_basesheet::resize(sizetype, newwidth, newheight);
+  dw_dtl.modify("sql_text.height=" + std::to_string(std::max(0, dw_dtl.height() - 50)) +
+                " sql_text.width=" + std::to_string(std::max(0, dw_dtl.width() - 1300)));
 }
 
 w_sql_topsql::Period w_sql_topsql::wf_period() const {

@@ -59,6 +59,7 @@ class w_sql_topsql : public app::w_zr_basesheet {
   void create() override;
   void open() override;
   void ue_postopen() override;
+  void resize(unsigned long sizetype, int newwidth, int newheight) override;
   void ue_select() override;
   void ue_filter() override;
   void dw_base_rowfocuschanged(long currentrow) override;

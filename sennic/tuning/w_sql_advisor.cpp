@@ -51,8 +51,7 @@ void w_sql_advisor::create() {
     d.visible = visible;
     return d;
   };
-  const rt::Font text_font{.facename = "Fixedsys", .charset = 129, .pitch = rt::FontPitch::Fixed,
-                           .family = rt::FontFamily::Modern};
+  const rt::Font text_font = rt::fixedsys_font();
   tab_dtl.add_page(tp_rep, page_with("Report"));
   tp_rep.add(mle_sql, {.x = 0, .y = 8, .width = 4284, .height = 1590}).set_font(text_font);
   tab_dtl.add_page(tp_plan, page_with("SQL Hints"));

@@ -758,9 +758,17 @@ DateTime round_date(DateTime d, std::string_view format) {
     const DateTime mi = DateTime::from_civil(y, m, d.day(), d.hour(), d.minute());
     return d.second() >= 30 ? mi.add_seconds(60) : mi;
   }
-  if (f == "WW" || f == "IW" || f == "W" || f == "DAY" || f == "DY" || f == "D") {
+  // The nearer of the unit's start and the next unit's: a week is 7 days,
+  // but the year's last WW week ends at the next year's first day and the
+  // month's last W week at the next month's; an ISO year is 52 or 53 weeks.
+  const bool iso_year_unit = f == "IYYY" || f == "IYY" || f == "IY" || f == "I";
+  if (iso_year_unit || f == "WW" || f == "IW" || f == "W" || f == "DAY" || f == "DY" || f == "D") {
     const DateTime start = trunc_date(d, f);
-    return (d.micros() - start.micros()) >= DateTime::kMicrosPerDay * 7 / 2 ? start.add_days(7) : start;
+    std::int64_t next = start.add_days(7).micros();
+    if (iso_year_unit) next = iso_year_start(iso_year(d) + 1).micros();
+    if (f == "WW") next = std::min(next, DateTime::from_civil(y + 1, 1, 1).micros());
+    if (f == "W") next = std::min(next, add_months(DateTime::from_civil(y, m, 1), 1).micros());
+    return (d.micros() - start.micros()) * 2 >= next - start.micros() ? DateTime::from_micros(next) : start;
   }
   if (f == "CC" || f == "SCC") {
     const int c = (y - 1) / 100 * 100 + 1;

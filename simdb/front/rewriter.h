@@ -157,6 +157,7 @@ class Rewriter {
   std::string arithmetic(const Expr& e, const Scope& sc, SqlType& t);
   std::string extract(const Expr& e, const Scope& sc);
   std::string scalar_subquery(const Query& q, const Scope& sc, SqlType& t);
+  std::string conditions(const std::vector<const Expr*>& cs, const Scope& sc);
 
   QueryOut query(const Query& q, const Scope* outer, const BlockOpts& opts);
   QueryOut block(const Block& b, const Scope* outer, const std::vector<OrderItem>* order, const BlockOpts& opts,

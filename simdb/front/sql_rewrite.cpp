@@ -168,6 +168,18 @@ bool is_constant(const Expr& e) {
 
 bool is_rownum(const Expr& e) { return e.kind == ExprKind::Pseudo && e.text == "ROWNUM"; }
 
+// A condition that can fail on a row's values: a division, a function call,
+// a cast or an extraction that reads the row (a column or a subquery), as
+// ELAPSED_TIME / EXECUTIONS does on a cursor never executed.
+bool may_fail_on_row(const Expr& e) {
+  const bool fallible = (e.kind == ExprKind::Binary && e.text == "/") || e.kind == ExprKind::Function ||
+                        e.kind == ExprKind::Cast || e.kind == ExprKind::Extract;
+  if (fallible && !is_constant(e)) return true;
+  for (const ExprP& a : e.args)
+    if (a && may_fail_on_row(*a)) return true;
+  return false;
+}
+
 // ROWNUM <= n, ROWNUM < n, ROWNUM = 1, n >= ROWNUM, n > ROWNUM.
 bool top_n(const Expr& c, const Expr*& limit, bool& strict) {
   if (c.kind != ExprKind::Compare) return false;
@@ -1122,6 +1134,35 @@ std::string Rewriter::star(const Expr& e, const Scope& sc, const BlockOpts& opts
   return out;
 }
 
+// The conditions of a WHERE or HAVING, joined by AND. Oracle evaluates a
+// block's conditions in their written order, so a row that one condition
+// drops never meets a later one. SQLite orders them its own way: conditions
+// on a view's columns go into the view ahead of the others, the last written
+// first, and an index may test one before the row is read. So a condition
+// that can fail on a row's values is asked only once every condition before
+// it holds: CASE WHEN (c1) IS NOT TRUE THEN 0 WHEN (c2) IS NOT TRUE THEN 0
+// ELSE (c3) END, which SQLite evaluates lazily, its WHENs in order (one CASE,
+// not nested ones: SQLite's parser takes a few levels of nesting only).
+// Where a condition before it is false or null, the CASE is false and the
+// row is dropped, as it would have been. Conditions that cannot fail stay as
+// written, for SQLite to use its indexes on.
+std::string Rewriter::conditions(const std::vector<const Expr*>& cs, const Scope& sc) {
+  std::vector<std::string> texts;
+  std::string out;
+  for (const Expr* c : cs) {
+    std::string text = expr(*c, sc);
+    std::string shown = text;
+    if (!texts.empty() && may_fail_on_row(*c)) {
+      shown = "CASE";
+      for (const std::string& before : texts) shown += " WHEN (" + before + ") IS NOT TRUE THEN 0";
+      shown += " ELSE (" + text + ") END";
+    }
+    out += (out.empty() ? "" : " AND ") + shown;
+    texts.push_back(std::move(text));
+  }
+  return out;
+}
+
 QueryOut Rewriter::block(const Block& b, const Scope* outer, const std::vector<OrderItem>* order,
                          const BlockOpts& opts, const std::vector<OrderItem>* siblings) {
   const bool saved_where = in_where_;
@@ -1151,9 +1192,8 @@ QueryOut Rewriter::block(const Block& b, const Scope* outer, const std::vector<O
     return n + " OFFSET 0";
   };
   auto where_text = [&](const Scope& in) {
-    std::string out;
     in_where_ = true;
-    for (std::size_t i = 0; i < kept.size(); ++i) out += (i ? " AND " : "") + expr(*kept[i], in);
+    std::string out = conditions(kept, in);
     in_where_ = false;
     return out;
   };
@@ -1223,8 +1263,10 @@ QueryOut Rewriter::block(const Block& b, const Scope* outer, const std::vector<O
     for (std::size_t i = 0; i < b.group_by.size(); ++i) tail += (i ? ", " : "") + expr(*b.group_by[i], sc);
   }
   if (b.having) {
+    std::vector<const Expr*> having;
+    conjuncts(b.having.get(), having);
     in_where_ = true;
-    tail += " HAVING " + expr(*b.having, sc);
+    tail += " HAVING " + conditions(having, sc);
     in_where_ = false;
   }
   const bool sorted = order && !order->empty();
@@ -1452,8 +1494,10 @@ Rewritten Rewriter::statement(const Statement& st) {
         r.sql = "DELETE FROM " + table + alias;
       }
       if (st.where) {
+        std::vector<const Expr*> where;
+        conjuncts(st.where.get(), where);
         in_where_ = true;
-        r.sql += " WHERE " + expr(*st.where, sc);
+        r.sql += " WHERE " + conditions(where, sc);
         in_where_ = false;
       }
       break;

@@ -25,7 +25,9 @@ namespace orvex::simdb {
 namespace {
 
 constexpr int kColumns = 16;
-constexpr int kDoc = kColumns, kPath = kColumns + 1, kFirstColumnPath = kColumns + 2;
+// The hidden arguments follow the columns: the document, the path, then
+// one path a column.
+constexpr int kDoc = kColumns;
 
 using Row = std::vector<std::optional<std::string>>;
 

@@ -289,6 +289,40 @@ TEST_F(Front, ScalarSubqueries) {
               ElementsAre("1|<null>", "2|three", "3|four", "4|<null>"));
 }
 
+TEST_F(Front, ConditionsAreMetInTheirWrittenOrder) {
+  std::vector<Var> none;
+  // A cursor parsed and never executed beside one executed twice, and a
+  // group whose sum is 0.
+  db->execute("INSERT INTO GV$SQLAREA (INST_ID, SQL_ID, EXECUTIONS, ELAPSED_TIME) VALUES "
+              "(1, 'never', 0, 0), (1, 'twice', 2, 3000000)",
+              none);
+  db->execute("INSERT INTO T (ID, GRP) VALUES (-1, 'B'), (-2, 'B')", none);
+  const Golden cases[] = {
+      {"a division after the condition that drops its zero, on an aggregating view",
+       "SELECT A.SQL_ID FROM GV$SQLAREA A WHERE A.EXECUTIONS >= 1 AND A.INST_ID IN (1, 2) "
+       "AND A.ELAPSED_TIME / A.EXECUTIONS / 1000000 >= 1",
+       {"twice"}},
+      {"the same over a derived table that groups",
+       "SELECT V.G FROM (SELECT GRP AS G, SUM(ID) AS S FROM T GROUP BY GRP) V "
+       "WHERE V.S <> 0 AND 6 / V.S > 0 AND V.G IS NOT NULL",
+       {"A"}},
+      {"a condition that drops the row as null", "SELECT A.SQL_ID FROM GV$SQLAREA A "
+       "WHERE NULLIF(A.EXECUTIONS, 0) > 0 AND A.ELAPSED_TIME / A.EXECUTIONS > 0",
+       {"twice"}},
+      {"in HAVING", "SELECT GRP FROM T WHERE GRP IS NOT NULL GROUP BY GRP HAVING SUM(ID) <> 0 AND 6 / SUM(ID) > 0",
+       {"A"}},
+  };
+  for (const Golden& c : cases) {
+    try {
+      EXPECT_THAT(rows(c.oracle), ::testing::ElementsAreArray(c.rows)) << c.what;
+    } catch (const OraError& e) {
+      ADD_FAILURE() << c.what << ": " << e.what();
+    }
+  }
+  db->execute("DELETE FROM T WHERE ID < -1 AND ID / (ID + 1) > 0", none);
+  EXPECT_THAT(rows("SELECT ID FROM T WHERE ID < 0"), ElementsAre("-1"));
+}
+
 TEST_F(Front, DmlRunsThroughTheFront) {
   std::vector<Var> vars = {{"id", Value(5)}, {"name", Value("it's; DROP TABLE T")}};
   db->execute("INSERT INTO T (ID, NAME, D) VALUES (:id, :name, SYSDATE)", vars);

@@ -65,9 +65,14 @@ TEST(Settings, TheCurrentSessionFollowsThem) {
 
 TEST(Settings, VersionDbidAndClock) {
   auto db = open_empty();
-  db->set_setting("db_version", "12");
+  // A release's number, or a dotted version, gives Oracle's five numbers.
+  for (const auto& [setting, version] : std::vector<std::pair<std::string, std::string>>{
+           {"10", "10.2.0.5.0"}, {"10.2.0.5", "10.2.0.5.0"}, {"11", "11.2.0.4.0"}, {"11.2.0.4.0", "11.2.0.4.0"},
+           {"12", "12.2.0.1.0"}, {"19", "19.0.0.0.0"}, {"23", "23.0.0.0.0"}}) {
+    db->set_setting("db_version", setting);
+    EXPECT_THAT(rows_of(*db, "SELECT VERSION FROM V$INSTANCE"), ElementsAre(version)) << setting;
+  }
   db->set_setting("dbid", "77");
-  EXPECT_THAT(rows_of(*db, "SELECT VERSION FROM V$INSTANCE"), ElementsAre("12.2.0.1.0"));
   EXPECT_THAT(rows_of(*db, "SELECT DBID FROM V$DATABASE"), ElementsAre("77"));
   db->set_setting("now", "2030-01-02 03:04:05");
   EXPECT_THAT(rows_of(*db, "SELECT SYSDATE FROM DUAL"), ElementsAre("2030-01-02 03:04:05"));

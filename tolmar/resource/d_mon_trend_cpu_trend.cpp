@@ -1,7 +1,7 @@
 // d_mon_trend_cpu_trend: the host CPU utilisation (%) averaged over the chosen instances, over the
 // last hour, as a column graph: each sample time once, the minute samples
-// before the first short one and the short ones from then on (every minute
-// sample already past when there is no short one). A label reads hour and
+// before the first short one and the short ones from then on (no minute
+// sample when there is no short one). A label reads hour and
 // minute, and the second of a short sample, on lines of their own.
 
 #include "host/datawindow/object_def.h"

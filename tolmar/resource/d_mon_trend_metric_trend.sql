@@ -9,10 +9,12 @@ SELECT DECODE(MAX(A.GROUP_ID), 3,
        MAX(A.METRIC_UNIT) AS METRIC_UNIT
   FROM (SELECT B.*, MIN(DECODE(B.GROUP_ID, 3, B.SNAP_TIME)) OVER () AS MIN_SNAP_TIME
           FROM (SELECT C.GROUP_ID, C.METRIC_NAME, C.METRIC_UNIT, C.VALUE,
-                       TRUNC(C.BEGIN_TIME)
-                       + DECODE(C.GROUP_ID,
-                                2, ROUND((C.BEGIN_TIME - TRUNC(C.BEGIN_TIME)) * 1440) / 1440,
-                                3, ROUND((C.BEGIN_TIME - TRUNC(C.BEGIN_TIME)) * 5760) / 5760) AS SNAP_TIME
+                       DECODE(C.GROUP_ID,
+                              2, ROUND(C.BEGIN_TIME, 'MI'),
+                              3, TRUNC(C.BEGIN_TIME, 'MI')
+                                 + NUMTODSINTERVAL(DECODE(ROUND(TO_NUMBER(TO_CHAR(C.BEGIN_TIME, 'SS')) / 15) * 15, 60, 0,
+                                                          ROUND(TO_NUMBER(TO_CHAR(C.BEGIN_TIME, 'SS')) / 15) * 15),
+                                                   'SECOND')) AS SNAP_TIME
                   FROM GV$SYSMETRIC_HISTORY C
                  WHERE C.INST_ID IN (:an_inst_id1, :an_inst_id2, :an_inst_id3)
                    AND C.METRIC_NAME = :as_metric_name

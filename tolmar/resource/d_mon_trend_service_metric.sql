@@ -9,10 +9,12 @@ SELECT DECODE(MAX(A.TERM_TYPE), 'S',
   FROM (SELECT B.*, MIN(DECODE(B.TERM_TYPE, 'S', B.SNAP_TIME)) OVER () AS MIN_SNAP_TIME
           FROM (SELECT DECODE(C.GROUP_ID, 10, 'S', 'L') AS TERM_TYPE,
                        C.DBTIMEPERSEC, C.CALLSPERSEC, C.DBTIMEPERCALL,
-                       TRUNC(C.BEGIN_TIME)
-                       + DECODE(C.GROUP_ID,
-                                10, ROUND((C.BEGIN_TIME - TRUNC(C.BEGIN_TIME)) * 17280) / 17280,
-                                ROUND((C.BEGIN_TIME - TRUNC(C.BEGIN_TIME)) * 1440) / 1440) AS SNAP_TIME
+                       DECODE(C.GROUP_ID,
+                              10, TRUNC(C.BEGIN_TIME, 'MI')
+                                  + NUMTODSINTERVAL(DECODE(ROUND(TO_NUMBER(TO_CHAR(C.BEGIN_TIME, 'SS')) / 5) * 5, 60, 0,
+                                                           ROUND(TO_NUMBER(TO_CHAR(C.BEGIN_TIME, 'SS')) / 5) * 5),
+                                                    'SECOND'),
+                              ROUND(C.BEGIN_TIME, 'MI')) AS SNAP_TIME
                   FROM GV$SERVICEMETRIC_HISTORY C
                  WHERE C.INST_ID IN (:an_inst_id1, :an_inst_id2, :an_inst_id3)
                    AND C.SERVICE_NAME NOT IN ('SYS$BACKGROUND')

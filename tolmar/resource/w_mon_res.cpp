@@ -18,12 +18,15 @@ void w_mon_res::create() {
   w_zr_basesheet::create();
   set_design_size(5701, 3812);
   set_tag("Resouce Monitoring");
+  set_minbox(false);
+  set_clientedge(true);
 
   dw_base.move(23, 72);
   dw_base.resize(2112, 448);
   dw_base.ib_vresize = false;
   dw_base.ib_hresize = false;
   dw_base.ib_rowselect = false;
+  dw_base.hscrollbar = dw_base.vscrollbar = false;
   dw_base.set_dataobject("d_mon_res");
 
   add(dw_cpu_grp, {.x = 27, .y = 600, .width = 1678, .height = 872});
@@ -33,28 +36,37 @@ void w_mon_res::create() {
   dw_pga_grp.ib_hresize = true;
   dw_pga_grp.ib_vresize = true;
   dw_pga_grp.set_dataobject("d_mon_res_metric_grp");
-  add(st_2, {.text = "CPU 사용률 추이 (최근 1시간)", .x = 32, .y = 536, .width = 814, .height = 72});
-  add(st_pga_dtl, {.text = "Process별 Memory 사용량", .x = 27, .y = 1496, .width = 818, .height = 72, .visible = false});
+  add(st_2, {.text = "CPU 사용률 추이 (최근 1시간)", .x = 32, .y = 536, .width = 814, .height = 72}).set_font(rt::bold_font());
+  add(st_pga_dtl, {.text = "Process별 Memory 사용량", .x = 27, .y = 1496, .width = 818, .height = 72, .visible = false})
+      .set_font(rt::bold_font());
   add(dw_mem, {.x = 2149, .y = 68, .width = 1477, .height = 500});
   dw_mem.ib_rowselect = false;
+  dw_mem.hscrollbar = dw_mem.vscrollbar = false;
   dw_mem.set_dataobject("d_mon_res_mem");
-  add(st_3, {.text = "Resource Usage", .x = 27, .y = 8, .width = 480, .height = 72});
-  add(st_4, {.text = "Memory Usage", .x = 2149, .y = 8, .width = 558, .height = 72});
+  add(st_3, {.text = "Resource Usage", .x = 27, .y = 8, .width = 480, .height = 72}).set_font(rt::bold_font());
+  add(st_4, {.text = "Memory Usage", .x = 2149, .y = 8, .width = 558, .height = 72}).set_font(rt::bold_font());
   add(dw_pga, {.x = 3634, .y = 68, .width = 1179, .height = 500});
   dw_pga.ib_rowselect = false;
+  dw_pga.hscrollbar = dw_pga.vscrollbar = false;
   dw_pga.set_dataobject("d_mon_res_pga");
-  add(st_5, {.text = "PGA Compare", .x = 3634, .y = 8, .width = 558, .height = 72});
-  add(cbx_process, {.text = "Process 보기", .x = 2885, .y = 1496, .width = 521, .height = 72});
+  add(st_5, {.text = "PGA Compare", .x = 3634, .y = 8, .width = 558, .height = 72}).set_font(rt::bold_font());
+  add(cbx_process, {.text = "Process 보기", .x = 2885, .y = 1496, .width = 521, .height = 72}).set_font(rt::bold_font());
   add(cbx_bg, {.text = "Backgroup Process 제외", .x = 3410, .y = 1496, .width = 663, .height = 72, .visible = false})
       .set_checked(true);
-  add(em_sec, {.text = "60", .x = 5179, .y = 164, .width = 210, .height = 88});
-  add(cbx_auto, {.text = "Auto Refresh", .x = 4827, .y = 76, .width = 425, .height = 76});
-  add(st_1, {.text = "Interval:", .x = 4896, .y = 172, .width = 274, .height = 60});
-  add(st_6, {.text = "sec", .x = 5408, .y = 176, .width = 133, .height = 60});
+  add(em_sec, {.text = "60", .x = 5179, .y = 164, .width = 210, .height = 88})
+      .set_alignment(rt::Alignment::Center)
+      .set_font(rt::malgun_gothic_font());
+  add(cbx_auto, {.text = "Auto Refresh", .x = 4827, .y = 76, .width = 425, .height = 76})
+      .set_lefttext(true)
+      .set_font(rt::malgun_gothic_font());
+  add(st_1, {.text = "Interval:", .x = 4896, .y = 172, .width = 274, .height = 60})
+      .set_alignment(rt::Alignment::Right)
+      .set_font(rt::malgun_gothic_font());
+  add(st_6, {.text = "sec", .x = 5408, .y = 176, .width = 133, .height = 60}).set_font(rt::malgun_gothic_font());
   add(sle_stat_name, {.text = "Database Time Per Sec", .x = 78, .y = 1480, .width = 1175, .height = 84});
   add(cb_stat_name, {.text = "...", .x = 1253, .y = 1476, .width = 91, .height = 88});
   add(st_metric_unit, {.text = "CentiSeconds Per Second", .x = 1353, .y = 1488, .width = 1271, .height = 72});
-  add(st_now, {.x = 498, .y = 8, .width = 727, .height = 60});
+  add(st_now, {.x = 498, .y = 8, .width = 727, .height = 60}).set_textcolor(rt::rgb(0, 0, 128));
 
   auto_refresh(cbx_auto, em_sec, "1~999");
   bind(cbx_process, "clicked", &w_mon_res::cbx_process_clicked);

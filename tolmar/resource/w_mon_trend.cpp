@@ -1,5 +1,7 @@
 #include "tolmar/resource/w_mon_trend.h"
 
+#include <initializer_list>
+
 #include "host/app/functions.h"
 #include "host/app/library.h"
 #include "host/app/w_com_graph_type.h"
@@ -18,6 +20,7 @@ void w_mon_trend::create() {
   dw_base.ib_hresize = false;
   dw_base.ib_rowselect = false;
   dw_base.ib_column_click_sort = false;
+  dw_base.hscrollbar = dw_base.vscrollbar = dw_base.border = dw_base.hsplitscroll = dw_base.livescroll = false;
   dw_base.set_dataobject("d_mon_trend_cpu");
 
   add(gb_2, {.x = 78, .y = 1884, .width = 3058, .height = 124});
@@ -58,6 +61,7 @@ void w_mon_trend::create() {
   dw_sess.ib_rowselect = false;
   dw_sess.ib_pointer_change = false;
   dw_sess.ib_column_click_sort = false;
+  dw_sess.hscrollbar = dw_sess.vscrollbar = dw_sess.border = dw_sess.hsplitscroll = dw_sess.livescroll = false;
   dw_sess.set_dataobject("d_mon_trend_session");
   add(rb_wait_ratio, {.text = "Wait Time Ratio", .x = 101, .y = 1912, .width = 498, .height = 72});
   add(rb_gets, {.text = "Logical Reads", .x = 599, .y = 1912, .width = 439, .height = 72}).set_checked(true);
@@ -70,11 +74,35 @@ void w_mon_trend::create() {
   add(st_7, {.text = "Host CPU Utilization (%)", .x = 311, .y = 244, .width = 823, .height = 56});
   add(st_8, {.text = "User Transactions per second (count)", .x = 311, .y = 1088, .width = 1056, .height = 56});
 
+  look();
   auto_refresh(cbx_auto, em_sec, "5~999", 5);
   for (rt::RadioButton* rb : {&rb_wait_ratio, &rb_gets, &rb_exec, &rb_chng, &rb_sess, &rb_time})
     bind(*rb, "clicked", &w_mon_trend::rb_clicked);
   bind(cbx_metric_trend, "clicked", &w_mon_trend::cbx_metric_trend_clicked);
   bind(dw_cpu_trend, "ue_callmenu", &w_mon_trend::dw_cpu_trend_ue_callmenu);
+}
+
+// Fonts and colours of the form: bold titles, the auto-refresh group in
+// the Hangul face, dark blue for the time and the graph titles, which lie
+// over the graphs on the highlight-text colour with the metric radios.
+void w_mon_trend::look() {
+  const long dark_blue = rt::rgb(0, 0, 128);
+  const long over_graph = rt::kSystemColorBase + 14;
+  em_sec.set_alignment(rt::Alignment::Center);
+  st_2.set_alignment(rt::Alignment::Right);
+  for (rt::Control* c : std::initializer_list<rt::Control*>{&cbx_auto, &st_2, &em_sec, &st_6})
+    c->set_font(rt::malgun_gothic_font());
+  for (rt::Control* c : std::initializer_list<rt::Control*>{&st_1, &st_time, &cbx_metric_trend, &gb_2})
+    c->set_font(rt::bold_font());
+  st_time.set_textcolor(dark_blue);
+  for (rt::Control* c : std::initializer_list<rt::Control*>{&st_7, &st_8, &st_5, &st_3, &st_4})
+    c->set_font(rt::bold_font()).set_textcolor(dark_blue).set_backcolor(over_graph);
+  for (rt::Control* c :
+       std::initializer_list<rt::Control*>{&rb_wait_ratio, &rb_gets, &rb_exec, &rb_chng, &rb_sess, &rb_time})
+    c->set_backcolor(over_graph);
+  rb_time.set_textcolor(dark_blue);
+  gb_node.set_textcolor(rt::rgb(128, 128, 128));
+  gb_1.set_textcolor(rt::rgb(128, 128, 128));
 }
 
 void w_mon_trend::open() {

@@ -57,6 +57,9 @@ class w_mon_trend : public app::w_zr_basesheet {
   void rb_clicked();
   void cbx_metric_trend_clicked();
   void dw_cpu_trend_ue_callmenu(std::string as_calltype, long al_row);
+
+ private:
+  void look();
 };
 
 }  // namespace orvex::tolmar

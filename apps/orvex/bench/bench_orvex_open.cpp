@@ -14,11 +14,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "bench/timing.h"
 
 extern char** environ;
 
@@ -28,65 +28,52 @@ constexpr int kRuns = 11;
 constexpr double kOpenTarget = 0.15;
 constexpr double kScriptTarget = 0.05;
 
-// One run with its output thrown away; negative when it failed.
-double run_once(std::vector<std::string> args) {
+// One run with its output thrown away; false when it failed.
+bool run_once(std::vector<std::string> args) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
+  if (rc != 0) return false;
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-struct Figure {
-  double fastest = 0, median = 0, slowest = 0;
-};
+using orvex::bench::Spread;
 
 // Runs the command kRuns times; false when a run failed.
-bool measure(const std::vector<std::string>& args, Figure& f) {
-  std::vector<double> times;
-  for (int i = 0; i < kRuns; ++i) {
-    const double t = run_once(args);
-    if (t < 0) {
-      std::fprintf(stderr, "%s %s failed\n", args[0].c_str(), args.size() > 1 ? args[1].c_str() : "");
-      return false;
-    }
-    times.push_back(t);
-  }
-  std::sort(times.begin(), times.end());
-  f = {times.front(), times[times.size() / 2], times.back()};
-  return true;
+bool measure(const std::vector<std::string>& args, Spread& f) {
+  if (orvex::bench::spread_seconds(kRuns, [&] { return run_once(args); }, f)) return true;
+  std::fprintf(stderr, "%s %s failed\n", args[0].c_str(), args.size() > 1 ? args[1].c_str() : "");
+  return false;
 }
 
-void report(const char* what, const Figure& f, double target) {
-  std::printf("%s: median %.3f s (fastest %.3f, slowest %.3f), target <= %.3f s: ratio %.2f\n", what, f.median,
-              f.fastest, f.slowest, target, f.median / target);
+void report(const char* what, const Spread& f, double target) {
+  std::printf("%s: fastest %.3f s, slowest %.3f s\n", what, f.fastest, f.slowest);
+  orvex::bench::within_target("median", f.median, target, " s");
 }
 
 }  // namespace
 
 int main() {
-  Figure open;
+  Spread open;
   if (!measure({ORVEX_EXE, "open", "w_mon_session"}, open)) return 1;
   report("orvex open w_mon_session", open, kOpenTarget);
 
   const std::string script = ORVEX_SOURCE_DIR "/scripts/orvex";
   const std::string script_exe = ORVEX_SOURCE_DIR "/build/orvex/apps/orvex/orvex";
-  if (run_once({script, "--version"}) < 0) {
+  if (!run_once({script, "--version"})) {
     std::fprintf(stderr, "%s --version failed\n", script.c_str());
     return 1;
   }
-  Figure through_script, direct;
+  Spread through_script, direct;
   if (!measure({script, "--version"}, through_script) || !measure({script_exe, "--version"}, direct)) return 1;
-  const Figure added{through_script.fastest - direct.fastest, through_script.median - direct.median,
+  const Spread added{through_script.fastest - direct.fastest, through_script.median - direct.median,
                      through_script.slowest - direct.slowest};
   report("what scripts/orvex adds when nothing changed", added, kScriptTarget);
   return 0;

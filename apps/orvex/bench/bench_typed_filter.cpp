@@ -5,7 +5,6 @@
 // (the object name). The target: each under half a second.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -13,6 +12,7 @@
 #include "apps/orvex/host.h"
 #include "apps/orvex/options.h"
 #include "apps/orvex/script.h"
+#include "bench/timing.h"
 
 namespace {
 
@@ -38,9 +38,9 @@ int main() {
   for (const char* edit : kEdits) {
     double best = 1e9;
     for (int i = 0; i < kRuns; ++i) {
-      const auto t0 = std::chrono::steady_clock::now();
-      const bool ok = script.run_line(std::string("set ") + edit + " " + text) && script.run_line("select");
-      const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      bool ok = false;
+      const double t = orvex::bench::seconds_of(
+          [&] { ok = script.run_line(std::string("set ") + edit + " " + text) && script.run_line("select"); });
       if (!ok || !script.run_line(std::string("set ") + edit + " \"\"")) {
         std::fprintf(stderr, "%s", out.str().substr(0, 2000).c_str());
         return 1;
@@ -50,6 +50,6 @@ int main() {
     std::printf("1 MB typed into %s, then select: %.3f s\n", edit, best);
     worst = std::max(worst, best);
   }
-  std::printf("slowest %.3f s, target <= %.1f s: ratio %.2f\n", worst, kTarget, worst / kTarget);
+  orvex::bench::within_target("slowest", worst, kTarget, " s");
   return 0;
 }

@@ -32,6 +32,10 @@ TEST(Options, DefaultsAndEverySpelling) {
   EXPECT_TRUE(parse_options({"--help"}).help);
   EXPECT_TRUE(parse_options({"--version"}).version);
   EXPECT_EQ(parse_options({"controls", "w_mon_session"}).args, std::vector<std::string>{"w_mon_session"});
+  EXPECT_FALSE(parse_options({"controls", "w_mon_session"}).look);
+  const Options look = parse_options({"controls", "--look", "w_mon_res"});
+  EXPECT_TRUE(look.look);
+  EXPECT_EQ(look.args, std::vector<std::string>{"w_mon_res"});
 }
 
 TEST(Options, UsageErrorsSayWhatIsWrong) {
@@ -54,7 +58,9 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
       {{"open"}, "usage: orvex open WINDOW"},
       {{"open", "a", "b"}, "usage: orvex open WINDOW"},
       {{"sheets", "x"}, "usage: orvex sheets"},
-      {{"controls"}, "usage: orvex controls WINDOW"},
+      {{"controls"}, "usage: orvex controls [--look] WINDOW"},
+      {{"controls", "--look"}, "usage: orvex controls [--look] WINDOW"},
+      {{"controls", "a", "b"}, "usage: orvex controls [--look] WINDOW"},
       {{"run", "a", "b"}, "usage: orvex run [FILE]"},
   };
   for (const auto& c : cases) {

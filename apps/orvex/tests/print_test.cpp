@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "apps/orvex/print.h"
+#include "host/datawindow/datawindow_control.h"
 #include "host/runtime/controls.h"
 
 namespace orvex::cli {
@@ -79,6 +80,38 @@ TEST(PrintControl, PropertiesWithoutTheLayoutAndLook) {
   EXPECT_EQ(text.find("\t300"), std::string::npos) << text;
   EXPECT_EQ(text.find("taborder"), std::string::npos) << text;
   EXPECT_EQ(text.find("Fixedsys"), std::string::npos) << text;
+}
+
+TEST(PrintControl, LookGivesPlaceSizeTabOrderAndLookOneALine) {
+  rt::CheckBox box("cbx_auto");
+  box.apply({.text = "Auto Refresh", .x = 10, .y = 20, .width = 300, .height = 70, .taborder = 30});
+  box.set_lefttext(true).set_font(rt::malgun_gothic_font()).set_textcolor(rt::rgb(0, 0, 128));
+  std::ostringstream out;
+  print_look(box, out);
+  const std::string text = out.str();
+  for (const char* line : {"x\t10\n", "y\t20\n", "width\t300\n", "height\t70\n", "taborder\t30\n",
+                           "facename\t맑은 고딕\n", "fontcharset\t129\n", "fontfamily\tmodern\n",
+                           "textcolor\t8388608\n", "backcolor\t67108864\n", "lefttext\ttrue\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  EXPECT_EQ(text.find("checked"), std::string::npos) << text;
+}
+
+TEST(PrintControl, AGridsLookGivesItsBandsAndEachColumnsHeaderAndCells) {
+  dw::DataWindowControl grid("dw_list");
+  dw::ObjectDef def = sessions();
+  def.bands.footer = 68;
+  def.columns[1].header_align = dw::Align::Right;
+  def.columns[1].look = dw::Look{.font = rt::bold_font(), .color = 255};
+  grid.set_dataobject(def);
+  std::ostringstream out;
+  print_look(grid, out);
+  const std::string text = out.str();
+  for (const char* line : {"border\ttrue\n", "header.height\t68\n", "footer.height\t68\n",
+                           "sid\theader\tright\tTahoma\t9\t400\t0\t33554432\t12639424\n",
+                           "sid\tcell\tleft\tTahoma\t9\t700\t0\t255\t536870912\n",
+                           "event\tcell\tleft\t굴림체\t9\t400\t129\t33554432\t536870912\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  EXPECT_EQ(text.find("process\t"), std::string::npos) << text;
 }
 
 TEST(QueryPrint, HeaderThenRowsInPlainForms) {

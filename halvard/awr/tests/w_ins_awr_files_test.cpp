@@ -108,7 +108,7 @@ TEST_F(AwrFiles, SamplesAreAppendedAsBlocksAndTheGridAgreesWithTheFile) {
             "AWRSIZE=200\r\n");
   // Within the same second: nothing appended, and the user is told.
   drv.click("cb_save");
-  EXPECT_THAT(message_texts(), ElementsAre(HasSubstr("A SYSAUX sample of 2026/03/15 10:30:00 is saved already")));
+  EXPECT_THAT(message_texts(), ElementsAre(HasSubstr("2026/03/15 10:30:00의 SYSAUX 크기는 이미 저장되어 있어")));
   EXPECT_EQ(w.dw_save.rowcount(), 1);
 
   // A later sample: an empty line, then its block; no SM/AWR gives an empty
@@ -136,7 +136,7 @@ TEST_F(AwrFiles, SamplesAreAppendedAsBlocksAndTheGridAgreesWithTheFile) {
   exec("DROP TABLE DBA_SEGMENTS");
   set_clock(at(12, 0, 0));
   drv.click("cb_save");
-  EXPECT_THAT(message_texts().back(), HasSubstr("SYSAUX cannot be measured"));
+  EXPECT_THAT(message_texts().back(), HasSubstr("SYSAUX 크기를 측정할 수 없어"));
   EXPECT_EQ(bytes_of(history_file()), before);
   EXPECT_EQ(w.dw_save.rowcount(), 2);
 }
@@ -202,7 +202,7 @@ TEST_F(AwrFiles, ASectionThatCannotNameAFolderWritesNothingAndSaysSo) {
   app::gs_db_section = "..";
   ASSERT_TRUE(w.dw_base.user_edit(1, "awr_memo", "x"));
   drv.click("cb_save");
-  EXPECT_THAT(message_texts(), ElementsAre(HasSubstr("The tuning folder of \"..\" cannot be made")));
+  EXPECT_THAT(message_texts(), ElementsAre(HasSubstr("Tuning 폴더를 만들 수 없어 저장하지 않았습니다.\n..: ")));
   EXPECT_FALSE(fs::exists(root_ / "AWR-MEMO.sql"));
   EXPECT_EQ(w.wf_data_reset(), 0);
   app::gs_db_section = "ORVX";

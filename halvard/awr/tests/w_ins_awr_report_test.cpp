@@ -116,7 +116,7 @@ TEST_F(AwrReport, ARefusedOrEmptyReportWritesNothingAndKeepsTheFileOfThatName) {
   drv.click("cbx_node2");
   w.wf_file_name();
   drv.click("cb_rep");
-  EXPECT_THAT(said(), ElementsAre(HasSubstr("has no lines: no file was written.")));
+  EXPECT_THAT(said(), ElementsAre(HasSubstr("보고서 내용이 없어 파일을 만들지 않았습니다.")));
   EXPECT_THAT(opened(), IsEmpty());
 }
 
@@ -125,7 +125,7 @@ TEST_F(AwrReport, AnEmptyListOrAnUnwritableFolderWritesNothingAndSaysSo) {
   drv.set("em_fr_dt", "2026-03-15 00:00");
   drv.click("cb_sel");
   drv.click("cb_rep");
-  EXPECT_THAT(said(), ElementsAre("확인: There is no snapshot of this database in the list: no report was written."));
+  EXPECT_THAT(said(), ElementsAre("확인: 목록에 이 데이터베이스의 Snapshot이 없어 보고서를 만들지 않았습니다."));
   EXPECT_FALSE(fs::exists(root_ / "report"));
   EXPECT_THAT(opened(), IsEmpty());
 
@@ -136,7 +136,7 @@ TEST_F(AwrReport, AnEmptyListOrAnUnwritableFolderWritesNothingAndSaysSo) {
   put(root_ / "report", "a file");
   drv.click("cb_rep");
   ASSERT_EQ(said().size(), 1u);
-  EXPECT_THAT(said()[0], HasSubstr("The report folder \"" + (root_ / "report").string() + "\" cannot be made"));
+  EXPECT_THAT(said()[0], HasSubstr("보고서 폴더를 만들 수 없습니다.\n" + (root_ / "report").string() + ": "));
   EXPECT_THAT(opened(), IsEmpty());
   (void)w;
 }

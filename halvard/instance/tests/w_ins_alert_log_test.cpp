@@ -40,7 +40,7 @@ class AlertLogSheet : public app::testing::SheetTest {
 
 TEST_F(AlertLogSheet, OpensOnTodaySoFarWithoutReading) {
   w_ins_alert_log& w = open();
-  EXPECT_EQ(w.title(), "테이블목록");
+  EXPECT_EQ(w.title(), "Alert Log");  // its menu item's
   EXPECT_EQ(w.em_fr_tm.text(), "2026-03-15 00:00:00");
   EXPECT_EQ(w.em_to_tm.text(), "2026-03-15 10:30:00");
   EXPECT_TRUE(w.cbx_err_yn.checked());

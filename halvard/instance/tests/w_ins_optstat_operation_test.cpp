@@ -45,7 +45,7 @@ class OperationSheet : public app::testing::SheetTest {
 
 TEST_F(OperationSheet, DefaultsLeaveTableOperationsOut) {
   w_ins_optstat_operation& w = open();
-  EXPECT_EQ(w.title(), "테이블목록");
+  EXPECT_EQ(w.title(), "Optimizer Statistics Operations");  // its menu item's
   EXPECT_EQ(w.em_fr_tm.text(), "2026-03-08 00:00:00");
   EXPECT_EQ(w.em_to_tm.text(), "2026-03-15 10:30:00");
   EXPECT_EQ(w.sle_exc_oper.text(), "table");

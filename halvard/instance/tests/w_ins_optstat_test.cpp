@@ -45,7 +45,7 @@ class OptstatSheet : public app::testing::SheetTest {
 TEST_F(OptstatSheet, PreferencesBesideTheirDefaultsByVersion) {
   exec("BEGIN DBMS_STATS.SET_GLOBAL_PREFS('DEGREE', '4'); END;");
   w_ins_optstat& w = open();
-  EXPECT_EQ(w.title(), "테이블목록");
+  EXPECT_EQ(w.title(), "Optimizer Statistics");  // its menu item's
   EXPECT_EQ(w.dw_base.rowcount(), 0);  // nothing until asked
   query();
   EXPECT_THAT(shown(w.dw_base),

@@ -238,10 +238,10 @@ TEST_F(ManualSnapshotExport, AFailedSaveIsNamedAndTheOthersAreWritten) {
   EXPECT_EQ(messages[0].title, "확인");
   EXPECT_THAT(messages[0].text, StartsWith("다음 파일을 저장하지 못했습니다."));
   for (const char* piece : {"dbtime", "sysstat", "event", "sysmetric", "resource"})
-    EXPECT_THAT(messages[0].text, HasSubstr(std::string(kStem) + "_" + piece + ".xls: the folder "));
+    EXPECT_THAT(messages[0].text, HasSubstr(std::string(kStem) + "_" + piece + ".xls: 폴더를 만들 수 없습니다 ("));
   EXPECT_THAT(messages[0].text, Not(HasSubstr("_segment.xls")));
   for (const char* piece : {"dbtime", "sysstat", "event", "sysmetric", "resource"})
-    EXPECT_THAT(messages[1].text, HasSubstr(std::string(kStem) + ".xls (" + piece + "): the folder "));
+    EXPECT_THAT(messages[1].text, HasSubstr(std::string(kStem) + ".xls (" + piece + "): 폴더를 만들 수 없습니다 ("));
 
   // A file that cannot be replaced: the others are still written.
   fs::remove(report());

@@ -14,6 +14,7 @@ namespace orvex::halvard::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 TEST_F(ManualSnapshot, OpensWithItsFormAndQueriesNothing) {
@@ -96,6 +97,39 @@ TEST_F(ManualSnapshot, EachPressComparesWithTheSnapshotBefore) {
   press();
   EXPECT_THAT(stat(), ElementsAre("2026-03-15 10:36:00|2026-03-15 10:36:00|1300|10|"));
   EXPECT_TRUE(w.dw_sta_rs->redraw());
+}
+
+// A change of two whole counters is exact in every digit, also past fifteen
+// and when the counter fell; a change of two fractions keeps fifteen digits,
+// as a decimal subtraction gives it.
+TEST_F(ManualSnapshot, DeltasOfWholeCountersAreExactInEveryDigit) {
+  struct Case {
+    double begin, end;
+    const char* delta;
+    const char* shown;
+  };
+  statname(1, 1, "redo size");
+  sysstat(1, 1, 0);
+  cursor(1, "aaaaaaaaaaaaa", 1, 10.1e6);
+  auto& w = open();
+  drv.check("cbx_exc_sql", false);
+  auto counter = [&](double value) {
+    exec("UPDATE GV$SYSSTAT SET VALUE = :v", {{"v", Value(value)}});
+    later(60);
+    press();
+  };
+  for (const Case& c : {Case{0, 1234567890123456, "1234567890123456", "1,234,567,890,123,456 "},
+                        Case{1234567890123456, 5, "-1234567890123451", "-1,234,567,890,123,451 "},
+                        Case{1, 9007199254740992, "9007199254740991", "9,007,199,254,740,991 "}}) {
+    counter(c.begin);
+    counter(c.end);
+    EXPECT_THAT(rows(*w.dw_sta_rs, {"value_delta"}), ElementsAre(c.delta)) << c.begin << " -> " << c.end;
+    EXPECT_THAT(shown(*w.dw_sta_rs), ElementsAre(HasSubstr(std::string("|") + c.shown + "|")));
+  }
+  exec("UPDATE GV$SQLAREA SET EXECUTIONS = 2, ELAPSED_TIME = 12300000");
+  later(60);
+  press();
+  EXPECT_THAT(rows(*w.dw_sql_rs, {"exec_delta", "time_delta"}), ElementsAre("1|2.2"));
 }
 
 TEST_F(ManualSnapshot, AnEmptyEndSnapshotKeepsTheBeginSnapshot) {

@@ -150,6 +150,17 @@ TEST_F(SchedulerSheet, CellsShowDurationsInFullAndFlagsAsBoxes) {
   EXPECT_EQ(dw.display_text(purge, "run_count"), "1,234 ");
   EXPECT_EQ(dw.display_text(purge, "enabled"), "[x]");
   EXPECT_EQ(dw.display_text(purge, "auto_drop"), "[ ]");
+  // The flags are shown, not edited: a try to untick or tick one changes
+  // neither the job nor the footer's count.
+  const std::string enabled_count = dw.total_lines()[0][7];
+  for (const char* flag : {"enabled", "auto_drop"}) {
+    EXPECT_FALSE(w.dw_base.user_can_edit(flag)) << flag;
+    EXPECT_FALSE(w.dw_base.user_edit(purge, flag, "FALSE")) << flag;
+    EXPECT_FALSE(w.dw_base.user_edit(purge, flag, "TRUE")) << flag;
+  }
+  EXPECT_EQ(dw.getitemstring(purge, "enabled"), Value("TRUE"));
+  EXPECT_EQ(dw.getitemstring(purge, "auto_drop"), Value("FALSE"));
+  EXPECT_EQ(dw.total_lines()[0][7], enabled_count);
   const long never = row_of(dw, {{"job_name", "NEVER_RAN"}});
   EXPECT_EQ(dw.display_text(never, "last_start_date"), "");
   EXPECT_EQ(dw.display_text(never, "last_run_duration"), "");

@@ -30,6 +30,7 @@ using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
+using ::testing::StartsWith;
 using spreadsheet::testing::read_xlsx;
 
 // A page's grid: the columns its objects have, in their order (with those
@@ -287,6 +288,20 @@ TEST_F(WorkbookExport, NamesTheFileByTheDatabaseClockAndExportsAgainInTheSamePro
   EXPECT_THAT(read_xlsx(report("20240201-000000"), "Instance"), Contains("B2 text second | General"));
   EXPECT_THAT(read_xlsx(report("20240131-235959"), "Instance"), Contains("B2 text first | General"));
   EXPECT_EQ(rt::runtime().host_calls().size(), 2u);
+}
+
+// A report folder that takes no file: the message names the report that
+// could not be written, not the template it was to be copied from.
+TEST_F(WorkbookExport, AReportThatCannotBeWrittenIsNamed) {
+  ins.append_row({Value("Database"), Value("DB Name"), Value("ORCL"), Value(), Value()});
+  // /proc takes no new file, whoever asks.
+  std::filesystem::remove_all(root / "report");
+  std::filesystem::create_directory_symlink("/proc", root / "report");
+  EXPECT_FALSE(run());
+  ASSERT_EQ(message_texts().size(), 1u);
+  EXPECT_THAT(message_texts()[0], StartsWith(": 엑셀 보고서를 만들 수 없습니다.\n보고서 파일 " + report().string() + ": "));
+  EXPECT_THAT(message_texts()[0], Not(HasSubstr("help")));
+  EXPECT_TRUE(std::filesystem::is_regular_file(template_file()));
 }
 
 TEST_F(WorkbookExport, EveryStopLeavesNothingHalfDone) {

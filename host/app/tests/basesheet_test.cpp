@@ -191,8 +191,8 @@ TEST_F(BaseSheet, FrameKnowsTheOpenSheetsAndTheActiveOne) {
 TEST_F(BaseSheet, UnknownClassIsAClearErrorNotACrash) {
   EXPECT_EQ(frame().ue_new("w_no_such_sheet"), nullptr);
   EXPECT_EQ(frame().trigger_event("ue_new", {Value("w_x; rm -rf")}), -1);
-  EXPECT_THAT(message_texts(), ElementsAre("Orvex: There is no window class named \"w_no_such_sheet\".",
-                                           "Orvex: There is no window class named \"w_x; rm -rf\"."));
+  EXPECT_THAT(message_texts(), ElementsAre("Orvex: \"w_no_such_sheet\" 윈도우가 없습니다.",
+                                           "Orvex: \"w_x; rm -rf\" 윈도우가 없습니다."));
   EXPECT_TRUE(rt::runtime().windows().empty());
   EXPECT_FALSE(frame().select());
 }
@@ -200,7 +200,7 @@ TEST_F(BaseSheet, UnknownClassIsAClearErrorNotACrash) {
 TEST_F(BaseSheet, MenuItemsOpenTheirSheets) {
   drv.open("w_test_basesel");
   drv.menu("m_mon.m_mon_session");  // no such class in this program
-  EXPECT_THAT(message_texts(), ElementsAre("Orvex: There is no window class named \"w_mon_session\"."));
+  EXPECT_THAT(message_texts(), ElementsAre("Orvex: \"w_mon_session\" 윈도우가 없습니다."));
 }
 
 // --- drill-downs ---------------------------------------------------------------

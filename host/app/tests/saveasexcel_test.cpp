@@ -75,17 +75,17 @@ TEST_F(SaveAsExcel, ARefusedWorksheetLeavesTheFileAsItWas) {
     Value name;
     const char* reason;
   } cases[] = {
-      {Value(), 2, Value("two"), "no file name"},
-      {Value(""), 2, Value("two"), "no file name"},
-      {Value("book.xls"), 3, Value("two"), "is not the next"},
-      {Value("book.xls"), 0, Value("two"), "not a number from 1 on"},
-      {Value("other.xls"), 2, Value("two"), "is not the next"},
+      {Value(), 2, Value("two"), "파일 이름이 없습니다"},
+      {Value(""), 2, Value("two"), "파일 이름이 없습니다"},
+      {Value("book.xls"), 3, Value("two"), "의 다음 Worksheet는"},
+      {Value("book.xls"), 0, Value("two"), "1 이상의 정수가 아닙니다"},
+      {Value("other.xls"), 2, Value("two"), "의 다음 Worksheet는"},
       {Value("book.xls"), 2, Value("ONE"), "used twice"},
       {Value("book.xls"), 2, Value("a/b"), "holds one of"},
       {Value("book.xls"), 2, Value(), "cannot be empty"},
       {Value("book.xls"), 2, Value(std::string(32, 'n')), "longer than 31"},
-      {Value("..\\book.xls"), 2, Value("two"), "would leave its folder"},
-      {Value("a/b.xls"), 2, Value("two"), "would leave its folder"},
+      {Value("..\\book.xls"), 2, Value("two"), "폴더를 벗어나는 이름입니다"},
+      {Value("a/b.xls"), 2, Value("two"), "폴더를 벗어나는 이름입니다"},
   };
   for (const auto& c : cases) {
     std::string why;
@@ -110,7 +110,7 @@ TEST_F(SaveAsExcel, ARefusedWorksheetLeavesTheFileAsItWas) {
   set_root_directory(root_ / "blocked");
   std::ofstream(root_ / "blocked") << "a file";
   EXPECT_EQ(save(Value("book.xls"), 1, Value("one"), &why), -1);
-  EXPECT_THAT(why, HasSubstr("cannot be made"));
+  EXPECT_THAT(why, HasSubstr("폴더를 만들 수 없습니다"));
 }
 
 TEST_F(SaveAsExcel, AGridSavesItselfInTheExcelForm) {
@@ -127,8 +127,8 @@ TEST_F(SaveAsExcel, AGridSavesItselfInTheExcelForm) {
     dw::SaveAsType type;
     const char* reason;
   } refused[] = {
-      {Value(), dw::SaveAsType::Excel, "no file name"},
-      {Value(root_file_path + "report\\..\\x.xls"), dw::SaveAsType::Excel, "would leave its folder"},
+      {Value(), dw::SaveAsType::Excel, "파일 이름이 없습니다"},
+      {Value(root_file_path + "report\\..\\x.xls"), dw::SaveAsType::Excel, "폴더를 벗어나는 이름입니다"},
       {Value(root_file_path + "missing\\x.xls"), dw::SaveAsType::Excel, "No such file or directory"},
   };
   for (const auto& r : refused) {
@@ -148,7 +148,7 @@ TEST_F(SaveAsExcel, TheTextFormGoesThroughTheSameNaming) {
   EXPECT_FALSE(first.empty());
   EXPECT_EQ(first.back(), '\r');
   EXPECT_EQ(grid.saveas(Value(root_file_path + "report\\..\\x.txt"), dw::SaveAsType::Text, false, &why), -1);
-  EXPECT_THAT(why, HasSubstr("would leave its folder"));
+  EXPECT_THAT(why, HasSubstr("폴더를 벗어나는 이름입니다"));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -197,6 +198,39 @@ class SheetTest : public ::testing::Test {
     for (const rt::OpenedWindow& o : rt::runtime().windows_opened())
       if (o.class_name != sheet) out.push_back(o.class_name);
     return out;
+  }
+
+  // A look property of a form, as the window's control (by its path) or,
+  // for an empty path, the window itself holds it; the window is opened as
+  // the menu opens it when it is not open. "?" for a property it lacks.
+  struct FormLook {
+    const char* window;
+    const char* path;
+    const char* property;
+    const char* value;
+  };
+  std::string look_of(const FormLook& c) {
+    rt::Window* w = rt::runtime().find_window(c.window);
+    if (w == nullptr) {
+      frame().ue_new(c.window);
+      drv.drain();
+      w = rt::runtime().find_window(c.window);
+    }
+    if (w == nullptr) return "? (" + std::string(c.window) + " did not open)";
+    if (*c.path == '\0') {
+      for (const auto& [name, value] : w->properties())
+        if (name == c.property) return value.to_string();
+      return "?";
+    }
+    const rt::Control* control = w->find_path(c.path);
+    if (control == nullptr) return "? (no control " + std::string(c.path) + ")";
+    const std::optional<Value> v = control->property(c.property);
+    return v ? v->to_string() : "?";
+  }
+  // Holds every case of the table against the form's value.
+  void expect_looks(const std::vector<FormLook>& cases) {
+    for (const FormLook& c : cases)
+      EXPECT_EQ(look_of(c), c.value) << c.window << " " << c.path << " " << c.property;
   }
 
   // The message boxes shown since the test began, "title: text".

@@ -141,7 +141,7 @@ TEST_F(TuningStore, WithEverySqlUidTakenNothingIsWrittenAndAMessageSaysSo) {
   EXPECT_EQ(grid_.getitem(1, "sql_uid"), Value());
   EXPECT_EQ(files().size(), 999u);
   ASSERT_EQ(rt::runtime().messages().size(), 1u);
-  EXPECT_THAT(rt::runtime().messages()[0].text, HasSubstr("SQL001 to SQL999"));
+  EXPECT_THAT(rt::runtime().messages()[0].text, HasSubstr("SQL UID(SQL001~SQL999)가 모두 사용 중이어서 eeeeeeeeeeeee의"));
 }
 
 TEST_F(TuningStore, AFolderNameThatWouldLeaveTheApplicationFolderIsRefused) {
@@ -150,7 +150,7 @@ TEST_F(TuningStore, AFolderNameThatWouldLeaveTheApplicationFolderIsRefused) {
   EXPECT_EQ(grid_.getitem(1, "sql_status"), Value("Collect"));  // a new record all the same
   EXPECT_EQ(f_com_tun_sql_set("eeeeeeeeeeeee", grid_, 1), -1);
   ASSERT_EQ(rt::runtime().messages().size(), 1u);
-  EXPECT_THAT(rt::runtime().messages()[0].text, HasSubstr("cannot be used"));
+  EXPECT_THAT(rt::runtime().messages()[0].text, HasSubstr("SQL Tuning 폴더를 사용할 수 없습니다."));
   EXPECT_FALSE(fs::exists(root_ / "elsewhere"));
 }
 
@@ -244,9 +244,9 @@ TEST_F(TuningStore, TheFileOpenerRecordsTheFileOrSaysWhyItCannot) {
   EXPECT_THAT(rt::runtime().host_calls(),
               ElementsAre("shell_open: " + (folder() / "SQL001-aaaaaaaaaaaaa.sql").string()));
   EXPECT_FALSE(shell_open(tuning_sql_folder_text() + "SQL002-x.sql", &reason));
-  EXPECT_EQ(reason, "there is no such file");
+  EXPECT_EQ(reason, "파일이 없습니다");
   EXPECT_FALSE(shell_open(tuning_sql_folder_text() + "..\\..\\x", &reason));
-  EXPECT_THAT(reason, HasSubstr("would leave its folder"));
+  EXPECT_THAT(reason, HasSubstr("폴더를 벗어나는 이름입니다"));
   EXPECT_EQ(rt::runtime().host_calls().size(), 1u);
 }
 

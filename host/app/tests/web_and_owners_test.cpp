@@ -80,9 +80,9 @@ TEST_F(HostServices, AFileAddressOpensTheFileItNames) {
   EXPECT_THAT(rt::runtime().host_calls(), ElementsAre("openweb: file://" + (root_ / "report" / "a.html").string(),
                                                       "openweb: https://example.org/x?a=1&b=2"));
   EXPECT_FALSE(f_com_openweb("file://" + root_file_path + "report\\b.html", &why));
-  EXPECT_EQ(why, "there is no such file");
+  EXPECT_EQ(why, "파일이 없습니다");
   EXPECT_FALSE(f_com_openweb("file://" + root_file_path + "report\\..\\..\\etc", &why));
-  EXPECT_THAT(why, HasSubstr("would leave its folder"));
+  EXPECT_THAT(why, HasSubstr("폴더를 벗어나는 이름입니다"));
   EXPECT_EQ(rt::runtime().host_calls().size(), 2u);
 }
 

@@ -122,6 +122,43 @@ TEST_F(Properties, ModifySetsHeaderVisibilityGraphAndQuery) {
   EXPECT_EQ(dw.describe("datawindow.table.select"), "SELECT 1 FROM DUAL");
 }
 
+TEST(Geometry, DescribeAndModifyReachTheObjectsPlaceAndSize) {
+  DataWindow dw;
+  ASSERT_EQ(dw.set_dataobject(ObjectDef{
+                .name = "d_test_geometry",
+                .columns = {{.name = "sql_text", .header = "Text", .geometry = {.x = 1294, .y = 4, .width = 4030, .height = 1050},
+                             .header_geometry = {.x = 1294, .width = 300, .height = 64}}},
+                .computed = {{.name = "compute_1", .expr = "1", .geometry = {.x = 9, .width = 380}}},
+            }),
+            1);
+  EXPECT_EQ(dw.describe("sql_text.x sql_text.y sql_text.width sql_text.height"), "1294\n4\n4030\n1050");
+  EXPECT_EQ(dw.describe("sql_text_t.width compute_1.x compute_1.width compute_1.height"), "300\n9\n380\n0");
+  EXPECT_EQ(dw.modify("sql_text.height=800 sql_text.width='3000' sql_text_t.x=10 compute_1.y=-5"), "");
+  EXPECT_EQ(dw.describe("sql_text.height sql_text.width sql_text_t.x compute_1.y"), "800\n3000\n10\n-5");
+  for (const char* bad : {"sql_text.width=-1", "sql_text.height=tall", "sql_text.x=1.5"})
+    EXPECT_NE(dw.modify(bad).find("bad"), std::string::npos) << bad;
+  EXPECT_EQ(dw.describe("sql_text.width nosuch.width"), "3000\n!");
+}
+
+TEST(FreeFormProperties, ANamedLabelFieldWinsOverTheHeaderNameOfItsColumn) {
+  DataWindow dw;
+  ASSERT_EQ(dw.set_dataobject(ObjectDef{
+                .name = "d_test_panel",
+                .style = Style::FreeForm,
+                .columns = {{.name = "sql_name"}, {.name = "anal_memo"}},
+                .computed = {{.name = "sql_name_t", .expr = "'SQL name : '"}},
+                .form = {{{.name = "sql_name_t"}, {.name = "sql_name"}}, {{.text = "Memo : "}, {.name = "anal_memo"}}},
+            }),
+            1);
+  dw.append_row({"ORDER_LOAD", "slow"});
+  EXPECT_EQ(dw.form_lines(1), (std::vector<std::vector<std::string>>{{"SQL name : ", "ORDER_LOAD"}, {"Memo : ", "slow"}}));
+  EXPECT_EQ(dw.modify("sql_name.visible='0' sql_name_t.visible='0'"), "");
+  EXPECT_EQ(dw.describe("sql_name_t.visible sql_name.visible sql_name_t.type"), "0\n0\ncompute");
+  EXPECT_EQ(dw.form_lines(1), (std::vector<std::vector<std::string>>{{"Memo : ", "slow"}}));
+  EXPECT_EQ(dw.modify("anal_memo.visible='0'"), "");
+  EXPECT_EQ(dw.form_lines(1), (std::vector<std::vector<std::string>>{{"Memo : "}}));
+}
+
 TEST_F(Properties, ModifyRefusesWhatItCannotSetAndStopsThere) {
   struct Case {
     const char* request;

@@ -65,6 +65,13 @@ TEST_F(CodePage, CharacterReferencesForWhatTheCodePageCannotHold) {
   EXPECT_EQ(with_character_references("\xC3\xA9"), "\xC3\xA9");
 }
 
+TEST_F(CodePage, TheCharsetAnHtmlFileDeclaresIsTheNameBrowsersKnow) {
+  for (const auto& [code_page, charset] : {std::pair{"CP949", "euc-kr"}, std::pair{"cp949", "euc-kr"},
+                                           std::pair{"CP932", "shift_jis"}, std::pair{"CP1252", "windows-1252"},
+                                           std::pair{"UTF-8", "utf-8"}, std::pair{"ISO-8859-2", "iso-8859-2"}})
+    EXPECT_EQ(html_charset_of(code_page), charset) << code_page;
+}
+
 TEST_F(CodePage, AFileIsReplacedWholeOrLeftAsItWas) {
   const fs::path p = dir_ / "r.html";
   std::ofstream(p, std::ios::binary) << "an older and longer content";

@@ -143,6 +143,50 @@ TEST_F(RuntimeTest, TypingIntoAMaskThatRefusesTheTextChangesNothing) {
   EXPECT_THAT(trace(), ElementsAre("modified 21", "modified "));
 }
 
+TEST(EditMaskTyping, ANumericMaskTakesAsManyDigitsAsItHasPlaces) {
+  const struct {
+    const char* mask;
+    const char* typed;
+    const char* shown;  // nullptr: refused, the edit keeps the 1 it held
+  } cases[] = {
+      {"00", "23", "23"},         {"00", "7", "07"},           {"00", "123", nullptr},
+      {"00", "", ""},             {"##0", "999", "999"},       {"##0", "1500", nullptr},
+      {"####", "9999", "9999"},   {"####", "10000", nullptr},  {"####", "0012", "12"},
+      {"#,##0", "1,234", "1,234"}, {"#,##0", "12345", nullptr}, {"###", "12,3", nullptr},
+      {"#0.000", "0.125", "0.125"}, {"#0.000", "0.1250", nullptr}, {"#0.000", "100.5", nullptr},
+      {"###", "1.5", nullptr},    {"###", "abc", nullptr},     {"###", " 12 ", "12"},
+  };
+  for (const auto& c : cases) {
+    EditMask em{"em_x"};
+    em.set_mask(MaskType::Numeric, c.mask);
+    em.set_text("1");
+    const std::string held = em.text();
+    EXPECT_EQ(em.user_type(c.typed), c.shown != nullptr) << c.mask << " typed \"" << c.typed << "\"";
+    EXPECT_EQ(em.text(), c.shown ? c.shown : held) << c.mask << " typed \"" << c.typed << "\"";
+  }
+  // A script's text is not the user's typing: it is read whole.
+  EditMask em{"em_limit"};
+  em.set_mask(MaskType::Numeric, "##0");
+  em.set_text("1500");
+  EXPECT_EQ(em.value(), Value(1500));
+}
+
+TEST_F(RuntimeTest, ModifiedFollowsTheValueWhereTheShownTextStaysTheSame) {
+  Window& w = *runtime().open(std::make_unique<Window>("w_plain"));
+  EditMask em_limit{"em_limit"};
+  w.add(em_limit).set_mask(MaskType::Numeric, "####");
+  em_limit.set_text("100");
+  em_limit.on("modified", [&](const Args&) {
+    note("modified " + em_limit.value().to_string());
+    return 0L;
+  });
+  drv.set("em_limit", "");
+  drv.set("em_limit", "0");  // shown as "" like no value, yet the value is another
+  drv.set("em_limit", "00");  // the same value again
+  EXPECT_THAT(trace(), ElementsAre("modified ", "modified 0"));
+  w.remove(em_limit);
+}
+
 TEST_F(RuntimeTest, AnEditsLimitCutsWhatTheUserTypesInCharacters) {
   Window& w = *runtime().open(std::make_unique<Window>("w_plain"));
   SingleLineEdit sle_job_name{"sle_job_name"}, sle_memo{"sle_memo"};

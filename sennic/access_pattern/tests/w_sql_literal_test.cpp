@@ -65,7 +65,7 @@ TEST_F(Literal, ALimitThatIsNoNumberOrOutOfRangeRetrievesNothing) {
     EXPECT_EQ(w.dw_base.rowcount(), 0) << bad;
   }
   EXPECT_EQ(message_texts().size(), 3u);
-  EXPECT_EQ(message_texts().front(), "Literal SQL: SQL Count Limit must be a whole number from 10 to 1000.");
+  EXPECT_EQ(message_texts().front(), "Literal SQL: SQL Count Limit 값은 10부터 1000까지의 정수로 입력해주십시오.");
   w.em_count_limit.set_text("1000");
   w.em_prefix_len.set_text("1000");
   query();

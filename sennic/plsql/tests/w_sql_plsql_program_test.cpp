@@ -353,7 +353,7 @@ TEST_F(PlsqlChoice, AnIncompletePeriodIsNamedAndNothingIsRetrieved) {
   w.id_program_id = Value(13);
   w.ue_select();
   EXPECT_THAT(message_texts(),
-              ElementsAre("PL/SQL Program: The period's end is not a complete date and time (yyyy-mm-dd hh:mm)."));
+              ElementsAre("PL/SQL Program: 조회 기간의 종료 일시를 yyyy-mm-dd hh:mm 형식으로 모두 입력해주십시오."));
   EXPECT_THAT(values(w.dw_sql, {"sql_id"}), ElementsAre("q11"));
   EXPECT_THAT(values(w.dw_base, {"object_id"}), ElementsAre("11"));
 }

@@ -201,7 +201,7 @@ TEST_F(SqlAnalysisCommands, AFileThatCannotBeWrittenIsSaidAndTheLinkStaysAsItWas
   w.st_sql_file.set_text("as before");
   drv.click("cb_copy2");
   ASSERT_EQ(message_texts().size(), 1u);
-  EXPECT_THAT(message_texts()[0], HasSubstr("SQL001-..\\up.sql\" cannot be written: the name"));
+  EXPECT_THAT(message_texts()[0], HasSubstr("SQL001-..\\up.sql: \""));
   EXPECT_EQ(w.st_sql_file.text(), "as before");
   EXPECT_FALSE(std::filesystem::exists(worksheet().parent_path() / "up.sql"));
 
@@ -211,14 +211,14 @@ TEST_F(SqlAnalysisCommands, AFileThatCannotBeWrittenIsSaidAndTheLinkStaysAsItWas
   std::filesystem::create_directories(worksheet() / ("SQL002-" + std::string(kSqlId) + ".sql"));
   drv.click("cb_copy2");
   ASSERT_EQ(message_texts().size(), 2u);
-  EXPECT_THAT(message_texts()[1], HasSubstr("cannot be written: Is a directory."));
+  EXPECT_THAT(message_texts()[1], HasSubstr(".sql: Is a directory"));
   EXPECT_EQ(w.st_sql_file.text(), "");
 
   // A link to a file that is not there says so, and opens nothing.
   w.st_sql_file.set_text(app::tuning_sql_folder_text() + "SQL009-x.sql");
   drv.click("st_sql_file");
   ASSERT_EQ(message_texts().size(), 3u);
-  EXPECT_THAT(message_texts()[2], HasSubstr("cannot be opened: there is no such file."));
+  EXPECT_THAT(message_texts()[2], HasSubstr("파일을 열 수 없습니다.\n" + app::tuning_sql_folder_text() + "SQL009-x.sql: 파일이 없습니다"));
   EXPECT_TRUE(rt::runtime().host_calls().empty());
   w.st_sql_file.set_text("");
   drv.click("st_sql_file");

@@ -15,6 +15,7 @@
 namespace orvex::sennic {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::kSqlId;
@@ -189,7 +190,8 @@ TEST_F(SqlAnalysisDetail, AStoreThatFailsIsSaidOnceAndTheFileStillFollowsAKnownS
   w.dw_tun.setitem(1, "sql_uid", "SQL007");
   drv.click("cb_copy2");
   ASSERT_EQ(message_texts().size(), 3u);
-  EXPECT_THAT(message_texts()[2], HasSubstr("SQL007-" + std::string(kSqlId) + ".sql\" cannot be written"));
+  EXPECT_THAT(message_texts()[2], AllOf(HasSubstr("SQL Text 파일을 저장할 수 없습니다.\n"),
+                                         HasSubstr("SQL007-" + std::string(kSqlId) + ".sql: ")));
 }
 
 TEST_F(SqlAnalysisDetail, AFailedWriteKeepsTheOlderAnsiFile) {
@@ -207,7 +209,7 @@ TEST_F(SqlAnalysisDetail, AFailedWriteKeepsTheOlderAnsiFile) {
   drv.click("cb_copy2");
   EXPECT_EQ(bytes_of(file), "an ANSI text");
   ASSERT_EQ(message_texts().size(), 1u);
-  EXPECT_THAT(message_texts()[0], HasSubstr("cannot be written: File name too long"));
+  EXPECT_THAT(message_texts()[0], HasSubstr(".sql: File name too long"));
 }
 
 TEST_F(SqlAnalysisDetail, ThePickedStatusKeepsTheTuningDateInStep) {

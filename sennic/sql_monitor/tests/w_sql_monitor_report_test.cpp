@@ -86,6 +86,9 @@ TEST_F(SqlMonitorReport, SavesTheReportInTheCodePageAndOpensIt) {
   // 가 in CP949, é as a reference; the texts escaped.
   EXPECT_THAT(bytes, HasSubstr("SELECT &#39;\xB0\xA1&#39; || &#39;caf&#233;&#39; FROM T WHERE X &lt; 1"));
   EXPECT_THAT(bytes, HasSubstr("<tr><th>Session</th><td>SCOTT (10:7)</td></tr>"));
+  // The code page it is written in is declared first in its head, by the
+  // name browsers decode as code page 949.
+  EXPECT_THAT(bytes, HasSubstr("<head><meta charset=\"euc-kr\">\r\n<title>"));
   EXPECT_THAT(opened_addresses(), ElementsAre("openweb: file://" + report_file().string()));
 }
 
@@ -111,17 +114,17 @@ TEST_F(SqlMonitorReport, AFailureWritesNothingAndSaysWhy) {
   };
   const Case cases[] = {
       {"the report statement fails", [] { exec("DROP TABLE GV$SQL_PLAN_MONITOR"); },
-       "The SQL monitor report cannot be read: ORA-00942"},
+       "SQL Monitor 보고서를 읽을 수 없습니다.\nORA-00942"},
       {"the database no longer holds the execution", [] { exec("DELETE FROM GV$SQL_MONITOR WHERE KEY = 1"); },
-       "The database holds no SQL monitor report of this execution (SQL ID a1b2c3d4e5f6g)."},
+       "데이터베이스에 이 실행의 SQL Monitor 보고서가 없습니다.\nSQL ID: a1b2c3d4e5f6g"},
       {"the folder cannot be made",
        [this] {
          fs::remove_all(root_ / "report");
          std::ofstream(root_ / "report") << "x";
        },
-       "The report folder \""},
+       "보고서 폴더를 만들 수 없습니다.\n"},
       {"the code page is unknown", [] { rt::set_ansi_code_page("NO-SUCH-PAGE"); },
-       "cannot be written: the code page NO-SUCH-PAGE is not known."},
+       ": the code page NO-SUCH-PAGE is not known"},
   };
   bool first = true;
   for (const Case& c : cases) {
@@ -151,7 +154,7 @@ TEST_F(SqlMonitorReport, ASqlIdThatWouldLeaveTheFolderIsRefused) {
   ready();
   drv.click("cb_html_report");
   ASSERT_EQ(message_texts().size(), 1u);
-  EXPECT_THAT(message_texts()[0], HasSubstr("cannot be written"));
+  EXPECT_THAT(message_texts()[0], HasSubstr("보고서 파일을 저장할 수 없습니다."));
   EXPECT_FALSE(fs::exists(root_ / "x"));
   EXPECT_THAT(opened_addresses(), IsEmpty());
 }

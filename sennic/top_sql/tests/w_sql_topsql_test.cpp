@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/app/f_com_replace.h"
+#include "host/app/globals.h"
 #include "host/app/w_com_showtext.h"
 #include "sennic/top_sql/tests/top_sql_fixture.h"
 
@@ -107,25 +108,34 @@ TEST_F(TopSql, KeepsTheDailyWindowHalfOpenAndTheLimit) {
 }
 
 TEST_F(TopSql, TakesDbTimeAsTheCounterLessItsPredecessor) {
+  struct Snap {
+    double id;
+    DateTime begin;
+    double counter;
+    double dbid = 0;  // 0: the database's own
+  };
   struct Case {
     const char* name;
-    std::vector<std::pair<DateTime, double>> counters;  // snapshots 10, 11, ... of instance 1
-    const char* share;                                  // of 50 s in snapshot 11
+    std::vector<Snap> snaps;  // of instance 1; snapshot 11 holds the statement
+    const char* share;        // of 50 s in snapshot 11
   };
   const std::vector<Case> cases = {
-      {"predecessor in the margin", {{at(14, 23), 100e6}, {at(15, 0), 300e6}}, "0.25"},
-      {"predecessor by key", {{at(14, 20), 100e6}, {at(15, 0), 300e6}}, "0.25"},
-      {"restart", {{at(14, 23), 900e6}, {at(15, 0), 200e6}}, "0.25"},
-      {"none earlier", {{at(15, 0), 200e6}}, "0.25"},
-      {"unchanged counter", {{at(14, 23), 300e6}, {at(15, 0), 300e6}, {at(15, 1), 500e6}}, "0.25"},
-      {"no DB time", {{at(14, 23), 300e6}, {at(15, 0), 300e6}}, ""},
+      {"predecessor in the margin", {{10, at(14, 23), 100e6}, {11, at(15, 0), 300e6}}, "0.25"},
+      {"predecessor by key", {{10, at(14, 20), 100e6}, {11, at(15, 0), 300e6}}, "0.25"},
+      {"a missed snapshot before, out of the margin", {{9, at(14, 20), 100e6}, {11, at(15, 0), 300e6}}, "0.25"},
+      {"another database's snapshot between",
+       {{9, at(14, 20), 100e6}, {10, at(14, 21), 250e6, 77}, {11, at(15, 0), 300e6}},
+       "0.25"},
+      {"restart", {{10, at(14, 23), 900e6}, {11, at(15, 0), 200e6}}, "0.25"},
+      {"none earlier", {{11, at(15, 0), 200e6}}, "0.25"},
+      {"unchanged counter", {{10, at(14, 23), 300e6}, {11, at(15, 0), 300e6}, {12, at(15, 1), 500e6}}, "0.25"},
+      {"no DB time", {{10, at(14, 23), 300e6}, {11, at(15, 0), 300e6}}, ""},
   };
   for (const Case& c : cases) {
     exec("DELETE FROM DBA_HIST_SNAPSHOT");
     exec("DELETE FROM DBA_HIST_SYS_TIME_MODEL");
     exec("DELETE FROM DBA_HIST_SQLSTAT");
-    double id = c.counters.size() == 1 ? 11 : 10;
-    for (const auto& [begin, counter] : c.counters) snapshot(id++, 1, begin, counter);
+    for (const Snap& s : c.snaps) snapshot(s.id, 1, s.begin, s.counter, s.dbid);
     sqlstat(11, 1, "a", 1, 50e6, 10e6, 1);
     rt::runtime().reset();
     w_sql_topsql& w = open();
@@ -202,6 +212,39 @@ TEST_F(TopSql, KeepsTheTickedFiltersAcrossADataClassSwap) {
   EXPECT_FALSE(w.dw_base.nonbiz_term().empty());
   query();
   EXPECT_THAT(values(w.dw_base, {"sql_id"}), ElementsAre("a", "b"));
+}
+
+TEST_F(TopSql, ThePanelHidesTheWorksheetFieldsWithTheirLabelsWhileTheWorksheetIsOff) {
+  const bool saved = app::gb_sql_tuning;
+  for (const bool on : {true, false}) {
+    app::gb_sql_tuning = on;
+    w_sql_topsql& w = open();
+    const std::string shown = on ? "1" : "0";
+    EXPECT_EQ(w.dw_dtl.describe("sql_name.visible sql_status.visible sql_name_t.visible sql_status_t.visible"),
+              shown + "\n" + shown + "\n" + shown + "\n" + shown);
+    std::vector<std::string> labels;
+    for (const std::vector<std::string>& line : w.dw_dtl.form_lines(1)) labels.push_back(line.front());
+    if (on)
+      EXPECT_THAT(labels, ElementsAre("Schema : ", "Module : ", "Action : ", "SQL name : ", "SQL status : ",
+                                      "Analysis   \rMemo : ", "Tuning   \rMemo : ", ""));
+    else
+      EXPECT_THAT(labels, ElementsAre("Schema : ", "Module : ", "Action : ", "Analysis   \rMemo : ",
+                                      "Tuning   \rMemo : ", ""));
+    w.close();
+  }
+  app::gb_sql_tuning = saved;
+}
+
+TEST_F(TopSql, ResizingKeepsThePanelsTextBoxBesideTheFieldsAndAsHighAsThePanel) {
+  w_sql_topsql& w = open();
+  EXPECT_EQ(w.dw_dtl.describe("sql_text.x sql_text.width sql_text.height"), "1294\n4030\n1050");
+  for (const auto& [width, height] : {std::pair{7000, 4000}, std::pair{5000, 2600}}) {
+    w.resize(0, width, height);
+    EXPECT_EQ(w.dw_dtl.describe("sql_text.width sql_text.height"),
+              std::to_string(w.dw_dtl.width() - 1300) + "\n" + std::to_string(w.dw_dtl.height() - 50))
+        << width << " x " << height;
+  }
+  EXPECT_EQ(w.dw_dtl.describe("sql_text.x schema_name.width"), "1294\n878");  // nothing else moves
 }
 
 TEST_F(TopSql, FillsThePanelOrTheHistoryOfTheCurrentRow) {

@@ -70,24 +70,28 @@ TEST_F(TrendDashboard, ShortSamplesRoundToTheirIntervalAndMinuteSamplesStopWhere
     const char* what;
     std::vector<std::tuple<int, int, DateTime>> samples;  // instance, group, begin
     std::vector<std::string> labels;
+    bool no_cpu = false;  // the CPU trend shows nothing: no short sample to stop its minute samples at
   };
   const std::vector<Case> cases{
-      {"15 seconds: 08, 23, 38 to the next quarter, 53 to the next minute",
+      {"15 seconds: 08, 23, 38 to the next quarter, 53 to second 0 of its own minute",
        {{1, 3, at(10, 28, 8)}, {1, 3, at(10, 28, 23)}, {1, 3, at(10, 28, 38)}, {1, 3, at(10, 28, 53)}},
-       {"10 28 15", "10 28 30", "10 28 45", "10 29 00"}},
+       {"10 28 00", "10 28 15", "10 28 30", "10 28 45"}},
       {"minute samples rounded before the first short time, none after",
        {{1, 2, at(10, 25, 41)}, {1, 2, at(10, 26, 29)}, {1, 2, at(10, 26, 41)}, {1, 3, at(10, 27, 15)},
         {1, 2, at(10, 27, 41)}},
        {"10 26", "10 27", "10 27 15"}},
+      {"a minute sample's half minute rounds up", {{1, 2, at(10, 26, 30)}, {1, 2, at(10, 27, 29)}, {1, 3, at(10, 28, 15)}},
+       {"10 27", "10 28 15"}},
       {"instances' samples that round alike are one point; the earliest short time of any",
        {{1, 3, at(10, 28, 4)}, {2, 3, at(10, 28, 12)}, {2, 2, at(10, 27, 23)}},
        {"10 27", "10 28 00", "10 28 15"}},
-      {"no short sample: every minute sample already past",
+      {"no short sample: every minute sample already past, none for the CPU",
        {{1, 2, at(10, 28, 7)}, {1, 2, at(10, 29, 7)}, {1, 2, at(10, 29, 55)}},
-       {"10 28", "10 29"}},
+       {"10 28", "10 29"},
+       true},
       {"the hour begins at the minute an hour ago",
-       {{1, 2, at(9, 29, 59)}, {1, 2, at(9, 30, 0)}},
-       {"09 30"}},
+       {{1, 2, at(9, 29, 59)}, {1, 2, at(9, 30, 0)}, {1, 3, at(10, 29, 15)}},
+       {"09 30", "10 29 15"}},
   };
   for (const Case& c : cases) {
     exec("DELETE FROM SIM$SYSMETRIC_HISTORY");
@@ -99,11 +103,12 @@ TEST_F(TrendDashboard, ShortSamplesRoundToTheirIntervalAndMinuteSamplesStopWhere
     for (app::uo_datawindow* g : {&w.dw_cpu_trend, &w.dw_tps_trend}) {
       std::vector<std::string> labels;
       for (const std::string& p : points(*g)) labels.push_back(p.substr(0, p.find('=')));
-      EXPECT_EQ(labels, c.labels) << c.what << " in " << g->name();
+      const bool none = c.no_cpu && g == &w.dw_cpu_trend;
+      EXPECT_EQ(labels, none ? std::vector<std::string>{} : c.labels) << c.what << " in " << g->name();
     }
     w.close();
   }
-  // 5 seconds for the services: 57 to 55, 58 to the next minute.
+  // 5 seconds for the services: 57 to 55, 58 to second 0 of its own minute.
   exec("DELETE FROM SIM$SYSMETRIC_HISTORY");
   service(1, 10, "APP", at(10, 29, 2), 1, 1000);
   service(1, 10, "APP", at(10, 29, 3), 1, 1000);
@@ -112,7 +117,7 @@ TEST_F(TrendDashboard, ShortSamplesRoundToTheirIntervalAndMinuteSamplesStopWhere
   w_mon_trend& w = open();
   std::vector<std::string> labels;
   for (const std::string& p : points(w.dw_call_ps)) labels.push_back(p.substr(0, p.find('=')));
-  EXPECT_THAT(labels, ElementsAre("10 29 00", "10 29 05", "10 29 55"));
+  EXPECT_THAT(labels, ElementsAre("10 28 00", "10 29 00", "10 29 05", "10 29 55"));
 }
 
 TEST_F(TrendDashboard, EachTrendAveragesOrSumsByItsMetric) {
@@ -226,7 +231,7 @@ TEST_F(TrendDashboard, TheGraphTypeOfTheCpuGraphGoesToAllSix) {
   rt::runtime().user_action([] { app::frame().changegraphtype(); });
   EXPECT_EQ(types(), std::vector<std::string>(6, "12"));
   // The CPU graph's rows name no object: "TABLE" opens nothing.
-  sample(1, 2, kCpu, at(10, 20, 7), 25);
+  sample(1, 3, kCpu, at(10, 20, 7), 25);
   query();
   EXPECT_TRUE(w.dw_cpu_trend.user_menu(1, "TABLE"));
   EXPECT_THAT(opened_besides("w_mon_trend"), ElementsAre("w_com_graph_type", "w_com_graph_type"));

@@ -1,0 +1,46 @@
+// The fonts, colours, alignments and window look that the resource sheets'
+// forms give, held against the forms' values.
+
+#include "host/app/tests/sheet_test.h"
+
+namespace orvex::tolmar {
+namespace {
+
+using FormLookTest = app::testing::SheetTest;
+
+TEST_F(FormLookTest, TheResourceSheetsShowTheirFormsFontsAndColours) {
+  expect_looks({
+      {"w_mon_res", "", "minbox", "false"},
+      {"w_mon_res", "", "clientedge", "true"},
+      {"w_mon_res", "st_3", "weight", "700"},
+      {"w_mon_res", "st_pga_dtl", "weight", "700"},
+      {"w_mon_res", "cbx_process", "weight", "700"},
+      {"w_mon_res", "st_now", "textcolor", "8388608"},
+      {"w_mon_res", "st_1", "alignment", "right"},
+      {"w_mon_res", "st_1", "facename", "맑은 고딕"},
+      {"w_mon_res", "em_sec", "fontcharset", "129"},
+      {"w_mon_res", "em_sec", "alignment", "center"},
+      {"w_mon_res", "em_sec", "borderstyle", "lowered"},
+      {"w_mon_res", "cbx_auto", "lefttext", "true"},
+      {"w_mon_res", "st_2", "focusrectangle", "false"},
+      {"w_mon_res", "dw_mem", "vscrollbar", "false"},
+      {"w_mon_res", "dw_cpu_grp", "vscrollbar", "true"},
+      {"w_mon_trend", "st_time", "weight", "700"},
+      {"w_mon_trend", "st_time", "textcolor", "8388608"},
+      {"w_mon_trend", "st_7", "textcolor", "8388608"},
+      {"w_mon_trend", "st_7", "backcolor", "134217742"},
+      {"w_mon_trend", "rb_time", "textcolor", "8388608"},
+      {"w_mon_trend", "rb_gets", "backcolor", "134217742"},
+      {"w_mon_trend", "gb_node", "textcolor", "8421504"},
+      {"w_mon_trend", "gb_2", "weight", "700"},
+      {"w_mon_trend", "st_2", "facename", "맑은 고딕"},
+      {"w_mon_trend", "em_sec", "alignment", "center"},
+      {"w_mon_trend", "dw_sess", "border", "false"},
+      {"w_mon_trend", "dw_sess", "livescroll", "false"},
+      {"w_mon_trend", "dw_base", "hsplitscroll", "false"},
+      {"w_mon_trend", "dw_cpu_trend", "livescroll", "true"},
+  });
+}
+
+}  // namespace
+}  // namespace orvex::tolmar
