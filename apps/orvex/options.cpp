@@ -13,6 +13,10 @@ const char* const kUsage =
     "                    (--look: each with its place, size, tab order and look)\n"
     "  open WINDOW       open a sheet as the menu does, let it retrieve, print its grids\n"
     "  run [FILE]        run a scenario script from FILE or standard input\n"
+    "  serve [--listen HOST:PORT] [--sessions N]\n"
+    "                    serve the frame and its sheets to a browser: prints the\n"
+    "                    address to open (127.0.0.1 and a free port unless\n"
+    "                    --listen names one), at most N sessions at once (8)\n"
     "options:\n"
     "  --db SPEC     sim (the demo instance, default), sim:empty (schema only),\n"
     "                sim:FILE (a SQLite file, created when missing),\n"
@@ -40,6 +44,7 @@ constexpr CommandArity kCommands[] = {
     {"controls", 1, 2, "orvex controls [--look] WINDOW"},
     {"open", 1, 1, "orvex open WINDOW"},
     {"run", 0, 1, "orvex run [FILE]"},
+    {"serve", 0, 4, "orvex serve [--listen HOST:PORT] [--sessions N]"},
 };
 
 int digits(std::string_view s, std::size_t at, std::size_t n) {

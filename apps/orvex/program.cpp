@@ -9,6 +9,7 @@
 #include "apps/orvex/options.h"
 #include "apps/orvex/print.h"
 #include "apps/orvex/script.h"
+#include "apps/orvex/serve.h"
 #include "host/app/library.h"
 #include "host/runtime/runtime.h"
 
@@ -108,6 +109,7 @@ int run_program(const std::vector<std::string>& args, std::istream& in, std::ost
     return 0;
   }
   try {
+    if (options.command == "serve") return serve(options, out, err);
     // What needs only the libraries is answered before the database is
     // connected (and the demo instance built).
     load_sheet_libraries(err);
@@ -126,6 +128,9 @@ int run_program(const std::vector<std::string>& args, std::istream& in, std::ost
     if (options.command == "open") return open_and_print(host, options.args[0], out, err);
     if (options.command == "controls") return list_controls(host, options.args[0], options.look, out, err);
     return run_script(host, options.args, in, out, err);
+  } catch (const UsageError& e) {
+    err << "orvex: " << e.what() << "\n" << kUsage;
+    return 2;
   } catch (const std::exception& e) {
     err << "orvex: " << e.what() << '\n';
     return 1;
