@@ -11,6 +11,8 @@ const char* const kUsage =
     "  controls WINDOW   the sheet's controls as a scenario names them, with their state\n"
     "  open WINDOW       open a sheet as the menu does, let it retrieve, print its grids\n"
     "  run [FILE]        run a scenario script from FILE or standard input\n"
+    "  session           one browser session on standard input and output, as\n"
+    "                    `serve` starts it (JSON lines)\n"
     "options:\n"
     "  --db SPEC     sim (the demo instance, default), sim:empty (schema only),\n"
     "                sim:FILE (a SQLite file, created when missing),\n"
@@ -38,6 +40,7 @@ constexpr CommandArity kCommands[] = {
     {"controls", 1, 1, "orvex controls WINDOW"},
     {"open", 1, 1, "orvex open WINDOW"},
     {"run", 0, 1, "orvex run [FILE]"},
+    {"session", 0, 0, "orvex session"},
 };
 
 int digits(std::string_view s, std::size_t at, std::size_t n) {

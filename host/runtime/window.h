@@ -74,6 +74,8 @@ class Menu : public MenuItem {
 };
 
 enum class WindowType { Main, Child, Popup, Response };
+// `windowstate`: how a window stands on the screen.
+enum class WindowState { Normal, Minimized, Maximized };
 
 class Window : public Object, public Container {
  public:
@@ -92,6 +94,8 @@ class Window : public Object, public Container {
   void set_minbox(bool on) { minbox_ = on; }
   bool clientedge() const { return clientedge_; }
   void set_clientedge(bool on) { clientedge_ = on; }
+  WindowState window_state() const { return state_; }
+  void set_window_state(WindowState s) { state_ = s; }
   int x() const { return x_; }
   int y() const { return y_; }
   int width() const { return width_; }
@@ -181,6 +185,7 @@ class Window : public Object, public Container {
 
   std::string title_, tag_;
   WindowType type_ = WindowType::Main;
+  WindowState state_ = WindowState::Normal;
   bool minbox_ = true;
   bool clientedge_ = false;
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
