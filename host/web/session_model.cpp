@@ -123,6 +123,45 @@ Json column_model(const dw::DataWindowControl& g, const std::string& name) {
   return c;
 }
 
+// The picture's style attributes as the presentation attributes they hold
+// (style="fill:none;stroke-width:1" as fill="none" stroke-width="1"): the
+// page's security policy admits no style attribute.
+std::string presentation_attributes(const std::string& svg) {
+  static const std::string open = "style=\"";
+  std::string out;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t start = svg.find(open, at);
+    if (start == std::string::npos) break;
+    const std::size_t end = svg.find('"', start + open.size());
+    if (end == std::string::npos) break;
+    out.append(svg, at, start - at);
+    std::string_view decls(svg.data() + start + open.size(), end - start - open.size());
+    bool first = true;
+    while (!decls.empty()) {
+      const std::size_t semi = decls.find(';');
+      std::string_view decl = decls.substr(0, semi);
+      decls = semi == std::string_view::npos ? std::string_view() : decls.substr(semi + 1);
+      const std::size_t colon = decl.find(':');
+      if (colon == std::string_view::npos) continue;
+      const auto trim = [](std::string_view v) {
+        while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+        while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+        return v;
+      };
+      if (!first) out += ' ';
+      first = false;
+      out.append(trim(decl.substr(0, colon)));
+      out += "=\"";
+      out.append(trim(decl.substr(colon + 1)));
+      out += '"';
+    }
+    at = end + 1;
+  }
+  out.append(svg, at, std::string::npos);
+  return out;
+}
+
 // The graph as the grid engine draws it, as SVG text, at the control's size.
 std::string graph_svg(const dw::DataWindowControl& g, int width, int height) {
   const dw::GraphData data = g.graph_data(g.definition().graphs.front().name);
@@ -134,7 +173,7 @@ std::string graph_svg(const dw::DataWindowControl& g, int width, int height) {
   text << in.rdbuf();
   std::error_code ec;
   std::filesystem::remove(file, ec);
-  return text.str();
+  return presentation_attributes(text.str());
 }
 
 // Graphs are costly to draw: the last picture of each grid is kept while

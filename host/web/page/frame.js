@@ -37,8 +37,12 @@ export function updateFrame(set) {
 export function addWindow(m) {
   const old = windows.get(m.id);
   if (old) old.el.remove();
+  const others = sheets().length;
   const w = makeWindow(m);
   windows.set(m.id, w);
+  // A new sheet at the corner goes below and to the right of the others.
+  if (!old && !m.modal && !m.x && !m.y && others > 0)
+    sendAction({ t: 'move', w: m.id, x: 24 * others, y: 24 * others });
   arrange();
 }
 
@@ -119,6 +123,13 @@ function makeWindow(m) {
     into.appendChild(c.el);
   }
   for (const c of w.controls.values()) if (c.model.kind === 'tab') c.update({});
+  // A window without a size of its own is as large as its controls.
+  w.extent = { width: 0, height: 0 };
+  for (const cm of m.controls)
+    if (!cm.parent) {
+      w.extent.width = Math.max(w.extent.width, cm.x + cm.width + 8);
+      w.extent.height = Math.max(w.extent.height, cm.y + cm.height + 8);
+    }
   (m.modal ? document.getElementById('modal-layer') : mdi).appendChild(w.el);
   chrome(w);
   return w;
@@ -139,7 +150,9 @@ function windowKey(w, ev) {
 }
 
 function chrome(w) {
-  const m = w.model;
+  const m = { ...w.model };
+  if (!m.width) m.width = w.extent.width;
+  if (!m.height) m.height = w.extent.height;
   w.titleText.textContent = m.title;
   const mdi = document.getElementById('mdi');
   w.el.classList.toggle('maximized', m.state === 'maximized');
@@ -193,7 +206,7 @@ function resizeGrip(w, grip) {
   grip.addEventListener('mousedown', (ev) => {
     if (w.model.state !== 'normal') return;
     ev.preventDefault();
-    const start = { x: ev.clientX, y: ev.clientY, width: w.model.width, height: w.model.height };
+    const start = { x: ev.clientX, y: ev.clientY, width: w.model.width || w.extent.width, height: w.model.height || w.extent.height };
     const move = (e) => {
       w.model.width = Math.max(120, start.width + e.clientX - start.x);
       w.model.height = Math.max(60, start.height + e.clientY - start.y);

@@ -48,6 +48,8 @@ export function createGrid(m, ctx) {
 function frame(g) {
   const m = g.model;
   place(g.el, m);
+  g.el.dataset.rowcount = String(m.rowcount);
+  g.el.dataset.row = String(m.row);
   applyFont(g.el, m.font);
   g.el.style.display = m.visible ? '' : 'none';
   g.el.classList.toggle('bordered', m.border !== false);
@@ -127,9 +129,19 @@ function graph(g) {
   const doc = new DOMParser().parseFromString(g.model.svg, 'image/svg+xml');
   const svg = doc.documentElement;
   if (svg.nodeName !== 'svg') return;
-  for (const s of [...svg.querySelectorAll('script, foreignObject')]) s.remove();
-  for (const e of [svg, ...svg.querySelectorAll('*')])
+  for (const s of [...svg.querySelectorAll('script, foreignObject, style')]) s.remove();
+  for (const e of [svg, ...svg.querySelectorAll('*')]) {
     for (const a of [...e.attributes]) if (/^on/i.test(a.name)) e.removeAttribute(a.name);
+    // The page allows no style attributes: each property of one becomes the
+    // SVG presentation attribute of that name.
+    const style = e.getAttribute('style');
+    if (style === null) continue;
+    e.removeAttribute('style');
+    for (const decl of style.split(';')) {
+      const i = decl.indexOf(':');
+      if (i > 0) e.setAttribute(decl.slice(0, i).trim(), decl.slice(i + 1).trim());
+    }
+  }
   svg.setAttribute('width', '100%');
   svg.setAttribute('height', '100%');
   g.picture.appendChild(document.importNode(svg, true));

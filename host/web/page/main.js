@@ -51,6 +51,7 @@ function status(text) {
 function busy() {
   const modal = document.querySelector('#modal-layer .window');
   document.body.classList.toggle('busy', outstanding() > 0 && !waiting && !modal);
+  document.body.dataset.pending = String(outstanding());
 }
 
 frame.init((action) => { send(action); setTimeout(busy, 150); });
