@@ -64,46 +64,8 @@ const KINDS = {
       c.button.classList.toggle('default', !!c.model.default);
     },
   },
-  checkbox: {
-    create(c) {
-      c.label = el('label', 'check');
-      c.box = el('input');
-      c.box.type = 'checkbox';
-      c.text = el('span');
-      c.label.append(c.box, c.text);
-      c.box.addEventListener('click', (ev) => {
-        ev.preventDefault();  // the session's click decides the state
-        c.ctx.send({ t: 'click', c: c.model.path });
-      });
-      c.el.appendChild(c.label);
-    },
-    render(c) {
-      c.box.checked = !!c.model.checked;
-      c.box.indeterminate = !!c.model.third_state;
-      c.box.disabled = !c.model.enabled;
-      c.text.textContent = caption(c);
-    },
-  },
-  radiobutton: {
-    create(c) {
-      c.label = el('label', 'check');
-      c.box = el('input');
-      c.box.type = 'radio';
-      c.text = el('span');
-      c.label.append(c.box, c.text);
-      c.box.addEventListener('click', (ev) => {
-        ev.preventDefault();
-        c.ctx.send({ t: 'click', c: c.model.path });
-      });
-      c.el.appendChild(c.label);
-    },
-    render(c) {
-      c.box.checked = !!c.model.checked;
-      c.box.disabled = !c.model.enabled;
-      c.box.name = `${c.ctx.id}:${c.model.group}`;
-      c.text.textContent = caption(c);
-    },
-  },
+  checkbox: choice('checkbox', (c) => { c.box.indeterminate = !!c.model.third_state; }),
+  radiobutton: choice('radio', (c) => { c.box.name = `${c.ctx.id}:${c.model.group}`; }),
   singlelineedit: edit('input'),
   editmask: edit('input'),
   multilineedit: edit('textarea'),
@@ -113,7 +75,11 @@ const KINDS = {
       c.select.addEventListener('change', () => c.ctx.send({ t: 'pick', c: c.model.path, item: c.select.value }));
       c.el.appendChild(c.select);
     },
-    render(c) { fillList(c); },
+    render(c) {
+      fillList(c);
+      // The control's height holds its dropped-down list; closed it is one line.
+      c.el.style.height = `${Math.min(c.model.height, 22)}px`;
+    },
   },
   listbox: {
     create(c) {
@@ -192,6 +158,31 @@ const KINDS = {
     },
   },
 };
+
+// A check box or radio: the user's click goes to the session, whose state
+// the box then shows.
+function choice(type, more) {
+  return {
+    create(c) {
+      c.label = el('label', 'check');
+      c.box = el('input');
+      c.box.type = type;
+      c.text = el('span');
+      c.label.append(c.box, c.text);
+      c.box.addEventListener('click', (ev) => {
+        ev.preventDefault();
+        c.ctx.send({ t: 'click', c: c.model.path });
+      });
+      c.el.appendChild(c.label);
+    },
+    render(c) {
+      c.box.checked = !!c.model.checked;
+      c.box.disabled = !c.model.enabled;
+      c.text.textContent = caption(c);
+      more(c);
+    },
+  };
+}
 
 function fillList(c) {
   const items = c.model.items || [];

@@ -4,6 +4,18 @@ import { el, clear } from './dom.js';
 
 const layer = () => document.getElementById('dialog-layer');
 
+// A row of buttons closing the dialog: OK alone unless others are given.
+function buttonRow(d, names = ['OK'], answer = () => {}, initial = 1) {
+  const buttons = el('div', 'dialog-buttons');
+  names.forEach((name, i) => {
+    const b = el('button', '', name);
+    b.addEventListener('click', () => { d.close(); answer(i + 1); });
+    buttons.appendChild(b);
+    if (i + 1 === initial) setTimeout(() => b.focus(), 0);
+  });
+  d.box.appendChild(buttons);
+}
+
 function dialog(title, className) {
   const shade = el('div', 'shade');
   const box = el('div', `dialog ${className || ''}`);
@@ -23,14 +35,7 @@ export function messageBox(m, answer) {
   if (ICONS[m.icon]) body.appendChild(el('span', `icon icon-${m.icon}`, ICONS[m.icon]));
   body.appendChild(el('div', 'dialog-text', m.text));
   d.box.appendChild(body);
-  const buttons = el('div', 'dialog-buttons');
-  m.buttons.forEach((name, i) => {
-    const b = el('button', '', name);
-    b.addEventListener('click', () => { d.close(); answer(i + 1); });
-    buttons.appendChild(b);
-    if (i + 1 === m.default) setTimeout(() => b.focus(), 0);
-  });
-  d.box.appendChild(buttons);
+  buttonRow(d, m.buttons, answer, m.default);
 }
 
 export function closeMessageBoxes() {
@@ -48,11 +53,7 @@ export function runtimeError(m) {
   if (m.script) text.appendChild(el('div', '', `Script: ${m.script}`));
   body.appendChild(text);
   d.box.appendChild(body);
-  const buttons = el('div', 'dialog-buttons');
-  const ok = el('button', '', 'OK');
-  ok.addEventListener('click', d.close);
-  buttons.appendChild(ok);
-  d.box.appendChild(buttons);
+  buttonRow(d);
 }
 
 // What a script put on the clipboard; where the browser refuses it, the
@@ -65,11 +66,7 @@ export function clipboard(text) {
     area.readOnly = true;
     d.box.appendChild(el('div', 'dialog-text', 'Press Ctrl+C to copy the text.'));
     d.box.appendChild(area);
-    const buttons = el('div', 'dialog-buttons');
-    const ok = el('button', '', 'OK');
-    ok.addEventListener('click', d.close);
-    buttons.appendChild(ok);
-    d.box.appendChild(buttons);
+    buttonRow(d, ['OK'], () => {}, 0);
     area.focus();
     area.select();
   };
@@ -98,9 +95,7 @@ export function file(m) {
 function notice(link) {
   const d = dialog('File', 'file');
   d.box.appendChild(link);
-  const ok = el('button', '', 'OK');
-  ok.addEventListener('click', d.close);
-  d.box.appendChild(ok);
+  buttonRow(d);
 }
 
 export function ended(reason) {

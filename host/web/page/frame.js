@@ -183,22 +183,31 @@ function arrange() {
   }
 }
 
+// Follows the mouse from a press until its release: `move` with the
+// distance moved, `done` at the end.
+function follow(ev, move, done) {
+  const start = { x: ev.clientX, y: ev.clientY };
+  const onMove = (e) => move(e.clientX - start.x, e.clientY - start.y);
+  const onUp = () => {
+    document.removeEventListener('mousemove', onMove);
+    document.removeEventListener('mouseup', onUp);
+    done();
+  };
+  document.addEventListener('mousemove', onMove);
+  document.addEventListener('mouseup', onUp);
+}
+
 function drag(w, bar) {
   bar.addEventListener('mousedown', (ev) => {
     if (ev.button !== 0 || w.model.state !== 'normal' || w.model.modal) return;
-    const start = { x: ev.clientX, y: ev.clientY, left: w.model.x, top: w.model.y };
-    const move = (e) => {
-      w.model.x = Math.max(0, start.left + e.clientX - start.x);
-      w.model.y = Math.max(0, start.top + e.clientY - start.y);
+    const left = w.model.x, top = w.model.y;
+    follow(ev, (dx, dy) => {
+      w.model.x = Math.max(0, left + dx);
+      w.model.y = Math.max(0, top + dy);
       chrome(w);
-    };
-    const up = () => {
-      document.removeEventListener('mousemove', move);
-      document.removeEventListener('mouseup', up);
-      if (w.model.x !== start.left || w.model.y !== start.top) sendAction({ t: 'move', w: w.model.id, x: w.model.x, y: w.model.y });
-    };
-    document.addEventListener('mousemove', move);
-    document.addEventListener('mouseup', up);
+    }, () => {
+      if (w.model.x !== left || w.model.y !== top) sendAction({ t: 'move', w: w.model.id, x: w.model.x, y: w.model.y });
+    });
   });
 }
 
@@ -206,19 +215,12 @@ function resizeGrip(w, grip) {
   grip.addEventListener('mousedown', (ev) => {
     if (w.model.state !== 'normal') return;
     ev.preventDefault();
-    const start = { x: ev.clientX, y: ev.clientY, width: w.model.width || w.extent.width, height: w.model.height || w.extent.height };
-    const move = (e) => {
-      w.model.width = Math.max(120, start.width + e.clientX - start.x);
-      w.model.height = Math.max(60, start.height + e.clientY - start.y);
+    const width = w.model.width || w.extent.width, height = w.model.height || w.extent.height;
+    follow(ev, (dx, dy) => {
+      w.model.width = Math.max(120, width + dx);
+      w.model.height = Math.max(60, height + dy);
       chrome(w);
-    };
-    const up = () => {
-      document.removeEventListener('mousemove', move);
-      document.removeEventListener('mouseup', up);
-      sendAction({ t: 'resize', w: w.model.id, width: w.model.width, height: w.model.height });
-    };
-    document.addEventListener('mousemove', move);
-    document.addEventListener('mouseup', up);
+    }, () => sendAction({ t: 'resize', w: w.model.id, width: w.model.width, height: w.model.height }));
   });
 }
 
