@@ -10,11 +10,16 @@ export const docs = (name) => new URL(`../../docs/${name}`, import.meta.url).pat
 
 // Waits until the session has answered every action the page sent.
 export async function settled(page, ms = 60000) {
-  await page.waitForFunction(() => document.body.dataset.pending === "0" || document.body.dataset.pending === undefined, null, { timeout: ms });
+  await until(async () => ["0", null].includes(await page.locator("body").getAttribute("data-pending")), ms, "the session's answer");
 }
 
+// A tab of the frame, signed in: the token posted for the cookie first, so
+// that the page loads at once (the address with the token answers 403 with
+// the sign-in page, which a test of the frame does not look at).
 export async function signedIn(t) {
-  const page = await t.open();
+  const auth = await t.context.request.post(`${t.server.origin}/auth`, { data: t.server.token });
+  check(auth.status() === 204, `signing in: ${auth.status()}`);
+  const page = await t.open(`${t.server.origin}/`);
   await page.waitForSelector("#menubar .menu-top", { timeout: 30000 });
   return page;
 }

@@ -14,17 +14,20 @@ await browserTest(
     await rowsDrawn(monitor, "dw_base");
     const all = await rowCount(monitor, "dw_base");
     check(all > 5, `the session list shows ${all} rows`);
-    check((await column(monitor, "dw_base", "username")).some((u) => u === "SALES_APP"), "no SALES_APP session is listed");
+    await until(async () => (await column(monitor, "dw_base", "username")).includes("SALES_APP"), 10000, "a SALES_APP session");
     await page.screenshot({ path: docs("session_monitor.png") });
 
     // A user name typed into the filter, then the frame's query command.
-    await monitor.locator('[data-path="sle_user_name"] input').fill("SALES_APP");
+    await monitor.locator('[data-path="sle_user_name"] input').fill("RPT_USER");
     await monitor.locator('[data-path="sle_user_name"] input').press("Tab");
     await page.click('#menubar [data-command="query"]');
     await settled(page);
     await until(async () => (await rowCount(monitor, "dw_base")) < all, 10000, "the filtered list");
-    const users = await column(monitor, "dw_base", "username");
-    check(users.length > 0 && users.every((u) => u === "SALES_APP" || u === ""), `users after the filter: ${users}`);
+    const users = await until(async () => {
+      const shown = await column(monitor, "dw_base", "username");
+      return shown.length > 0 && shown;
+    }, 10000, "the filtered rows drawn");
+    check(users.length > 0 && users.every((u) => u === "RPT_USER" || u === ""), `users after the filter: ${users}`);
 
     // Auto refresh every second: the clock moves and the list is drawn anew
     // without a click.
