@@ -45,7 +45,7 @@ function prepare() {
   const script = [
     "sql UPDATE SIM$SETTING SET VALUE = 'SQL*Plus' WHERE NAME = 'module'",
     "sql INSERT INTO GV$SESSION (INST_ID, SID, SERIAL#, TYPE, USERNAME, SCHEMANAME, STATUS, SQL_ID, LOGON_TIME) " +
-      "SELECT 1, LEVEL, 1, 'USER', 'APP', 'APP', 'ACTIVE', 'mk7sq1xt0a2bc', SYSDATE - 1/24 FROM DUAL CONNECT BY LEVEL <= 30000",
+      "SELECT 1, 2000 + LEVEL, 1, 'USER', 'APP', 'APP', 'ACTIVE', 'mk7sq1xt0a2bc', SYSDATE - 1/24 FROM DUAL CONNECT BY LEVEL <= 30000",
     `sql INSERT INTO GV$SQL (INST_ID, SQL_ID, CHILD_NUMBER, SQL_TEXT, SQL_FULLTEXT) VALUES (1, 'mk7sq1xt0a2bc', 0, '${quoted}', '${quoted}')`,
   ].join("\n");
   const run = spawnSync(process.env.ORVEX, ["--db", `sim:${file}`, "--now", NOW, "run"], { input: script, encoding: "utf8" });

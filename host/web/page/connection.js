@@ -40,7 +40,8 @@ function open() {
     try { m = JSON.parse(ev.data); } catch { return; }
     if (m.t === 'hello') { sessionId = m.session; return; }
     if (m.t === 'ended') ended = true;
-    if (m.t === 'done' && m.seq !== undefined) pending.delete(m.seq);
+    // An action is over when done, or when refused (a refusal ends it).
+    if ((m.t === 'done' || m.t === 'error') && m.seq !== undefined) pending.delete(m.seq);
     if (m.t === 'model') pending.clear();
     handler(m);
   };
