@@ -17,6 +17,8 @@ const char* const kUsage =
     "                    serve the frame and its sheets to a browser: prints the\n"
     "                    address to open (127.0.0.1 and a free port unless\n"
     "                    --listen names one), at most N sessions at once (8)\n"
+    "  session           one browser session on standard input and output, as\n"
+    "                    `serve` starts it (JSON lines)\n"
     "options:\n"
     "  --db SPEC     sim (the demo instance, default), sim:empty (schema only),\n"
     "                sim:FILE (a SQLite file, created when missing),\n"
@@ -45,6 +47,7 @@ constexpr CommandArity kCommands[] = {
     {"open", 1, 1, "orvex open WINDOW"},
     {"run", 0, 1, "orvex run [FILE]"},
     {"serve", 0, 4, "orvex serve [--listen HOST:PORT] [--sessions N]"},
+    {"session", 0, 0, "orvex session"},
 };
 
 int digits(std::string_view s, std::size_t at, std::size_t n) {

@@ -10,6 +10,7 @@
 #include "apps/orvex/print.h"
 #include "apps/orvex/script.h"
 #include "apps/orvex/serve.h"
+#include "apps/orvex/session.h"
 #include "host/app/library.h"
 #include "host/runtime/runtime.h"
 
@@ -127,6 +128,7 @@ int run_program(const std::vector<std::string>& args, std::istream& in, std::ost
     Host host(options, err);
     if (options.command == "open") return open_and_print(host, options.args[0], out, err);
     if (options.command == "controls") return list_controls(host, options.args[0], options.look, out, err);
+    if (options.command == "session") return run_session(host, out, err);
     return run_script(host, options.args, in, out, err);
   } catch (const UsageError& e) {
     err << "orvex: " << e.what() << "\n" << kUsage;

@@ -13,6 +13,7 @@ w_zr_basesheet::w_zr_basesheet() {
   dw_base.ib_vresize = true;
   dw_base.ib_hresize = true;
   bind(*this, "ue_postopen", &w_zr_basesheet::run_postopen);
+  bind(*this, "activate", &w_zr_basesheet::activate);
   bind(*this, "ue_select", &w_zr_basesheet::ue_select);
   bind(*this, "ue_filter", &w_zr_basesheet::ue_filter);
   bind(*this, "ue_sort", &w_zr_basesheet::ue_sort);
@@ -80,6 +81,11 @@ void w_zr_basesheet::timer() {
   if (auto_box_ != nullptr && auto_box_->checked()) trigger_event("ue_select");
 }
 void w_zr_basesheet::key(long key, unsigned long keyflags) { rt::Window::key(key, keyflags); }
+void w_zr_basesheet::activate() {
+  for (const uo_datawindow* g : grids())
+    if (g == gdw_active) return;
+  gdw_active = &dw_base;
+}
 void w_zr_basesheet::ue_postopen() {}
 // A grid whose object has no statement holds only what the sheet and the
 // user put there: a retrieval would empty it.

@@ -87,6 +87,9 @@ class w_zr_basesheet : public rt::Window {
   void resize(unsigned long sizetype, int newwidth, int newheight) override;
   void timer() override;
   void key(long key, unsigned long keyflags) override;
+  // The user brought the sheet to the front: its dw_base becomes gdw_active,
+  // unless the active grid is one of the sheet's already.
+  virtual void activate();
   virtual void ue_postopen();
   // Retrieves dw_base without arguments when its object has a statement; a
   // sheet's replaces it.

@@ -188,6 +188,10 @@ class DataWindow {
   bool isselected(long row) const;
   int setredraw(bool on);
   bool redraw() const { return redraw_; }
+  // A number that changes with every change of the rows or their values
+  // (retrieval, filter, sort, edits), for a view that redraws only what
+  // changed.
+  std::uint64_t rows_generation() const { return data_ ? data_->generation : 0; }
   int reset();
   long insertrow(long before);         // 0 or rowcount + 1 appends; gives the new row
   int deleterow(long row);             // 0: the current row

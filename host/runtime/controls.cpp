@@ -612,7 +612,10 @@ void DatePicker::add_properties(Properties& out) const {
 
 ProgressBar& ProgressBar::set_position(long p) {
   positions_set_.push_back(p);
+  const long before = position_;
   position_ = std::clamp(p, min_, max_);
+  // The bar moves while the script that moves it runs on.
+  if (position_ != before) runtime().repaint();
   return *this;
 }
 

@@ -192,6 +192,60 @@ void Driver::resize(int width, int height) {
   rt_.user_action([&] { w.set_size(width, height); });
 }
 
+void Driver::activate(Window& w) {
+  if (!is_open_window(rt_, &w)) throw DriverError(w.name() + " is not open");
+  rt_.user_action([&] {
+    rt_.activate(w);
+    w.trigger_event("activate");
+  });
+}
+
+void Driver::move(Window& w, int x, int y) {
+  if (!is_open_window(rt_, &w)) throw DriverError(w.name() + " is not open");
+  w.move(x, y);
+}
+
+void Driver::resize(Window& w, int width, int height) {
+  if (!is_open_window(rt_, &w)) throw DriverError(w.name() + " is not open");
+  if (width < 0 || height < 0) throw DriverError("a window's size cannot be negative");
+  rt_.user_action([&] { w.set_size(width, height, 0); });
+}
+
+void Driver::set_state(Window& w, WindowState state, int width, int height) {
+  if (!is_open_window(rt_, &w)) throw DriverError(w.name() + " is not open");
+  if (width < 0 || height < 0) throw DriverError("a window's size cannot be negative");
+  rt_.user_action([&] {
+    w.set_window_state(state);
+    switch (state) {
+      case WindowState::Minimized: w.set_size(w.width(), w.height(), 1); break;
+      case WindowState::Maximized: w.set_size(width, height, 2); break;
+      case WindowState::Normal: w.set_size(width, height, 0); break;
+    }
+  });
+}
+
+void Driver::close(Window& w) {
+  if (!is_open_window(rt_, &w)) throw DriverError(w.name() + " is not open");
+  rt_.user_action([&] { w.close(); });
+}
+
+void Driver::tab_focus(bool backwards) {
+  Window& w = window();
+  std::vector<Control*> order;
+  for (Control* c : w.all_controls())
+    if (c->taborder() > 0 && c->focusable() && c->usable()) order.push_back(c);
+  if (order.empty()) return;
+  std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
+    return a->taborder() < b->taborder();
+  });
+  const auto at = std::find(order.begin(), order.end(), w.focused());
+  std::size_t next = 0;
+  const std::size_t n = order.size();
+  if (at == order.end()) next = backwards ? n - 1 : 0;
+  else next = (static_cast<std::size_t>(at - order.begin()) + (backwards ? n - 1 : 1)) % n;
+  rt_.user_action([&] { order[next]->setfocus(); });
+}
+
 void Driver::wait(double seconds) {
   if (!(seconds >= 0)) throw DriverError("a wait takes a number of seconds, not " + std::to_string(seconds));
   rt_.advance_clock(seconds);

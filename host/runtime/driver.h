@@ -82,6 +82,25 @@ class Driver {
   void menu(std::string_view item_path);
   // Resizes the active window's client area.
   void resize(int width, int height);
+
+  // --- the window itself, as the user handles it on the screen -------------
+  // Makes the window the active one and raises its `activate`.
+  void activate(Window& w);
+  // Moves the window to a place of the frame's client area.
+  void move(Window& w, int x, int y);
+  // Resizes the window's client area: `resize` (0, width, height).
+  void resize(Window& w, int width, int height);
+  // Minimizes the window (`resize` with size type 1 and its size), or
+  // maximizes it to the given client size (size type 2), or restores it to
+  // the given size (size type 0). A maximized window keeps the size it had
+  // before for its restoring.
+  void set_state(Window& w, WindowState state, int width, int height);
+  // Closes the window as its close box does: `closequery` may keep it open.
+  void close(Window& w);
+  // Tab (or Shift+Tab): the focus moves to the next (previous) control of
+  // the active window in tab order that the user can reach, around the end;
+  // nothing when none takes it.
+  void tab_focus(bool backwards);
   // Lets seconds pass on the runtime's clock; due timer ticks run.
   void wait(double seconds);
   // The answer to the next message box: a caption ("Yes") or a number.

@@ -168,6 +168,15 @@ class Runtime {
   const std::vector<ErrorRecord>& errors() const { return errors_; }
   void log_error(const RuntimeError& e);
 
+  // --- the display --------------------------------------------------------
+  // What draws the windows, told when a script changes what the user sees
+  // while the script still runs (a progress bar moving); none when nothing
+  // draws. A reset keeps it.
+  void set_repaint_hook(std::function<void()> hook) { repaint_ = std::move(hook); }
+  void repaint() const {
+    if (repaint_) repaint_();
+  }
+
  private:
   friend class Window;
   Runtime();
@@ -217,6 +226,7 @@ class Runtime {
   std::vector<std::string> host_calls_;
   std::vector<OpenedWindow> opened_;
   std::vector<ErrorRecord> errors_;
+  std::function<void()> repaint_;
 };
 
 inline Runtime& runtime() { return Runtime::instance(); }

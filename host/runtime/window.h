@@ -74,6 +74,8 @@ class Menu : public MenuItem {
 };
 
 enum class WindowType { Main, Child, Popup, Response };
+// `windowstate`: how a window stands on the screen.
+enum class WindowState { Normal, Minimized, Maximized };
 
 class Window : public Object, public Container {
  public:
@@ -95,6 +97,8 @@ class Window : public Object, public Container {
   // The colour of the client area (the button face unless set).
   long backcolor() const { return backcolor_; }
   void set_backcolor(long c) { backcolor_ = c; }
+  WindowState window_state() const { return state_; }
+  void set_window_state(WindowState s) { state_ = s; }
   int x() const { return x_; }
   int y() const { return y_; }
   int width() const { return width_; }
@@ -184,6 +188,7 @@ class Window : public Object, public Container {
 
   std::string title_, tag_;
   WindowType type_ = WindowType::Main;
+  WindowState state_ = WindowState::Normal;
   bool minbox_ = true;
   bool clientedge_ = false;
   long backcolor_ = kButtonFaceColor;

@@ -1,0 +1,396 @@
+#include "host/web/session_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "host/app/chooser.h"
+#include "host/app/uo_datawindow.h"
+#include "host/datawindow/graph_picture.h"
+#include "host/runtime/functions.h"
+
+namespace orvex::web {
+
+namespace {
+
+int rounded(double v) { return static_cast<int>(std::lround(v)); }
+
+const char* alignment_name(rt::Alignment a) {
+  switch (a) {
+    case rt::Alignment::Center: return "center";
+    case rt::Alignment::Right: return "right";
+    case rt::Alignment::Left: break;
+  }
+  return "left";
+}
+
+const char* align_name(dw::Align a) {
+  switch (a) {
+    case dw::Align::Center: return "center";
+    case dw::Align::Right: return "right";
+    case dw::Align::Left: break;
+  }
+  return "left";
+}
+
+const char* style_name(dw::Style s) {
+  switch (s) {
+    case dw::Style::FreeForm: return "freeform";
+    case dw::Style::Graph: return "graph";
+    case dw::Style::Grid: break;
+  }
+  return "grid";
+}
+
+const char* mask_type_name(rt::MaskType t) {
+  switch (t) {
+    case rt::MaskType::Numeric: return "numeric";
+    case rt::MaskType::Date: return "date";
+    case rt::MaskType::Time: return "time";
+    case rt::MaskType::DateTime: return "datetime";
+    case rt::MaskType::String: break;
+  }
+  return "string";
+}
+
+// A header's lines: the object's header breaks them at CR, LF or CR LF.
+Json header_lines(const std::string& header) {
+  Json lines = Json::array();
+  std::string line;
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    const char ch = header[i];
+    if (ch == '\r' || ch == '\n') {
+      lines.push_back(line);
+      line.clear();
+      if (ch == '\r' && i + 1 < header.size() && header[i + 1] == '\n') ++i;
+    } else {
+      line += ch;
+    }
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+// The width of a column whose object gives none: its header's longest line
+// or its format, whichever is wider, at a character cell of 7 pixels, with
+// room for the cell's padding; a row button is narrow.
+int default_column_width(const std::string& header, const std::string& format, bool button) {
+  if (button) return 56;
+  std::size_t widest = std::max<std::size_t>(format.size(), 6);
+  for (const Json& line : header_lines(header)) widest = std::max(widest, rt::char_count(line.get<std::string>()));
+  return static_cast<int>(std::min<std::size_t>(widest, 40)) * 7 + 14;
+}
+
+// One shown item of a grid, as its header and cells are drawn.
+Json column_model(const dw::DataWindowControl& g, const std::string& name) {
+  const dw::ObjectDef& def = g.definition();
+  Json c{{"name", name}, {"kind", "column"}};
+  std::string header, format;
+  bool button = false;
+  dw::Align align = dw::Align::Left;
+  if (auto col = std::find_if(def.columns.begin(), def.columns.end(), [&](const dw::Column& k) { return k.name == name; });
+      col != def.columns.end()) {
+    header = col->header;
+    format = col->format;
+    align = col->align;
+    if (col->checkbox) c["checkbox"] = {{"on", col->checkbox->on}, {"off", col->checkbox->off}};
+    if (!col->codes.empty()) {
+      Json items = Json::array();
+      for (const dw::Code& code : col->codes) items.push_back(code.display);
+      c["codes"] = items;
+    }
+    if (col->editmask) c["mask"] = {{"mask", col->editmask->mask}, {"spin", col->editmask->spin}};
+    c["editable"] = g.user_can_edit(name);
+  } else if (auto f = std::find_if(def.computed.begin(), def.computed.end(), [&](const dw::Computed& k) { return k.name == name; });
+             f != def.computed.end()) {
+    c["kind"] = "computed";
+    header = f->header;
+    format = f->format;
+    align = f->align;
+  } else if (auto b = std::find_if(def.buttons.begin(), def.buttons.end(), [&](const dw::Button& k) { return k.name == name; });
+             b != def.buttons.end()) {
+    c["kind"] = "button";
+    header = b->header;
+    button = true;
+  }
+  c["header"] = header_lines(header);
+  c["align"] = align_name(align);
+  c["width"] = default_column_width(header, format, button);
+  return c;
+}
+
+// The picture's style attributes as the presentation attributes they hold
+// (style="fill:none;stroke-width:1" as fill="none" stroke-width="1"): the
+// page's security policy admits no style attribute.
+std::string presentation_attributes(const std::string& svg) {
+  static const std::string open = "style=\"";
+  std::string out;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t start = svg.find(open, at);
+    if (start == std::string::npos) break;
+    const std::size_t end = svg.find('"', start + open.size());
+    if (end == std::string::npos) break;
+    out.append(svg, at, start - at);
+    std::string_view decls(svg.data() + start + open.size(), end - start - open.size());
+    bool first = true;
+    while (!decls.empty()) {
+      const std::size_t semi = decls.find(';');
+      std::string_view decl = decls.substr(0, semi);
+      decls = semi == std::string_view::npos ? std::string_view() : decls.substr(semi + 1);
+      const std::size_t colon = decl.find(':');
+      if (colon == std::string_view::npos) continue;
+      const auto trim = [](std::string_view v) {
+        while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+        while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+        return v;
+      };
+      if (!first) out += ' ';
+      first = false;
+      out.append(trim(decl.substr(0, colon)));
+      out += "=\"";
+      out.append(trim(decl.substr(colon + 1)));
+      out += '"';
+    }
+    at = end + 1;
+  }
+  out.append(svg, at, std::string::npos);
+  return out;
+}
+
+// The graph as the grid engine draws it, as SVG text, at the control's size.
+std::string graph_svg(const dw::DataWindowControl& g, int width, int height) {
+  const dw::GraphData data = g.graph_data(g.definition().graphs.front().name);
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("orvex-graph-" + std::to_string(::getpid()) + ".svg");
+  dw::write_graph_picture(data, file.string(), dw::PictureFormat::Svg, std::max(width, 200), std::max(height, 150));
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  return presentation_attributes(text.str());
+}
+
+// Graphs are costly to draw: the last picture of each grid is kept while
+// its rows, type, title and size stay the same.
+struct GraphCache {
+  const void* grid = nullptr;
+  std::string key;
+  std::string svg;
+};
+
+std::string cached_graph_svg(const dw::DataWindowControl& g, int width, int height) {
+  static std::vector<GraphCache> cache;
+  const dw::Graph& def = g.definition().graphs.front();
+  const std::string key = g.dataobject() + "|" + std::to_string(g.rows_generation()) + "|" +
+                          g.describe(def.name + ".graphtype " + def.name + ".title") + "|" + std::to_string(width) +
+                          "x" + std::to_string(height);
+  auto it = std::find_if(cache.begin(), cache.end(), [&](const GraphCache& c) { return c.grid == &g; });
+  if (it != cache.end() && it->key == key) return it->svg;
+  std::string svg = graph_svg(g, width, height);
+  if (it == cache.end()) {
+    if (cache.size() > 16) cache.erase(cache.begin());
+    cache.push_back({&g, key, svg});
+  } else {
+    it->key = key;
+    it->svg = svg;
+  }
+  return svg;
+}
+
+void add_grid(Json& m, const dw::DataWindowControl& g) {
+  const dw::ObjectDef& def = g.definition();
+  m["dataobject"] = g.dataobject();
+  m["style"] = style_name(def.style);
+  Json columns = Json::array();
+  for (const std::string& name : g.shown_names()) columns.push_back(column_model(g, name));
+  m["columns"] = columns;
+  m["rowcount"] = g.rowcount();
+  m["row"] = g.getrow();
+  m["version"] = g.rows_generation();
+  Json totals = Json::array();
+  const auto lines = g.total_lines();
+  const auto names = g.shown_names();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Json colors = Json::array();
+    for (const std::string& under : names) {
+      const auto c = g.total_color(i, under);
+      colors.push_back(c ? Json(css_colour(*c)) : Json());
+    }
+    totals.push_back({{"cells", lines[i]}, {"colors", colors}});
+  }
+  m["totals"] = totals;
+  if (def.style == dw::Style::Graph && !def.graphs.empty())
+    m["svg"] = cached_graph_svg(g, x_pixels(g.width()), y_pixels(g.height()));
+  if (const auto* host = dynamic_cast<const app::uo_datawindow*>(&g)) {
+    Json menu = Json::array();
+    for (const app::CallMenuEntry& e : app::uo_datawindow::callmenu_entries())
+      menu.push_back({{"calltype", e.calltype}, {"text", e.text}});
+    m["callmenu"] = menu;
+    m["border"] = host->border;
+  } else {
+    m["callmenu"] = Json::array();
+    m["border"] = true;
+  }
+  if (g.titlebar()) m["title"] = g.title();
+}
+
+}  // namespace
+
+int x_pixels(double units) { return rounded(units * 7.0 / 32.0); }
+int y_pixels(double units) { return rounded(units / 4.0); }
+int x_units(double pixels) { return rounded(pixels * 32.0 / 7.0); }
+int y_units(double pixels) { return rounded(pixels * 4.0); }
+
+std::string css_colour(long colour) {
+  switch (colour) {
+    case rt::kWindowTextColor: return "#000000";
+    case 67108864: return "#f0f0f0";   // button face
+    case 1073741824: return "#ffffff"; // window background
+    case 276856960: return "#ababab";  // application workspace
+    case 134217728: return "#f0f0f0";  // transparent: the face it lies on
+    default: break;
+  }
+  if (colour < 0 || colour > 0xFFFFFF) return "#000000";
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<unsigned>(colour & 0xFF),
+                static_cast<unsigned>((colour >> 8) & 0xFF), static_cast<unsigned>((colour >> 16) & 0xFF));
+  return text;
+}
+
+Json font_model(const rt::Font& font) {
+  return {{"face", font.facename}, {"size", font.textsize}, {"weight", font.weight},
+          {"italic", false},       {"underline", false},    {"charset", font.charset},
+          {"fixed", font.pitch == rt::FontPitch::Fixed}};
+}
+
+std::string control_path(const rt::Control& c) {
+  std::string p = c.path();
+  const rt::Window* w = c.window();
+  if (w == nullptr) return p;
+  const std::string prefix = w->path() + ".";
+  return p.rfind(prefix, 0) == 0 ? p.substr(prefix.size()) : p;
+}
+
+Json control_model(rt::Control& c) {
+  Json m{{"kind", c.class_name()},
+         {"name", c.name()},
+         {"x", x_pixels(c.x())},
+         {"y", y_pixels(c.y())},
+         {"width", x_pixels(c.width())},
+         {"height", y_pixels(c.height())},
+         {"text", c.shown_text()},
+         {"visible", c.visible()},
+         {"enabled", c.enabled()},
+         {"taborder", c.taborder()},
+         {"align", alignment_name(c.alignment())},
+         {"font", font_model(c.font())},
+         {"color", css_colour(c.textcolor())},
+         {"focus", c.has_focus()},
+         {"top", c.bringtotop()}};
+  const rt::Container* owner = c.owner();
+  const auto* owner_control = owner ? dynamic_cast<const rt::Control*>(&owner->self()) : nullptr;
+  m["parent"] = owner_control ? control_path(*owner_control) : std::string();
+  if (auto* b = dynamic_cast<rt::CommandButton*>(&c)) {
+    m["default"] = b->is_default();
+    m["cancel"] = b->is_cancel();
+  } else if (auto* x = dynamic_cast<rt::CheckBox*>(&c)) {
+    m["checked"] = x->checked();
+    m["three_state"] = x->three_state();
+    m["third_state"] = x->third_state();
+  } else if (auto* r = dynamic_cast<rt::RadioButton*>(&c)) {
+    m["checked"] = r->checked();
+    const rt::GroupBox* box = r->group_box();
+    m["group"] = box ? control_path(*box) : m["parent"].get<std::string>();
+  } else if (auto* e = dynamic_cast<rt::EditBase*>(&c)) {
+    m["display_only"] = e->display_only();
+    m["limit"] = e->limit();
+    if (auto* em = dynamic_cast<rt::EditMask*>(&c)) {
+      m["mask"] = em->mask();
+      m["mask_type"] = mask_type_name(em->mask_type());
+      m["spin"] = em->spin();
+    }
+  } else if (auto* l = dynamic_cast<rt::ListControl*>(&c)) {
+    m["items"] = l->items();
+    m["selected"] = l->selected_index();
+    if (auto* d = dynamic_cast<rt::DropDownListBox*>(&c)) m["allow_edit"] = d->allow_edit();
+  } else if (auto* p = dynamic_cast<rt::ProgressBar*>(&c)) {
+    m["min"] = p->min_position();
+    m["max"] = p->max_position();
+    m["position"] = p->position();
+  } else if (auto* t = dynamic_cast<rt::Tab*>(&c)) {
+    Json pages = Json::array();
+    for (const rt::TabPage* page : t->pages()) pages.push_back(control_path(*page));
+    m["pages"] = pages;
+    m["selected"] = t->selectedtab();
+  } else if (auto* page = dynamic_cast<rt::TabPage*>(&c)) {
+    m["index"] = page->index();
+  } else if (auto* g = dynamic_cast<dw::DataWindowControl*>(&c)) {
+    add_grid(m, *g);
+  }
+  return m;
+}
+
+Json grid_rows(const dw::DataWindowControl& g, long first, long count) {
+  const long total = g.rowcount();
+  first = std::max(1L, first);
+  const long last = std::min(total, first + std::max(0L, count) - 1);
+  const std::vector<std::string> names = g.shown_names();
+  const dw::ObjectDef& def = g.definition();
+  const bool form = def.style == dw::Style::FreeForm;
+  Json rows = Json::array();
+  for (long r = first; r <= last; ++r) {
+    Json row{{"selected", g.isselected(r)}};
+    if (form) {
+      row["form"] = g.form_lines(r);
+    } else {
+      Json cells = Json::array();
+      Json colors = Json::array();
+      for (const std::string& name : names) {
+        cells.push_back(g.display_text(r, name));
+        const auto colour = g.text_color(r, name);
+        colors.push_back(colour ? Json(css_colour(*colour)) : Json());
+      }
+      row["cells"] = cells;
+      row["colors"] = colors;
+    }
+    Json bars = Json::array();
+    for (const dw::Bar& b : def.bars)
+      if (b.band == dw::Band::Detail)
+        bars.push_back({{"under", b.under}, {"width", x_pixels(g.bar_width(r, b.name))}, {"frame", x_pixels(b.frame)},
+                        {"color", css_colour(b.color)}});
+    if (!bars.empty()) row["bars"] = bars;
+    rows.push_back(std::move(row));
+  }
+  return {{"from", first}, {"version", g.rows_generation()}, {"rows", rows}};
+}
+
+Json window_model(rt::Window& w, int id) {
+  static const char* const kStates[] = {"normal", "minimized", "maximized"};
+  Json m{{"id", id},
+         {"class", w.class_name()},
+         {"title", w.title()},
+         {"x", x_pixels(w.x())},
+         {"y", y_pixels(w.y())},
+         {"width", x_pixels(w.width())},
+         {"height", y_pixels(w.height())},
+         {"state", kStates[static_cast<int>(w.window_state())]},
+         {"modal", w.window_type() == rt::WindowType::Response},
+         {"minbox", w.minbox()}};
+  if (const auto* chooser = dynamic_cast<const app::Chooser*>(&w)) m["chooser"] = chooser->entries();
+  Json controls = Json::array();
+  for (rt::Control* c : w.all_controls()) {
+    Json cm = control_model(*c);
+    cm["path"] = control_path(*c);
+    controls.push_back(std::move(cm));
+  }
+  m["controls"] = controls;
+  return m;
+}
+
+}  // namespace orvex::web
