@@ -11,22 +11,15 @@
 #include "host/app/chooser.h"
 #include "host/app/uo_datawindow.h"
 #include "host/datawindow/graph_picture.h"
+#include "host/runtime/colour.h"
 #include "host/runtime/functions.h"
+#include "host/runtime/look.h"
 
 namespace orvex::web {
 
 namespace {
 
 int rounded(double v) { return static_cast<int>(std::lround(v)); }
-
-const char* alignment_name(rt::Alignment a) {
-  switch (a) {
-    case rt::Alignment::Center: return "center";
-    case rt::Alignment::Right: return "right";
-    case rt::Alignment::Left: break;
-  }
-  return "left";
-}
 
 const char* align_name(dw::Align a) {
   switch (a) {
@@ -247,25 +240,11 @@ int y_pixels(double units) { return rounded(units / 4.0); }
 int x_units(double pixels) { return rounded(pixels * 32.0 / 7.0); }
 int y_units(double pixels) { return rounded(pixels * 4.0); }
 
-std::string css_colour(long colour) {
-  switch (colour) {
-    case rt::kWindowTextColor: return "#000000";
-    case 67108864: return "#f0f0f0";   // button face
-    case 1073741824: return "#ffffff"; // window background
-    case 276856960: return "#ababab";  // application workspace
-    case 134217728: return "#f0f0f0";  // transparent: the face it lies on
-    default: break;
-  }
-  if (colour < 0 || colour > 0xFFFFFF) return "#000000";
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<unsigned>(colour & 0xFF),
-                static_cast<unsigned>((colour >> 8) & 0xFF), static_cast<unsigned>((colour >> 16) & 0xFF));
-  return text;
-}
+std::string css_colour(long colour) { return rt::colour_to_css(colour); }
 
 Json font_model(const rt::Font& font) {
   return {{"face", font.facename}, {"size", font.textsize}, {"weight", font.weight},
-          {"italic", false},       {"underline", false},    {"charset", font.charset},
+          {"italic", font.italic}, {"underline", font.underline},    {"charset", font.charset},
           {"fixed", font.pitch == rt::FontPitch::Fixed}};
 }
 
@@ -288,9 +267,11 @@ Json control_model(rt::Control& c) {
          {"visible", c.visible()},
          {"enabled", c.enabled()},
          {"taborder", c.taborder()},
-         {"align", alignment_name(c.alignment())},
+         {"align", rt::alignment_name(c.alignment())},
          {"font", font_model(c.font())},
          {"color", css_colour(c.textcolor())},
+         {"background", css_colour(c.backcolor())},
+         {"border", rt::border_style_name(c.borderstyle())},
          {"focus", c.has_focus()},
          {"top", c.bringtotop()}};
   const rt::Container* owner = c.owner();

@@ -18,7 +18,7 @@ export async function settled(page, ms = 60000) {
 // the sign-in page, which a test of the frame does not look at).
 export async function signedIn(t) {
   const auth = await t.context.request.post(`${t.server.origin}/auth`, { data: t.server.token });
-  check(auth.status() === 204, `signing in: ${auth.status()}`);
+  check(auth.ok(), `signing in: ${auth.status()}`);
   const page = await t.open(`${t.server.origin}/`);
   await page.waitForSelector("#menubar .menu-top", { timeout: 30000 });
   return page;

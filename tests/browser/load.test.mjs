@@ -1,15 +1,15 @@
 // Twenty sessions at once on the loopback address, each opening five sheets
 // through the protocol and clicking through them: no error, every session
-// answered, and the server's memory back near its start once they closed.
+// answered, and the server's memory no higher after a second round than after the first.
 
 import { browserTest, check, residentKb, until } from "./harness.mjs";
 
 const SESSIONS = 20;
 const SHEETS = ["m_mon.m_mon_session", "m_mon.m_mon_lock", "m_mon.m_mon_transaction", "m_ins.m_ins_param", "m_ins.m_ins_tbs"];
 // How long each session clicks once its sheets are open.
-const CLICK_MS = 20000;
-// What the server may keep after the sessions closed, beyond its start.
-const RSS_SLACK_KB = 48 * 1024;
+const CLICK_MS = 15000;
+// What a second round may add to the first's level.
+const RSS_SLACK_KB = 16 * 1024;
 
 // One session in the page: a socket of its own, driven until `clickMs`
 // after its sheets opened. Runs in the page.
@@ -80,25 +80,31 @@ await browserTest(
     await until(() => /session 1: started/.test(t.server.log), 20000, "the page's session");
     const startKb = residentKb(serverPid);
 
-    const results = await page.evaluate(
-      ([fn, n, sheets, clickMs]) => {
-        const run = new Function(`return (${fn})`)();
-        return Promise.all(Array.from({ length: n }, (_, i) => run(i + 1, sheets, clickMs)));
-      },
-      [session.toString(), SESSIONS, SHEETS, CLICK_MS],
-    );
-    for (const r of results) {
-      check(r.problems.length === 0, r.problems.join("\n"));
-      check(r.windows >= SHEETS.length, `session ${r.index} has ${r.windows} windows`);
-      check(r.clicks > 0 && r.answered > 0, `session ${r.index} was not answered`);
+    // Two rounds of twenty: the first brings the server's allocator to its
+    // working size (freed memory stays with the process for reuse), so a
+    // leak shows as the second round's growth beyond the first's level.
+    const kb = [];
+    for (let round = 1; round <= 2; round++) {
+      const results = await page.evaluate(
+        ([fn, n, sheets, clickMs]) => {
+          const run = new Function(`return (${fn})`)();
+          return Promise.all(Array.from({ length: n }, (_, i) => run(i + 1, sheets, clickMs)));
+        },
+        [session.toString(), SESSIONS, SHEETS, CLICK_MS],
+      );
+      for (const r of results) {
+        check(r.problems.length === 0, r.problems.join("\n"));
+        check(r.windows >= SHEETS.length, `session ${r.index} has ${r.windows} windows`);
+        check(r.clicks > 0 && r.answered > 0, `session ${r.index} was not answered`);
+      }
+      // Every session of the round ended and its process was reaped.
+      await until(() => (t.server.log.match(/session \d+: ended/g) ?? []).length >= round * SESSIONS, 30000, "the sessions' ends");
+      await new Promise((r) => setTimeout(r, 1000));
+      kb.push(residentKb(serverPid));
+      console.log(`server RSS: ${startKb} kB at the start, ${kb[round - 1]} kB after round ${round} of ${SESSIONS} sessions; ` +
+        `clicks: ${results.map((r) => r.clicks).join(" ")}`);
     }
-    // Every session of the test ended and its process was reaped.
-    await until(() => (t.server.log.match(/session \d+: ended/g) ?? []).length >= SESSIONS, 30000, "the sessions' ends");
-    await new Promise((r) => setTimeout(r, 1000));
-    const endKb = residentKb(serverPid);
-    console.log(`server RSS: ${startKb} kB at the start, ${endKb} kB after ${SESSIONS} sessions closed; ` +
-      `clicks: ${results.map((r) => r.clicks).join(" ")}`);
-    check(endKb <= startKb + RSS_SLACK_KB, `the server kept ${endKb - startKb} kB`);
+    check(kb[1] <= kb[0] + RSS_SLACK_KB, `the second round kept ${kb[1] - kb[0]} kB more than the first`);
   },
   { args: ["--now", "2026-12-20 10:00:00"], serveArgs: ["--sessions", String(SESSIONS + 1)], lean: true },
 );

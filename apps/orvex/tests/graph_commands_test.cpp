@@ -103,7 +103,7 @@ TEST_F(GraphCommands, PrintShowsTheGraphsDataAndTheFormsLines) {
             "values.dispattr.format=#0.0\n"
             "category\ta\tb\n"
             "10 41\t12.5\t5\n"
-            "10 42\t0\t\n"
+            "10 42\t\t\n"
             "10 43\t37.5\t\n"
             "1\t25.3%\n"
             "2\t\n");

@@ -21,11 +21,16 @@ export function createControl(m, ctx) {
   return c;
 }
 
+// The platform's border styles, each drawn by a class of style.css.
+const BORDERS = ['shadowbox', 'box', 'lowered', 'raised'];
+
 function common(c) {
   const m = c.model;
   place(c.el, m);
   applyFont(c.el, m.font);
   c.el.style.color = m.color;
+  if (m.background) c.el.style.backgroundColor = m.background;
+  for (const b of BORDERS) c.el.classList.toggle(`border-${b}`, m.border === b);
   c.el.style.textAlign = m.align;
   c.el.style.display = m.visible ? '' : 'none';
   c.el.classList.toggle('disabled', !m.enabled);
