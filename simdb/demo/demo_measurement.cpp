@@ -519,8 +519,10 @@ class MeasurementWriter {
     if (sqlite3_prepare_v2(out_.db(), sql, -1, &stmt, nullptr) != SQLITE_OK) {
       throw std::runtime_error(std::string("demo instance: ") + sqlite3_errmsg(out_.db()));
     }
-    for (const auto& [key, w] : cursor_rates_) {
+    for (const auto& [key, rates] : cursor_rates_) {
       const auto& [inst, st, child] = key;
+      // A lambda cannot capture a structured binding in every compiler.
+      const auto& w = rates;
       auto stat = [&w](const char* name) {
         const auto it = w.stats.find(name);
         return it == w.stats.end() ? 0.0 : it->second;

@@ -19,7 +19,10 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "host/db/odbc_api.h"
+#include "host/db/transaction.h"
 
 #include "host/runtime/tests/temp_folder.h"
 
@@ -150,5 +153,38 @@ class BindRecorder {
   }
   OdbcApi* api_ = nullptr;
 };
+
+// Whole numbers (a SID, a DBID, a snapshot id up to 2^53) bind as decimal
+// digits to NUMERIC, every other number as a double: the forms every
+// Oracle ODBC driver takes. Each comes back exactly. The table
+// `nums (id, n)` exists on the transaction's connection.
+inline void expect_numbers_bind_in_oracle_forms(Transaction& tx) {
+  struct Rows : RowSink {
+    void columns(const std::vector<Column>&) override {}
+    void row(std::vector<Value>&& v) override { rows.push_back(std::move(v)); }
+    std::vector<std::vector<Value>> rows;
+  };
+  const std::pair<double, std::pair<SQLSMALLINT, SQLSMALLINT>> cases[] = {
+      {0, {SQL_C_CHAR, SQL_NUMERIC}},
+      {-7, {SQL_C_CHAR, SQL_NUMERIC}},
+      {3774581396, {SQL_C_CHAR, SQL_NUMERIC}},
+      {9007199254740992, {SQL_C_CHAR, SQL_NUMERIC}},
+      {0.1, {SQL_C_DOUBLE, SQL_DOUBLE}},
+      {-2.5, {SQL_C_DOUBLE, SQL_DOUBLE}},
+  };
+  long id = 0;
+  for (const auto& [value, types] : cases) {
+    ++id;
+    BindRecorder bound;
+    std::vector<Var> vars = {{"id", Value(id)}, {"n", Value(value)}};
+    ASSERT_TRUE(tx.execute("INSERT INTO nums (id, n) VALUES (:id, :n)", vars)) << value << ": " << tx.last_error().text;
+    EXPECT_EQ(bound.types(), (BindRecorder::Types{{SQL_C_CHAR, SQL_NUMERIC}, types})) << value;
+    Rows r;
+    ASSERT_TRUE(tx.retrieve("SELECT n FROM nums WHERE id = :id", {Arg{"id", ArgType::Number, Value(id), {}}}, r))
+        << tx.last_error().text;
+    ASSERT_EQ(r.rows.size(), 1u) << value;
+    EXPECT_EQ(r.rows[0][0], Value(value));
+  }
+}
 
 }  // namespace orvex::db::testing

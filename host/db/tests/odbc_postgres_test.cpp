@@ -68,34 +68,7 @@ TEST_F(OdbcPostgres, NumbersBindInFormsEveryOracleDriverTakes) {
   ASSERT_TRUE(tx.connect(server->target(), std::nullopt, {PostgresServer::kUser, PostgresServer::kPassword}))
       << tx.last_error().text;
   ASSERT_TRUE(tx.execute("CREATE TABLE nums (id NUMERIC, n NUMERIC)")) << tx.last_error().text;
-  const auto number = [](std::string name, Value v) { return Arg{std::move(name), ArgType::Number, std::move(v), {}}; };
-  const auto query = [&](std::string_view sql, const std::vector<Arg>& args) {
-    Rows r;
-    EXPECT_TRUE(tx.retrieve(sql, args, r)) << sql << ": " << tx.last_error().text;
-    return r;
-  };
-  // Whole numbers (a SID, a DBID, a snapshot id up to 2^53) as decimal
-  // digits to NUMERIC, every other number as a double: the forms every
-  // Oracle ODBC driver takes. Each comes back exactly.
-  const std::pair<double, std::pair<SQLSMALLINT, SQLSMALLINT>> cases[] = {
-      {0, {SQL_C_CHAR, SQL_NUMERIC}},
-      {-7, {SQL_C_CHAR, SQL_NUMERIC}},
-      {3774581396, {SQL_C_CHAR, SQL_NUMERIC}},
-      {9007199254740992, {SQL_C_CHAR, SQL_NUMERIC}},
-      {0.1, {SQL_C_DOUBLE, SQL_DOUBLE}},
-      {-2.5, {SQL_C_DOUBLE, SQL_DOUBLE}},
-  };
-  long id = 0;
-  for (const auto& [value, types] : cases) {
-    ++id;
-    testing::BindRecorder bound;
-    std::vector<Var> vars = {{"id", Value(id)}, {"n", Value(value)}};
-    ASSERT_TRUE(tx.execute("INSERT INTO nums (id, n) VALUES (:id, :n)", vars)) << value << ": " << tx.last_error().text;
-    EXPECT_EQ(bound.types(), (testing::BindRecorder::Types{{SQL_C_CHAR, SQL_NUMERIC}, types})) << value;
-    Rows r = query("SELECT n FROM nums WHERE id = :id", {number("id", Value(id))});
-    ASSERT_EQ(r.rows.size(), 1u) << value;
-    EXPECT_EQ(r.rows[0][0], Value(value));
-  }
+  testing::expect_numbers_bind_in_oracle_forms(tx);
 }
 
 TEST_F(OdbcPostgres, ACallReadsAndWritesItsInOutVariables) {
