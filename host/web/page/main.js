@@ -47,13 +47,24 @@ function status(text) {
 }
 
 // The hourglass while the session works on what the user did, unless it
-// waits for the user (a box, a modal window).
+// waits for the user (a box, a modal window): then nothing is pending.
 function busy() {
   const modal = document.querySelector('#modal-layer .window');
   document.body.classList.toggle('busy', outstanding() > 0 && !waiting && !modal);
-  document.body.dataset.pending = String(outstanding());
+  markPending();
 }
 
-frame.init((action) => { send(action); setTimeout(busy, 150); });
+function markPending() {
+  const modal = document.querySelector('#modal-layer .window');
+  document.body.dataset.pending = String(waiting || modal ? 0 : outstanding());
+}
+
+// What is outstanding is marked at once (tests wait on it); the hourglass
+// shows only when the answer takes longer than a blink.
+frame.init((action) => {
+  send(action);
+  markPending();
+  setTimeout(busy, 150);
+});
 
 authenticate().finally(() => connect(onMessage, () => dialogs.ended('the connection was lost')));
