@@ -125,11 +125,6 @@ void print_control(const rt::Control& control, std::ostream& out) {
 
 namespace {
 
-const char* align_name(dw::Align a) {
-  static const char* const kNames[] = {"left", "center", "right"};
-  return kNames[static_cast<int>(a)];
-}
-
 std::vector<std::string> look_fields(std::string name, std::string part, dw::Align align, const dw::Look& look) {
   return {std::move(name), std::move(part), align_name(align), look.font.facename,
           std::to_string(look.font.textsize), std::to_string(look.font.weight),

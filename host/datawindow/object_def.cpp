@@ -126,4 +126,9 @@ const Look& header_look(const ObjectDef& def, const Column& c) {
 
 Align header_align(const ObjectDef& def, const Column& c) { return c.header_align.value_or(def.header_align); }
 
+const char* align_name(Align a) {
+  static const char* const kNames[] = {"left", "center", "right"};
+  return kNames[static_cast<int>(a)];
+}
+
 }  // namespace orvex::dw

@@ -41,6 +41,8 @@ namespace orvex::dw {
 enum class Type { Text, Number, Date, Time, DateTime, TextList };
 
 enum class Align { Left, Center, Right };
+// "left", "center" or "right".
+const char* align_name(Align a);
 
 // How a text, column or field of the object is drawn: its font, its text
 // colour and the colour behind it (transparent: the band's colour shows).

@@ -424,6 +424,8 @@ class MultiLineEdit : public EditBase {
 // whole days, within the range when one is set ("1~999"); a step past the
 // range stops at its end.
 enum class MaskType { String, Numeric, Date, Time, DateTime };
+// "string", "numeric", "date", "time" or "datetime" (the property `masktype`).
+const char* mask_type_name(MaskType t);
 
 // The places of a numeric mask: '#' and '0' before and after its point, and
 // whether it groups thousands ("#,##0.00": four, two, grouped). Nullopt for

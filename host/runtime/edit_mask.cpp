@@ -137,7 +137,9 @@ std::string fill(std::string_view mask, std::string_view raw) {
   return out;
 }
 
-const char* type_name(MaskType t) {
+}  // namespace
+
+const char* mask_type_name(MaskType t) {
   switch (t) {
     case MaskType::String: return "string";
     case MaskType::Numeric: return "numeric";
@@ -147,8 +149,6 @@ const char* type_name(MaskType t) {
   }
   return "string";
 }
-
-}  // namespace
 
 std::optional<NumericPlaces> numeric_places(std::string_view mask) {
   NumericPlaces p;
@@ -315,7 +315,7 @@ void EditMask::add_look(Properties& out) const {
 void EditMask::add_properties(Properties& out) const {
   EditBase::add_properties(out);
   out.emplace_back("mask", Value(mask_));
-  out.emplace_back("masktype", Value(type_name(type_)));
+  out.emplace_back("masktype", Value(mask_type_name(type_)));
   out.emplace_back("spin", Value(spin_));
   out.emplace_back("increment", Value(increment_));
   out.emplace_back("minmax", Value(minmax_));

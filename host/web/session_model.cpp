@@ -21,15 +21,6 @@ namespace {
 
 int rounded(double v) { return static_cast<int>(std::lround(v)); }
 
-const char* align_name(dw::Align a) {
-  switch (a) {
-    case dw::Align::Center: return "center";
-    case dw::Align::Right: return "right";
-    case dw::Align::Left: break;
-  }
-  return "left";
-}
-
 const char* style_name(dw::Style s) {
   switch (s) {
     case dw::Style::FreeForm: return "freeform";
@@ -37,17 +28,6 @@ const char* style_name(dw::Style s) {
     case dw::Style::Grid: break;
   }
   return "grid";
-}
-
-const char* mask_type_name(rt::MaskType t) {
-  switch (t) {
-    case rt::MaskType::Numeric: return "numeric";
-    case rt::MaskType::Date: return "date";
-    case rt::MaskType::Time: return "time";
-    case rt::MaskType::DateTime: return "datetime";
-    case rt::MaskType::String: break;
-  }
-  return "string";
 }
 
 // A header's lines: the object's header breaks them at CR, LF or CR LF.
@@ -111,7 +91,7 @@ Json column_model(const dw::DataWindowControl& g, const std::string& name) {
     button = true;
   }
   c["header"] = header_lines(header);
-  c["align"] = align_name(align);
+  c["align"] = dw::align_name(align);
   c["width"] = default_column_width(header, format, button);
   return c;
 }
@@ -213,7 +193,7 @@ void add_grid(Json& m, const dw::DataWindowControl& g) {
     Json colors = Json::array();
     for (const std::string& under : names) {
       const auto c = g.total_color(i, under);
-      colors.push_back(c ? Json(css_colour(*c)) : Json());
+      colors.push_back(c ? Json(rt::colour_to_css(*c)) : Json());
     }
     totals.push_back({{"cells", lines[i]}, {"colors", colors}});
   }
@@ -239,8 +219,6 @@ int x_pixels(double units) { return rounded(units * 7.0 / 32.0); }
 int y_pixels(double units) { return rounded(units / 4.0); }
 int x_units(double pixels) { return rounded(pixels * 32.0 / 7.0); }
 int y_units(double pixels) { return rounded(pixels * 4.0); }
-
-std::string css_colour(long colour) { return rt::colour_to_css(colour); }
 
 Json font_model(const rt::Font& font) {
   return {{"face", font.facename}, {"size", font.textsize}, {"weight", font.weight},
@@ -269,8 +247,8 @@ Json control_model(rt::Control& c) {
          {"taborder", c.taborder()},
          {"align", rt::alignment_name(c.alignment())},
          {"font", font_model(c.font())},
-         {"color", css_colour(c.textcolor())},
-         {"background", css_colour(c.backcolor())},
+         {"color", rt::colour_to_css(c.textcolor())},
+         {"background", rt::colour_to_css(c.backcolor())},
          {"border", rt::border_style_name(c.borderstyle())},
          {"focus", c.has_focus()},
          {"top", c.bringtotop()}};
@@ -293,7 +271,7 @@ Json control_model(rt::Control& c) {
     m["limit"] = e->limit();
     if (auto* em = dynamic_cast<rt::EditMask*>(&c)) {
       m["mask"] = em->mask();
-      m["mask_type"] = mask_type_name(em->mask_type());
+      m["mask_type"] = rt::mask_type_name(em->mask_type());
       m["spin"] = em->spin();
     }
   } else if (auto* l = dynamic_cast<rt::ListControl*>(&c)) {
@@ -335,7 +313,7 @@ Json grid_rows(const dw::DataWindowControl& g, long first, long count) {
       for (const std::string& name : names) {
         cells.push_back(g.display_text(r, name));
         const auto colour = g.text_color(r, name);
-        colors.push_back(colour ? Json(css_colour(*colour)) : Json());
+        colors.push_back(colour ? Json(rt::colour_to_css(*colour)) : Json());
       }
       row["cells"] = cells;
       row["colors"] = colors;
@@ -344,7 +322,7 @@ Json grid_rows(const dw::DataWindowControl& g, long first, long count) {
     for (const dw::Bar& b : def.bars)
       if (b.band == dw::Band::Detail)
         bars.push_back({{"under", b.under}, {"width", x_pixels(g.bar_width(r, b.name))}, {"frame", x_pixels(b.frame)},
-                        {"color", css_colour(b.color)}});
+                        {"color", rt::colour_to_css(b.color)}});
     if (!bars.empty()) row["bars"] = bars;
     rows.push_back(std::move(row));
   }

@@ -4,9 +4,9 @@
 // (session_protocol.h) sends them whole once and then only what changed.
 //
 // One place per kind of look: the units (`x_pixels`, `y_pixels`), colours
-// (`css_colour`), fonts (`font_model`), a grid column's geometry
-// (`column_model`). What the runtime's model does not hold yet is given by
-// these functions' defaults.
+// (the runtime's `rt::colour_to_css`), fonts (`font_model`), a grid
+// column's geometry (`column_model`). What the runtime's model does not
+// hold yet is given by these functions' defaults.
 
 #include <cstdint>
 #include <string>
@@ -28,12 +28,6 @@ int x_pixels(double units);
 int y_pixels(double units);
 int x_units(double pixels);
 int y_units(double pixels);
-
-// A colour number of the platform as CSS: an RGB number (red in the low
-// byte) as "#rrggbb"; the system's colour codes as the colours they stand
-// for (window text black, button face, window background, application
-// workspace).
-std::string css_colour(long colour);
 
 Json font_model(const rt::Font& font);
 
