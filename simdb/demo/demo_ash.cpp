@@ -8,8 +8,10 @@
 // of the session and the second alone, so the two views agree where they
 // overlap. A session in a call now is active throughout it: the samples of
 // its current wait show its event, object and blocker as GV$SESSION does,
-// those before it the statement's mix of CPU and waits. Before that, a
-// session shows up now and then, as often as its share of time in calls
+// those before it the statement's mix of CPU and waits; in the hour before
+// its call it worked at the pace its counters grow at now (so the samples of
+// the last hour count the time model's DB time). Before that, a session
+// shows up now and then, as often as its share of time in calls
 // says (more in business hours, the payroll at night), running one of its
 // user's statements; an idle session's last call is sampled when it ran.
 
@@ -203,6 +205,7 @@ class AshWriter {
     bool background = false, in_call = false;
     std::int64_t logon = 0, call_start = 0, last_call = -1;
     double chance[24] = {};  // of being sampled at a second of each hour of the day
+    double recent_chance = -1;  // in the last hour, when it is in a call now
     std::vector<const Statement*> own;
   };
 
@@ -219,6 +222,11 @@ class AshWriter {
     for (int h = 0; h < 24; ++h) {
       p.chance[h] = p.background ? (s.pname == "LMS0" ? 0.02 : 0.03) : lifetime_duty(s) * hour_shape(s, h);
     }
+    // A session working now worked at the same pace through the last hour.
+    if (p.in_call) {
+      Rng rng(measurement_seed(s));
+      p.recent_chance = call_duty(s, rng);
+    }
     if (!p.background) p.own = candidates(s);
     return p;
   }
@@ -234,12 +242,13 @@ class AshWriter {
     if (from < p.logon) from += (p.logon - from + step - 1) / step * step;
     const std::int64_t call_from = p.in_call ? p.call_start : to + 1;
     const std::uint64_t key = p.seed ^ 0xA5A5;
+    const std::int64_t recent_from = p.recent_chance >= 0 ? seconds_of(cluster_.now) - 3600 + 1 : to + 1;
     std::int64_t t = from;
     while (t <= to && t < call_from) {
       // A stretch of seconds in one hour of the day, before the current call.
       const std::int64_t in_hour = ((t % 3600) + 3600) % 3600;
-      const std::int64_t end = std::min({to + 1, t - in_hour + 3600, call_from});
-      const double chance = p.chance[((t % 86400) + 86400) % 86400 / 3600];
+      const std::int64_t end = std::min({to + 1, t - in_hour + 3600, call_from, t < recent_from ? recent_from : to + 1});
+      const double chance = t >= recent_from ? p.recent_chance : p.chance[((t % 86400) + 86400) % 86400 / 3600];
       for (; t < end; t += step) {
         if (unit_of(mix(key, static_cast<std::uint64_t>(t))) < chance || t == p.last_call) out.push_back(t);
       }

@@ -430,6 +430,14 @@ TimeProfile time_profile(const Statement& st);
 // The share of its connected time a session spends in calls, over its life:
 // what its counters have grown by, and how often the history samples it.
 double lifetime_duty(const Session& s);
+// The share of each second a user session in a call now spends working
+// (its short statements run one after the other, with its client's think
+// time between), 0 out of one; it draws from `rng` only for short
+// statements. The counters grow at it, and the history samples the session
+// that often in the hour before its current call.
+double call_duty(const Session& s, Rng& rng);
+// The seed of the random sequence the session's counters are drawn from.
+std::uint64_t measurement_seed(const Session& s);
 
 // Statistic names, and each session's time model, statistics and wait
 // events: a value at the demo's clock and a rate at which it grows while the

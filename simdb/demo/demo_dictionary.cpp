@@ -515,7 +515,8 @@ class DictionaryWriter {
           write_partitions(t.owner, ix.name, "INDEX", t.parts, partitions, next_id, created, ix.entry_bytes,
                            plan_type);
         }
-        write_index_row(t.owner, t.name, ix, t.rows, local, ts);
+        // The order application keeps its indexes apart from its tables.
+        write_index_row(t.owner, t.name, ix, t.rows, local, t.owner == std::string("SALES_APP") ? "APP_INDEX" : ts);
       }
     }
     for (const UnitSpec& u : unit_specs()) {

@@ -204,21 +204,21 @@ void write_alert_logs(Writer& out, const Cluster& cluster) {
       {1, 0.35,
        "ORA-01555: snapshot too old: rollback segment number 12 with name \"_SYSSMU12_3982714592$\" too small\n"
        "ORA-02063: preceding line from DWLINK",
-       "oracle@dbnode1 (J003)", "SQL*Plus", "BATCH", "batch_ord"},
+       "oracle@dbnode1 (J003)", "DBMS_SCHEDULER", "SALES_APP", ""},
       {2, 1.2,
        "Errors in file /u01/app/oracle/diag/rdbms/proddb/PRODDB2/trace/PRODDB2_ora_77312.trc:\n"
        "ORA-00060: Deadlock detected. See Note 60.1 at My Oracle Support for Troubleshooting ORA-60 Errors. More info in file /u01/app/oracle/diag/rdbms/proddb/PRODDB2/trace/PRODDB2_ora_77312.trc.",
-       "oracle@dbnode2", "ORDER_API", "APP", "ord_web_07"},
-      {1, 2.6, "ORA-12012: error on auto execute of job \"APP\".\"JOB_ORDER_CLOSE\"\nORA-01013: user requested cancel of current operation",
-       "oracle@dbnode1 (J001)", "DBMS_SCHEDULER", "APP", ""},
+       "oracle@dbnode2", "OrderService", "SALES_APP", "ord_web_07"},
+      {1, 2.6, "ORA-12012: error on auto execute of job \"FIN_CORE\".\"GL_POST_HOURLY\"\nORA-01013: user requested cancel of current operation",
+       "oracle@dbnode1 (J001)", "DBMS_SCHEDULER", "FIN_CORE", ""},
       {3, 3.4, "TNS-12535: TNS:operation timed out\n    ns secondary err code: 12560\n    nt main err code: 505",
        "oracle@dbnode3", "", "oracle", ""},
-      {2, 26.5, "ORA-01652: unable to extend temp segment by 128 in tablespace TEMP\r\nORA-06512: at \"APP.PKG_SETTLE\", line 412",
-       "oracle@dbnode2 (J000)", "DBMS_SCHEDULER", "BATCH", ""},
+      {2, 26.5, "ORA-01652: unable to extend temp segment by 128 in tablespace TEMP\r\nORA-06512: at \"HR_BATCH.PKG_PAYROLL\", line 88",
+       "oracle@dbnode2 (J000)", "DBMS_SCHEDULER", "HR_BATCH", ""},
       {1, 50.25, "ORA-00060: Deadlock detected. More info in file /u01/app/oracle/diag/rdbms/proddb/PRODDB1/trace/PRODDB1_ora_21877.trc.",
-       "oracle@dbnode1", "ORDER_API", "APP", "ord_web_02"},
+       "oracle@dbnode1", "OrderService", "SALES_APP", "ord_web_02"},
       {3, 75.1, "ORA-04031: unable to allocate 4160 bytes of shared memory (\"shared pool\",\"unknown object\",\"sga heap(1,0)\",\"KGLH0^2a1f31b4\")",
-       "oracle@dbnode3", "REPORT", "RPT", ""},
+       "oracle@dbnode3", "SQL*Plus", "RPT_USER", ""},
   };
   for (const Error& e : errors) {
     const DateTime t = cluster.now.add_seconds(-std::round(e.hours_ago * 3600));
@@ -278,8 +278,8 @@ void write_features(Writer& out, const Cluster& cluster) {
       {"Locally Managed Tablespaces (user)", "19.0.0.0.0", true, 52, 370, 0, "",
        "There exists user tablespaces that are locally managed."},
       {"Partitioning (user)", "19.0.0.0.0", true, 52, 370, 6,
-       "<p o=\"APP\" p=\"RANGE\" spt=\"HASH\" nt=\"1\" nip=\"4\" nsp=\"16\"/>"
-       "<p o=\"APP\" p=\"RANGE\" nt=\"5\" nip=\"14\"/>",
+       "<p o=\"FIN_CORE\" p=\"RANGE\" spt=\"HASH\" nt=\"1\" nip=\"4\" nsp=\"16\"/>"
+       "<p o=\"SALES_APP\" p=\"RANGE\" nt=\"5\" nip=\"14\"/>",
        "Oracle Partitioning option is being used - there is at least one user partitioned table or index"},
       {"Real Application Clusters (RAC)", "19.0.0.0.0", true, 52, 370, 3, "RAC instances: 3",
        "Real Application Clusters (RAC) is configured."},

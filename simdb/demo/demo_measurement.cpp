@@ -210,6 +210,19 @@ TimeProfile time_profile(const Statement& st) {
   return p;
 }
 
+std::uint64_t measurement_seed(const Session& s) {
+  return hash64("measure/" + std::to_string(s.inst) + "/" + std::to_string(s.sid));
+}
+
+double call_duty(const Session& s, Rng& rng) {
+  const bool waiting = s.state == "WAITING";
+  if (s.type == "BACKGROUND" || s.status != "ACTIVE" || (waiting && idle_event(s.event))) return 0;
+  const bool stuck = waiting && s.seconds_in_wait >= 3;
+  const Statement* current = s.sql.statement ? s.sql.statement : s.prev.statement;
+  const double long_call = current ? current->work.elapsed_us / 1e6 : 0;
+  return stuck || long_call >= 1 || !s.sql.statement ? 1 : rng.real(0.55, 0.9);
+}
+
 double lifetime_duty(const Session& s) {
   if (!s.pname.empty() && s.pname[0] == 'J' && !s.username.empty()) return 0.9;  // a job running
   if (s.username == "HR_BATCH") return 0.12;
@@ -377,7 +390,7 @@ class MeasurementWriter {
 
  private:
   void session(const Session& s) {
-    Rng rng(hash64("measure/" + std::to_string(s.inst) + "/" + std::to_string(s.sid)));
+    Rng rng(measurement_seed(s));
     const double connected = std::max(1.0, (cluster_.now.micros() - s.logon_time.micros()) / 1e6);
     const bool background = s.type == "BACKGROUND";
     const bool waiting = s.state == "WAITING";
@@ -403,8 +416,7 @@ class MeasurementWriter {
       if (current != usual) base.add(working_second(current), worked / 2);
       if (in_call) {
         now = stuck ? stuck_second(s.event) : working_second(current);
-        const double long_call = current ? current->work.elapsed_us / 1e6 : 0;
-        duty = stuck || long_call >= 1 || !s.sql.statement ? 1 : rng.real(0.55, 0.9);
+        duty = call_duty(s, rng);
         base.add(now, call * duty);
       }
       // The rest of its time it waited for its client.
@@ -457,7 +469,7 @@ class MeasurementWriter {
         {"logons cumulative", 1},
         {"logons current", 1},
         {"opened cursors current", s.type == "BACKGROUND" ? 1 : rng.between(3, 40)},
-        {"session pga memory", s.pga_alloc},
+        {"session pga memory", s.has_process ? s.pga_alloc : 0},
         {"session uga memory", std::round(s.pga_used * 0.42)},
     };
     for (const StatSpec& st : kStats) {

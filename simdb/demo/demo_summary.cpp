@@ -19,7 +19,8 @@ namespace {
 // the views that mirror the parameters are built from them.
 constexpr const char* kSummaryParameters = R"sql(
 -- The parameters the summary shows that the instances had not set: bind
--- peeking is off on instance 2.
+-- peeking is off on instance 2 (set for it alone), at its default on the
+-- others.
 INSERT INTO "GV$SYSTEM_PARAMETER" (INST_ID, NUM, NAME, TYPE, VALUE, DISPLAY_VALUE, DEFAULT_VALUE, ISDEFAULT)
 SELECT I.INST_ID, P.NUM, P.NAME, P.TYPE, P.VALUE, P.VALUE, P.DEFAULT_VALUE, P.ISDEFAULT
   FROM "GV$INSTANCE" I
@@ -28,8 +29,14 @@ SELECT I.INST_ID, P.NUM, P.NAME, P.TYPE, P.VALUE, P.VALUE, P.DEFAULT_VALUE, P.IS
               UNION ALL SELECT 3013, 'optimizer_dynamic_sampling', 3, '2', '2', 'TRUE') P
  WHERE NOT EXISTS (SELECT 1 FROM "GV$SYSTEM_PARAMETER" X WHERE X.INST_ID = I.INST_ID AND X.NAME = P.NAME);
 INSERT INTO "GV$SYSTEM_PARAMETER" (INST_ID, NUM, NAME, TYPE, VALUE, DISPLAY_VALUE, DEFAULT_VALUE, ISDEFAULT)
-SELECT INST_ID, 4001, '_optim_peek_user_binds', 1, 'FALSE', 'FALSE', 'TRUE', 'FALSE'
-  FROM "GV$INSTANCE" WHERE INST_ID = 2;
+SELECT INST_ID, 4001, '_optim_peek_user_binds', 1, CASE WHEN INST_ID = 2 THEN 'FALSE' ELSE 'TRUE' END,
+       CASE WHEN INST_ID = 2 THEN 'FALSE' ELSE 'TRUE' END, 'TRUE', CASE WHEN INST_ID = 2 THEN 'FALSE' ELSE 'TRUE' END
+  FROM "GV$INSTANCE";
+UPDATE "GV$SYSTEM_PARAMETER"
+   SET ISSES_MODIFIABLE = 'TRUE', ISSYS_MODIFIABLE = 'IMMEDIATE', ISPDB_MODIFIABLE = 'TRUE',
+       ISINSTANCE_MODIFIABLE = 'TRUE', ISMODIFIED = 'FALSE', ISADJUSTED = 'FALSE', ISDEPRECATED = 'FALSE',
+       ISBASIC = 'FALSE', DESCRIPTION = 'enable peeking of user binds', HASH = 3591296034, CON_ID = 0
+ WHERE NAME = '_optim_peek_user_binds';
 
 )sql";
 

@@ -30,6 +30,10 @@ void exec(sqlite3* db, const std::string& sql) {
   }
 }
 
+// The statistics that say what there is now, not what was done: the
+// sessions' own sum.
+#define GAUGES "'logons current', 'opened cursors current', 'session pga memory', 'session uga memory'"
+
 // How much the instance did since its start-up for each thing its present
 // sessions did (temp.DEMO_PAST: INST_ID, FACTOR): at least a quarter more
 // (the sessions that came and went), and enough that the shared pool's
@@ -204,7 +208,8 @@ void write_system_counters(Writer& out, const Cluster& cluster, const Dictionary
   exec(db,
        "INSERT INTO SIM$SYSSTAT (INST_ID, \"STATISTIC#\", NAME, CLASS, BASE_VALUE, RATE_PER_SEC, BASE_TIME, STAT_ID, "
        "                         CON_ID) "
-       "SELECT N.INST_ID, N.\"STATISTIC#\", N.NAME, N.CLASS, ROUND(S.VALUE * P.FACTOR), S.RATE, S.BASE_TIME, "
+       "SELECT N.INST_ID, N.\"STATISTIC#\", N.NAME, N.CLASS, "
+       "       ROUND(S.VALUE * CASE WHEN N.NAME IN (" GAUGES ") THEN 1 ELSE P.FACTOR END), S.RATE, S.BASE_TIME, "
        "       N.STAT_ID, 0 "
        "  FROM \"GV$STATNAME\" N JOIN temp.DEMO_PAST P ON P.INST_ID = N.INST_ID "
        "  JOIN (SELECT INST_ID, \"STATISTIC#\", SUM(BASE_VALUE) AS VALUE, SUM(RATE_PER_SEC) AS RATE, "

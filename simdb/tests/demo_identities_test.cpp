@@ -213,6 +213,20 @@ TEST(DemoIdentities, CountersOnlyGrowAndTheSharedPoolMovesWithTheClock) {
   EXPECT_GT(values(*db, "SELECT 1, SUM(EXECUTIONS) FROM GV$SQLAREA").at(1), executions + 1000);
 }
 
+// The history samples the active sessions each second, so the samples of
+// the last minutes count the database time of those minutes in seconds.
+TEST(DemoIdentities, TheHistorySamplesAsManySecondsAsTheDatabaseTimeGrows) {
+  auto db = open_demo(kNow);
+  const PerInstance samples = values(
+      *db,
+      "SELECT INST_ID, COUNT(*) / 600.0 FROM GV$ACTIVE_SESSION_HISTORY "
+      "WHERE SAMPLE_TIME > TO_DATE('2026-12-27 09:50:00', 'YYYY-MM-DD HH24:MI:SS') GROUP BY INST_ID");
+  const PerInstance db_time = read(*db, {Read::Rate, TIME_MODEL("DB time")}, kNow);
+  for (const auto& [inst, per_second] : db_time) {
+    EXPECT_NEAR(samples.at(inst), per_second / 1e6, 0.05 * per_second / 1e6) << "instance " << inst;
+  }
+}
+
 // The latest point of each service graph holds every instance, so no graph
 // dips at its end.
 TEST(DemoIdentities, TheLatestServicePointHoldsEveryInstance) {
