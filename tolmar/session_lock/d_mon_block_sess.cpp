@@ -54,7 +54,7 @@ const dw::Registrar d_mon_block_sess{{
                 {.name = "wait_time", .type = Type::Number, .header = "Wait Time", .format = "#,### "}},
     // The empty cells the two row buttons stand on.
     .computed = {{.name = "compute_3", .expr = "''"}, {.name = "compute_4", .expr = "''"}},
-    .buttons = {{.name = "b_sql", .header = "SQL"}, {.name = "b_ash", .header = "ASH"}},
+    .buttons = {{.name = "b_sql", .text = "SQL", .header = "SQL"}, {.name = "b_ash", .text = "ASH", .header = "ASH"}},
     .layout = {"root_blocking_inst_id",
                "root_blocking_sid",
                "block_tree",

@@ -44,6 +44,23 @@ TEST_F(FormLookTest, TheResourceAndSqlRunSheetsShowTheirFormsFontsAndColours) {
       {"w_mon_redo_log", "st_3", "weight", "700"},
       {"w_mon_sql", "tab_sql.tp_xplan.mle_xplan", "facename", "Fixedsys"},
       {"w_mon_sql", "tab_sql.tp_plan.mle_plan", "vscrollbar", "true"},
+      {"w_mon_sql", "", "minbox", "false"},
+      {"w_mon_sql", "em_node", "autoskip", "true"},
+      {"w_mon_sql", "em_sid", "autoskip", "true"},
+      {"w_mon_session", "cbx_auto", "lefttext", "true"},
+  });
+}
+
+// The row buttons' captions: the blocking tree's and the work areas' read
+// as their columns; the session list's carry none, their headers name them.
+TEST_F(FormLookTest, TheMonitoringListsRowButtonsReadTheirCaptions) {
+  expect_object_looks({
+      {"d_mon_block_sess", "b_sql.text", "SQL"},
+      {"d_mon_block_sess", "b_ash.text", "ASH"},
+      {"d_mon_workarea", "b_text.text", "Text"},
+      {"d_mon_workarea_active", "b_sql.text", "SQL"},
+      {"d_mon_session", "b_sql_mon.text", ""},
+      {"d_mon_session", "b_sql_mon.type", "button"},
   });
 }
 
