@@ -125,8 +125,7 @@ void print_control(const rt::Control& control, std::ostream& out) {
 
 namespace {
 
-std::vector<std::string> look_fields(std::string name, std::string part, dw::Align align, const dw::Look& look,
-                                     const dw::Geometry& at) {
+std::vector<std::string> look_fields(std::string name, std::string part, dw::Align align, const dw::Look& look) {
   return {std::move(name),
           std::move(part),
           align_name(align),
@@ -135,11 +134,13 @@ std::vector<std::string> look_fields(std::string name, std::string part, dw::Ali
           std::to_string(look.font.weight),
           std::to_string(look.font.charset),
           std::to_string(look.color),
-          std::to_string(look.background),
-          std::to_string(at.x),
-          std::to_string(at.y),
-          std::to_string(at.width),
-          std::to_string(at.height)};
+          std::to_string(look.background)};
+}
+
+// The fields followed by a place in the band: x, y, width, height.
+std::vector<std::string> placed(std::vector<std::string> fields, const dw::Geometry& g) {
+  for (int v : {g.x, g.y, g.width, g.height}) fields.push_back(std::to_string(v));
+  return fields;
 }
 
 // A line after the fields that lead it (none for print, the control's
@@ -150,7 +151,8 @@ void print_led(std::vector<std::string> lead, const std::vector<std::string>& fi
 }
 
 // The grid object's bands, the look and place of each shown column's
-// header and cells, and each shown row button's caption and place.
+// header and cells, each shown row button's caption and place, and the
+// look of each total cell.
 void print_object_look(const dw::DataWindowControl& grid, const std::vector<std::string>& lead, std::ostream& out) {
   const dw::ObjectDef& def = grid.definition();
   const dw::Bands& b = def.bands;
@@ -162,19 +164,17 @@ void print_object_look(const dw::DataWindowControl& grid, const std::vector<std:
   for (const std::string& name : grid.shown_names()) {
     for (const dw::Column& c : def.columns) {
       if (c.name != name) continue;
-      print_led(lead, look_fields(c.name, "header", dw::header_align(def, c), dw::header_look(def, c), c.header_geometry),
+      print_led(lead, placed(look_fields(c.name, "header", dw::header_align(def, c), dw::header_look(def, c)),
+                             c.header_geometry),
                 out);
-      print_led(lead, look_fields(c.name, "cell", c.align, dw::cell_look(def, c), c.geometry), out);
+      print_led(lead, placed(look_fields(c.name, "cell", c.align, dw::cell_look(def, c)), c.geometry), out);
     }
-    for (const dw::Button& k : def.buttons) {
-      if (k.name != name) continue;
-      const dw::Geometry& g = k.geometry;
-      print_led(lead,
-                {k.name, "button", k.text, std::to_string(g.x), std::to_string(g.y), std::to_string(g.width),
-                 std::to_string(g.height)},
-                out);
-    }
+    for (const dw::Button& k : def.buttons)
+      if (k.name == name) print_led(lead, placed({k.name, "button", k.text}, k.geometry), out);
   }
+  for (const dw::TotalLine& line : def.totals)
+    for (const dw::TotalCell& c : line)
+      print_led(lead, look_fields(c.under, "total", c.align, dw::total_look(def, c)), out);
 }
 
 }  // namespace

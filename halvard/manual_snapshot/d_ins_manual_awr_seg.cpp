@@ -41,7 +41,8 @@ const dw::Registrar d_ins_manual_awr_seg{dw::place_columns(
                    "chng_delta", "lock_delta", "lgio_total", "psio_total", "chng_total", "lock_total"},
         .suppress = {"begin_time", "end_time", "owner", "object_name", "object_type"},
         .totals = {{{.under = "object_name", .name = "compute_1", .expr = "RowCount()", .format = "#,##0",
-                     .align = Align::Center}}},
+                     .align = Align::Center,
+                     .look = dw::bold_detail_look()}}},
         .bands = {.header = 124, .footer = 68},
     },
     {

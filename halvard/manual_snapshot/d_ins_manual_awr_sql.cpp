@@ -70,7 +70,8 @@ const dw::Registrar d_ins_manual_awr_sql{dw::place_columns(
                    "time_total", "cpu_total", "iowt_total", "apwt_total", "clwt_total", "ccwt_total"},
         .suppress = {"begin_time", "end_time", "sql_id", "sql_text"},
         .totals = {{{.under = "sql_id", .name = "compute_1", .expr = "RowCount()", .format = "#,##0 ",
-                     .align = Align::Center}}},
+                     .align = Align::Center,
+                     .look = dw::bold_detail_look()}}},
         .bands = {.footer = 68},
     },
     {

@@ -126,6 +126,8 @@ const Look& header_look(const ObjectDef& def, const Column& c) {
 
 Align header_align(const ObjectDef& def, const Column& c) { return c.header_align.value_or(def.header_align); }
 
+const Look& total_look(const ObjectDef& def, const TotalCell& c) { return c.look ? *c.look : def.detail_look; }
+
 ObjectDef place_columns(ObjectDef def, const std::vector<Placement>& places, Span cells, Span headers) {
   for (const Placement& p : places) {
     Geometry* cell = nullptr;

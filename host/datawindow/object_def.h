@@ -200,6 +200,7 @@ struct TotalCell {
   std::string visible{};
   std::string color{};
   std::string button{};
+  std::optional<Look> look{};  // the cell's own font, where it differs from the rows'
 };
 using TotalLine = std::vector<TotalCell>;
 
@@ -309,6 +310,8 @@ struct ObjectDef {
 const Look& cell_look(const ObjectDef& def, const Column& c);
 const Look& header_look(const ObjectDef& def, const Column& c);
 Align header_align(const ObjectDef& def, const Column& c);
+// The look of a total cell: its own, else the object's cells'.
+const Look& total_look(const ObjectDef& def, const TotalCell& c);
 
 // A grid's column table as a definition gives it: each column's (or
 // computed field's) x and width, which its cells and its header text share;

@@ -93,6 +93,20 @@ TEST_F(FormLookTest, TheResultGridsPlaceTheirColumnsAsTheFormsGiveThem) {
   const dw::ObjectDef& tasks = dw::find_object("d_ins_scheduler_autotask_task");
   for (const dw::Column& c : tasks.columns)
     EXPECT_EQ(dw::header_look(tasks, c).font.facename, c.name == "window_group" ? "굴림체" : "Tahoma") << c.name;
+  // The row counts below the lists: bold "굴림체" under the snapshot lists,
+  // "Tahoma" under the alert log.
+  struct Count {
+    const char* object;
+    const char* face;
+    int weight;
+  };
+  for (const Count& c : {Count{"d_ins_manual_awr_seg", "굴림체", 700}, Count{"d_ins_manual_awr_sql", "굴림체", 700},
+                         Count{"d_ins_alert_log", "Tahoma", 400}}) {
+    const dw::ObjectDef& def = dw::find_object(c.object);
+    ASSERT_FALSE(def.totals.empty()) << c.object;
+    EXPECT_EQ(dw::total_look(def, def.totals[0][0]).font.facename, c.face) << c.object;
+    EXPECT_EQ(dw::total_look(def, def.totals[0][0]).font.weight, c.weight) << c.object;
+  }
 }
 
 // The result and report grids: centred Tahoma headers on light green over
