@@ -25,7 +25,7 @@ const dw::Registrar d_mon_block_sess{{
                  .color = kRed},
                 {.name = "blocking_level", .type = Type::Number, .shown = false},
                 {.name = "blocking_path", .shown = false},
-                {.name = "block_tree", .header = "Block\rLevel"},
+                {.name = "block_tree", .header = "Block\rLevel", .look = dw::standard_detail_look(11)},  // the marks indent evenly
                 {.name = "inst_id", .type = Type::Number, .header = "Inst\rId", .color = kLevelColor},
                 {.name = "sid", .type = Type::Number, .header = "Session\rid", .color = kLevelColor},
                 {.name = "serial", .type = Type::Number, .header = "Serial", .color = kLevelColor},

@@ -2,6 +2,7 @@
 // forms give, held against the forms' values.
 
 #include "host/app/tests/sheet_test.h"
+#include "host/datawindow/object_def.h"
 
 namespace orvex::tolmar {
 namespace {
@@ -53,7 +54,7 @@ TEST_F(FormLookTest, TheResourceAndSqlRunSheetsShowTheirFormsFontsAndColours) {
 
 // The row buttons' captions: the blocking tree's and the work areas' read
 // as their columns; the session list's carry none, their headers name them.
-TEST_F(FormLookTest, TheMonitoringListsRowButtonsReadTheirCaptions) {
+TEST_F(FormLookTest, TheMonitoringListsRowButtonsAndTreeMarksReadAsTheirFormsGive) {
   expect_object_looks({
       {"d_mon_block_sess", "b_sql.text", "SQL"},
       {"d_mon_block_sess", "b_ash.text", "ASH"},
@@ -62,6 +63,13 @@ TEST_F(FormLookTest, TheMonitoringListsRowButtonsReadTheirCaptions) {
       {"d_mon_session", "b_sql_mon.text", ""},
       {"d_mon_session", "b_sql_mon.type", "button"},
   });
+  // The blocking tree's marks in an 11-point fixed-pitch face, so that
+  // they indent evenly.
+  const dw::ObjectDef& tree = dw::find_object("d_mon_block_sess");
+  for (const dw::Column& c : tree.columns)
+    if (c.shown) {
+      EXPECT_EQ(dw::cell_look(tree, c).font.textsize, c.name == "block_tree" ? 11 : 9) << c.name;
+    }
 }
 
 }  // namespace
