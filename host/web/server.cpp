@@ -66,8 +66,12 @@ std::string clipped(std::string_view s) {
 
 }  // namespace
 
+// The server's own types stay in this file: the session process's program
+// links this library too, and has a Session of its own (the page's).
+namespace {
 struct Session;
 struct Socket;
+}  // namespace
 
 struct Server::Impl {
   explicit Impl(ServerConfig c);
@@ -104,6 +108,8 @@ struct Server::Impl {
   void rejoin_session(const std::shared_ptr<Socket>& socket, std::string_view id);
   void forget(const std::string& id);
 };
+
+namespace {
 
 // One browser's WebSocket. It belongs to at most one session; a session
 // outlives a socket that dropped (for a reconnect), never one the page
@@ -456,6 +462,8 @@ void Socket::on_read_end(beast::error_code ec) {
   else
     s->detach(this);
 }
+
+}  // namespace
 
 Server::Impl::Impl(ServerConfig c) : config(std::move(c)) {
   const asio::ip::address address = asio::ip::make_address(config.host);
