@@ -1,5 +1,6 @@
 #include "host/web/server.h"
 
+#include <malloc.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -697,6 +698,9 @@ void Server::Impl::forget(const std::string& id) {
   // Later: the caller is the session's own handler.
   asio::post(io, [this, id] {
     sessions.erase(id);
+    // What a session's buffers took goes back to the system, not kept for
+    // the next burst of sessions.
+    ::malloc_trim(0);
     maybe_finish_shutdown();
   });
 }
