@@ -493,6 +493,11 @@ int Server::Impl::live_sessions() const {
 void Server::Impl::accept() {
   acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
     if (ec) return;  // closed at shutdown
+    // An action's answer is a few small messages written one after the
+    // other: without this, each after the first waits for the browser's
+    // delayed acknowledgement of the last (about 40 ms).
+    beast::error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
     struct Http : std::enable_shared_from_this<Http> {
       Http(Server::Impl& s, tcp::socket sock) : server(s), stream(std::move(sock)) {}
       Server::Impl& server;
