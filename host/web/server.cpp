@@ -42,7 +42,10 @@ namespace {
 constexpr std::size_t kMaxChildLine = 64u << 20;
 // Messages waiting for a session process that does not read them.
 constexpr std::size_t kMaxChildBacklog = 64u << 20;
-// How long a session process has to exit once asked, before it is killed.
+// How long a session process has to exit on its own once its input is
+// closed (its database connection closed as it should be), before SIGTERM;
+// and then before it is killed.
+constexpr auto kQuitGrace = 1s;
 constexpr auto kExitGrace = 2s;
 // How long the sockets have to say goodbye at shutdown.
 constexpr auto kShutdownGrace = 5s;
@@ -182,8 +185,9 @@ struct Session : std::enable_shared_from_this<Session> {
   bool ending = false;
   bool reaped = false;
   bool polling = false;  // its exit is watched
-  bool asked = false;    // it was asked to exit
-  Clock::time_point kill_at;
+  bool asked = false;    // its input was closed: it was asked to exit
+  bool termed = false;   // it was sent SIGTERM
+  Clock::time_point term_at, kill_at;
 
   void note(const std::string& text) { server.note("session " + std::to_string(number) + ": " + text); }
 
@@ -324,12 +328,13 @@ struct Session : std::enable_shared_from_this<Session> {
 
   // The process closed its output: it exited or is about to.
   void on_output_end() {
-    kill_at = Clock::now() + kExitGrace;
+    if (!asked) kill_at = Clock::now() + kExitGrace;
     watch_exit();
   }
 
-  // Ends the session: the browser told why, the process asked to exit
-  // (its input closed, SIGTERM), killed when it has not after kExitGrace.
+  // Ends the session: the browser told why, the process asked to exit (its
+  // input closed), sent SIGTERM when it has not after kQuitGrace, killed
+  // when it has not kExitGrace later.
   void end(const std::string& reason) {
     if (ending) return;
     ending = true;
@@ -344,9 +349,8 @@ struct Session : std::enable_shared_from_this<Session> {
     if (!reaped) {
       beast::error_code ignored;
       input.close(ignored);
-      signal(SIGTERM);
       asked = true;
-      kill_at = Clock::now() + kExitGrace;
+      term_at = Clock::now() + kQuitGrace;
       watch_exit();
     }
   }
@@ -367,16 +371,25 @@ struct Session : std::enable_shared_from_this<Session> {
     if (reaped) return;
     if (const std::optional<int> status = reap(process.pid)) {
       reaped = true;
-      end(exit_reason(*status));
+      // What it started goes with it (its group outlives it only so).
+      ::kill(-process.pid, SIGTERM);
+      if (ending) note(exit_reason(*status));
+      else end(exit_reason(*status));
       close_pipes();
       server.forget(id);
       return;
     }
-    if (Clock::now() >= kill_at) {
-      if (asked)
-        signal(SIGKILL);
-      else
-        end("the session process closed its output and did not exit");
+    const Clock::time_point now = Clock::now();
+    if (termed) {
+      if (now >= kill_at) signal(SIGKILL);
+    } else if (asked) {
+      if (now >= term_at) {
+        signal(SIGTERM);
+        termed = true;
+        kill_at = now + kExitGrace;
+      }
+    } else if (now >= kill_at) {
+      end("the session process closed its output and did not exit");
     }
     reaper.expires_after(20ms);
     reaper.async_wait([self = shared_from_this()](beast::error_code ec) {
