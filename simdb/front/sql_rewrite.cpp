@@ -1,6 +1,7 @@
 #include "simdb/front/sql_rewrite.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -114,6 +115,25 @@ SqlType sql_type_of(ValueType t) {
 }
 
 SqlType known(SqlType a, SqlType b) { return a != SqlType::Unknown ? a : b; }
+
+// A subquery of a WITH clause whose block asks to be materialized
+// (/*+ MATERIALIZE */): SQLite is told so too, else it may fold the
+// subquery into each place that reads it and compute it again per row.
+bool asks_materialize(const Query& q) {
+  if (q.terms.empty() || !q.terms[0].block) return false;
+  const std::string& hint = q.terms[0].block->hint;
+  std::string word;
+  for (std::size_t i = 0; i <= hint.size(); ++i) {
+    const unsigned char c = i < hint.size() ? static_cast<unsigned char>(hint[i]) : ' ';
+    if (std::isalnum(c) || c == '_') {
+      word += static_cast<char>(std::toupper(c));
+      continue;
+    }
+    if (word == "MATERIALIZE") return true;
+    word.clear();
+  }
+  return false;
+}
 
 // A date format model, told apart from a number format by its elements.
 bool looks_like_date_format(std::string_view f) {
@@ -1367,7 +1387,7 @@ QueryOut Rewriter::query(const Query& q, const Scope* outer, const BlockOpts& op
       for (std::size_t i = 0; i < c.columns.size(); ++i) with += (i ? ", " : "") + quote_name(c.columns[i]);
       with += ")";
     }
-    with += " AS (" + cq.sql + ")";
+    with += std::string(!recursive && asks_materialize(*c.query) ? " AS MATERIALIZED (" : " AS (") + cq.sql + ")";
     ctes_.back()[c.name] = cq.cols;
   }
   if (!with.empty()) with += " ";
