@@ -330,6 +330,8 @@ TEST_F(Front, ConditionsAreMetInTheirWrittenOrder) {
        {"twice"}},
       {"in HAVING", "SELECT GRP FROM T WHERE GRP IS NOT NULL GROUP BY GRP HAVING SUM(ID) <> 0 AND 6 / SUM(ID) > 0",
        {"A"}},
+      {"a division after another that drops its zero",
+       "SELECT ID FROM T WHERE ID < 0 AND 6 / (ID + 3) > 4 AND 1 / (ID + 1) < 0 AND ID IS NOT NULL", {"-2"}},
   };
   for (const Golden& c : cases) {
     try {
