@@ -618,6 +618,12 @@ void Database::begin_statement() {
   // Oracle's DATE holds whole seconds.
   now_ = DateTime::from_micros(now_stamp_.micros() - now_stamp_.microsecond());
   if (changed) {
+    // The session's own row and the instance's and database's move: rows
+    // still deferred are written first, from the rows they were laid out on.
+    if (deferred_) {
+      deferred_->needed = deferred_->writes.size();
+      write_deferred_rows();
+    }
     sync_session(applied_, settings_);
     applied_ = settings_;
   }

@@ -148,5 +148,26 @@ TEST(DeferredRows, WritesTheGroupsBeforeTheOneATableNeedsInOrderOnceEach) {
   EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "second"}));
 }
 
+// The session's settings move its own row, which the groups may be laid out
+// on: the groups still deferred are written before it moves.
+TEST(DeferredRows, AreWrittenBeforeTheSessionsRowMoves) {
+  auto db = Database::open("", kNow);
+  std::vector<std::string> modules;
+  std::vector<Database::DeferredGroup> groups;
+  groups.push_back({{"DBA_TABLES"}, [&](sqlite3* h) {
+                      sqlite3_stmt* st = nullptr;
+                      ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT MODULE FROM \"GV$SESSION\"", -1, &st, nullptr), SQLITE_OK);
+                      while (sqlite3_step(st) == SQLITE_ROW)
+                        modules.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                      sqlite3_finalize(st);
+                    }});
+  db->defer_rows(std::move(groups));
+  std::vector<Var> none;
+  db->execute("UPDATE SIM$SETTING SET VALUE = 'Elsewhere' WHERE NAME = 'module'", none);
+  EXPECT_TRUE(modules.empty());
+  EXPECT_EQ(number(*db, "SELECT COUNT(*) FROM GV$SESSION WHERE MODULE = 'Elsewhere'"), 1);
+  EXPECT_EQ(modules, (std::vector<std::string>{"Orvex - Tarsel"}));
+}
+
 }  // namespace
 }  // namespace orvex::simdb
