@@ -44,6 +44,23 @@ export async function column(win, path, name) {
   return grid(win, path).locator(`.grid-row .grid-cell[data-column="${name}"]`).allTextContents();
 }
 
+// The cell of a grid's column that shows the text, scrolled into view with
+// the mouse wheel as a user would: the grid draws only the rows in view.
+export async function cellShowing(win, path, name, text, ms = 30000) {
+  const g = grid(win, path);
+  const cell = g.locator(`.grid-row .grid-cell[data-column="${name}"] .cell-text:text-is("${text}")`);
+  const body = g.locator(".grid-body");
+  const deadline = Date.now() + ms;
+  while ((await cell.count()) === 0) {
+    const end = await body.evaluate((e) => e.scrollTop + e.clientHeight >= e.scrollHeight - 1);
+    check(!end && Date.now() < deadline, `no row of ${path} shows "${text}"`);
+    await body.hover();
+    await win.page().mouse.wheel(0, 120);
+    await win.page().waitForTimeout(50);
+  }
+  return cell.first();
+}
+
 export async function rowsDrawn(win, path, ms = 30000) {
   await until(async () => (await grid(win, path).locator(".grid-row").count()) > 0, ms, `rows of ${path}`);
 }
