@@ -153,9 +153,25 @@ function graph(g) {
       if (i > 0) e.setAttribute(decl.slice(0, i).trim(), decl.slice(i + 1).trim());
     }
   }
+  ownIds(svg, `g${++pictures}`);
   svg.setAttribute('width', '100%');
   svg.setAttribute('height', '100%');
   g.picture.appendChild(document.importNode(svg, true));
+}
+
+// The pictures' ids made their own: a picture refers to its glyphs and
+// clip paths by id, and in one document the first element of an id wins,
+// so a second graph would draw its labels with the first one's glyphs.
+let pictures = 0;
+function ownIds(svg, prefix) {
+  const all = [svg, ...svg.querySelectorAll('*')];
+  for (const e of all) if (e.id) e.id = `${prefix}-${e.id}`;
+  for (const e of all) {
+    for (const a of [...e.attributes]) {
+      if ((a.localName === 'href') && a.value.startsWith('#')) e.setAttributeNS(a.namespaceURI, a.name, `#${prefix}-${a.value.slice(1)}`);
+      else if (a.value.includes('url(#')) e.setAttribute(a.name, a.value.replace(/url\(#/g, `url(#${prefix}-`));
+    }
+  }
 }
 
 function visibleRange(g) {
