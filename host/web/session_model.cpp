@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string_view>
 #include <unistd.h>
@@ -159,30 +160,48 @@ constexpr int kCellPadding = 8;
 constexpr int kButtonChrome = 14;
 constexpr int kWidestColumn = 420;
 
+// Measuring reads the rows, so each column's widest value is measured once
+// for each version of them (the version is unique over every grid), not
+// for every model sent.
+struct Measured {
+  const void* grid = nullptr;
+  std::uint64_t version = 0;
+  std::map<std::string, int> widest;  // by column
+};
+
+int widest_value(const dw::DataWindowControl& g, const std::string& name, const rt::Font& font) {
+  static std::vector<Measured> cache;
+  auto it = std::find_if(cache.begin(), cache.end(), [&](const Measured& m) { return m.grid == &g; });
+  if (it == cache.end()) {
+    if (cache.size() > 64) cache.erase(cache.begin());
+    it = cache.insert(cache.end(), Measured{&g, g.rows_generation(), {}});
+  } else if (it->version != g.rows_generation()) {
+    *it = Measured{&g, g.rows_generation(), {}};
+  }
+  const std::string key = name + '\n' + font.facename + '\n' + std::to_string(font.textsize) + '\n' + std::to_string(font.weight);
+  if (auto known = it->widest.find(key); known != it->widest.end()) return known->second;
+  int widest = 0;
+  const long rows = std::min(g.rowcount(), kMeasuredRows);
+  for (long r = 1; r <= rows && widest < kWidestColumn; ++r)
+    widest = std::max(widest, text_pixels(g.display_text(r, name), font));
+  it->widest[key] = widest;
+  return widest;
+}
+
 int content_width(const dw::DataWindowControl& g, const Item& it, const std::string& name, bool freeform) {
   int widest = 0;
   for (const std::string& line : header_texts(it.header)) widest = std::max(widest, text_pixels(line, it.header_look.font));
-  if (!it.caption.empty()) {
+  if (!it.caption.empty())
     widest = std::max(widest, text_pixels(it.caption, it.look.font) + kButtonChrome);
-  } else if (!freeform) {
-    const long rows = std::min(g.rowcount(), kMeasuredRows);
-    for (long r = 1; r <= rows && widest < kWidestColumn; ++r)
-      widest = std::max(widest, text_pixels(g.display_text(r, name), it.look.font));
-  }
+  else if (!freeform)
+    widest = std::max(widest, widest_value(g, name, it.look.font));
   return std::clamp(widest + kCellPadding, 24, kWidestColumn);
 }
 
 // The shown items of a grid with their place and width in pixels: the
 // object's geometry where it gives one, else after the item before, as wide
-// as its content. Measuring reads the rows, so it is done once for each
-// version of them, not for every model sent.
-struct ColumnCache {
-  const void* grid = nullptr;
-  std::string key;
-  Json columns;
-};
-
-Json measure_columns(const dw::DataWindowControl& g) {
+// as its content.
+Json columns_model(const dw::DataWindowControl& g) {
   Json columns = Json::array();
   const bool freeform = g.definition().style == dw::Style::FreeForm;
   int next = 0;
@@ -205,22 +224,6 @@ Json measure_columns(const dw::DataWindowControl& g) {
     if (!it.caption.empty()) c["caption"] = it.caption;
     columns.push_back(std::move(c));
     next = std::max(next, x + width);
-  }
-  return columns;
-}
-
-Json columns_model(const dw::DataWindowControl& g) {
-  static std::vector<ColumnCache> cache;
-  const std::string key = g.dataobject() + "|" + std::to_string(g.rows_generation()) + "|" + std::to_string(g.rowcount());
-  auto it = std::find_if(cache.begin(), cache.end(), [&](const ColumnCache& c) { return c.grid == &g; });
-  if (it != cache.end() && it->key == key) return it->columns;
-  Json columns = measure_columns(g);
-  if (it == cache.end()) {
-    if (cache.size() > 64) cache.erase(cache.begin());
-    cache.push_back({&g, key, columns});
-  } else {
-    it->key = key;
-    it->columns = columns;
   }
   return columns;
 }
