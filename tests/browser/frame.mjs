@@ -58,6 +58,15 @@ export async function cellShowing(win, path, name, text, ms = 30000) {
     await win.page().mouse.wheel(0, 120);
     await win.page().waitForTimeout(50);
   }
+  // The wheel scrolls smoothly: the rows stand still before the cell is
+  // clicked.
+  let top = -1;
+  for (;;) {
+    const now = await body.evaluate((e) => e.scrollTop);
+    if (now === top) break;
+    top = now;
+    await win.page().waitForTimeout(100);
+  }
   return cell.first();
 }
 

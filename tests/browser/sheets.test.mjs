@@ -46,7 +46,8 @@ await browserTest(
     await search.locator('[data-path="cb_ok"] button').click();
     await settled(page);
     check((await page.locator('.window[data-window="w_com_search"]').count()) === 0, "the pick list stayed open");
-    check((await res.locator('[data-path="sle_stat_name"] input').inputValue()) === pick, "the pick did not reach the sheet");
+    const reached = await res.locator('[data-path="sle_stat_name"] input').inputValue();
+    check(reached === pick, `the sheet took "${reached}", not the pick`);
     await closeWindow(page, res);
 
     // The trend sheet's graph type through the chooser: the picture changes.
