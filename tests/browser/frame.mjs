@@ -189,6 +189,7 @@ export async function lookMismatches(page, win) {
         differ(`${at} cell`, "left", Math.round(parseFloat(cs.left)), c.x);
         differ(`${at} cell`, "width", Math.round(parseFloat(cs.width)), c.width);
         font(`${at} cell`, cs, c.look.font);
+        differ(`${at} cell`, "background", cs.backgroundColor, css(c.look.background));
         differ(`${at} cell`, "alignment", cs.textAlign, c.align);
       }
     }
