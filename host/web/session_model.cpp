@@ -219,6 +219,16 @@ Json columns_model(const dw::DataWindowControl& g) {
     c["width"] = width;
     c["header_x"] = header_placed ? x_pixels(it.header_geometry.x) : x;
     c["header_width"] = it.header_geometry.width > 0 ? x_pixels(it.header_geometry.width) : width;
+    // Within its band a text stands at the object's height where it gives
+    // one; else it fills the band.
+    if (it.geometry.height > 0) {
+      c["y"] = y_pixels(it.geometry.y);
+      c["height"] = y_pixels(it.geometry.height);
+    }
+    if (it.header_geometry.height > 0) {
+      c["header_y"] = y_pixels(it.header_geometry.y);
+      c["header_height"] = y_pixels(it.header_geometry.height);
+    }
     c["look"] = look_model(it.look);
     c["header_look"] = look_model(it.header_look);
     if (!it.caption.empty()) c["caption"] = it.caption;

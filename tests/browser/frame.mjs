@@ -180,7 +180,8 @@ export async function lookMismatches(page, win) {
           continue;
         }
         const hs = getComputedStyle(h);
-        place(`${at} header`, hs, { x: c.header_x, y: 0, width: c.header_width }, true);
+        if (c.header_height) place(`${at} header`, hs, { x: c.header_x, y: c.header_y, width: c.header_width, height: c.header_height });
+        else place(`${at} header`, hs, { x: c.header_x, y: 0, width: c.header_width }, true);
         look(`${at} header`, h, c.header_look);
         differ(`${at} header`, "alignment", hs.textAlign, c.header_align);
         const cell = e.querySelector(`.grid-row .grid-cell[data-column="${CSS.escape(c.name)}"]`);
@@ -188,6 +189,7 @@ export async function lookMismatches(page, win) {
         const cs = getComputedStyle(cell);
         differ(`${at} cell`, "left", Math.round(parseFloat(cs.left)), c.x);
         differ(`${at} cell`, "width", Math.round(parseFloat(cs.width)), c.width);
+        if (c.height) place(`${at} cell`, cs, { x: c.x, y: c.y, width: c.width, height: c.height });
         font(`${at} cell`, cs, c.look.font);
         differ(`${at} cell`, "background", cs.backgroundColor, css(c.look.background));
         differ(`${at} cell`, "alignment", cs.textAlign, c.align);

@@ -83,6 +83,11 @@ function layout(g) {
     h.dataset.column = c.name;
     h.style.left = `${c.header_x}px`;
     h.style.width = `${c.header_width}px`;
+    if (c.header_height) {
+      h.style.top = `${c.header_y}px`;
+      h.style.bottom = 'auto';
+      h.style.height = `${c.header_height}px`;
+    }
     applyLook(h, c.header_look);
     h.style.textAlign = c.header_align;
     for (const line of c.header) h.appendChild(el('div', '', line));
@@ -240,6 +245,10 @@ function cell(g, r, c, k, text, row) {
   e.dataset.column = c.name;
   e.style.left = `${c.x}px`;
   e.style.width = `${c.width}px`;
+  if (c.height) {
+    e.style.top = `${c.y}px`;
+    e.style.height = e.style.lineHeight = `${c.height}px`;
+  }
   applyLook(e, c.look);
   e.style.textAlign = c.align;
   if (row.colors && row.colors[k]) e.style.color = row.colors[k];

@@ -41,6 +41,9 @@ TEST_F(GridModelTest, AColumnWithAGeometryStandsWhereTheObjectPutsIt) {
   EXPECT_EQ(sid["width"], 140);      // 640 units * 7/32
   EXPECT_EQ(sid["header_x"], 21);
   EXPECT_EQ(sid["header_width"], 154);
+  EXPECT_EQ(sid["y"], 2);        // 8 units / 4
+  EXPECT_EQ(sid["height"], 15);  // 60 units / 4
+  EXPECT_FALSE(sid.contains("header_height"));  // the header text fills its band
   EXPECT_EQ(m["bands"]["header"], 30);  // 120 units / 4
   EXPECT_EQ(m["bands"]["detail"], 20);
 }
