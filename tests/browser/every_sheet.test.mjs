@@ -6,19 +6,8 @@
 // those). A picture of each is saved under docs/sheets/.
 
 import { mkdirSync } from "node:fs";
-import { browserTest, check, until } from "./harness.mjs";
-import { NOW, docs, lookMismatches, noScriptError, settled, signedIn, watchedModel } from "./frame.mjs";
-
-// The grids of a window that hold rows have drawn them.
-async function gridsDrawn(page, id) {
-  const waiting = () =>
-    page.evaluate((id) => {
-      const grids = [...document.querySelectorAll(`.window[data-id="${id}"] .grid`)];
-      return grids.some((g) => g.offsetParent && Number(g.dataset.rowcount) > 0 && !g.querySelector(".grid-row") &&
-        getComputedStyle(g.querySelector(".grid-body")).display !== "none");
-    }, id);
-  await until(async () => !(await waiting()), 20000, "the grids' rows");
-}
+import { browserTest, check } from "./harness.mjs";
+import { NOW, docs, gridsDrawn, lookMismatches, noScriptError, settled, signedIn, watchedModel } from "./frame.mjs";
 
 await browserTest(
   async (t) => {
@@ -53,7 +42,7 @@ await browserTest(
       await noScriptError(page);
       const sent = model.of(cls);
       check(sent !== undefined, `no model of ${cls} was sent`);
-      await gridsDrawn(page, sent.id);
+      await gridsDrawn(win);
       for (const m of await lookMismatches(page, sent)) mismatches.push(`${cls}.${m}`);
       await page.screenshot({ path: docs(`sheets/${cls}.png`) });
       await win.locator('.window-button[title="Close"]').click();

@@ -70,6 +70,21 @@ export async function cellShowing(win, path, name, text, ms = 30000) {
   return cell.first();
 }
 
+// Every grid of the window that holds rows and shows them has drawn them,
+// twice in a row (a retrieval may change the rows more than once).
+export async function gridsDrawn(win, ms = 20000) {
+  const lacking = () =>
+    win.evaluate((w) =>
+      [...w.querySelectorAll(".grid")].some((g) => g.offsetParent && Number(g.dataset.rowcount) > 0 &&
+        !g.querySelector(".grid-row") && getComputedStyle(g.querySelector(".grid-body")).display !== "none"));
+  let drawn = 0;
+  await until(async () => {
+    drawn = (await lacking()) ? 0 : drawn + 1;
+    if (drawn < 2) await win.page().waitForTimeout(150);
+    return drawn >= 2;
+  }, ms, "the grids' rows");
+}
+
 export async function rowsDrawn(win, path, ms = 30000) {
   await until(async () => (await grid(win, path).locator(".grid-row").count()) > 0, ms, `rows of ${path}`);
 }

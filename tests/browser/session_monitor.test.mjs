@@ -4,7 +4,7 @@
 // sheet on that SQL ID, the popup menu's SQL text opening the text viewer.
 
 import { browserTest, check, until } from "./harness.mjs";
-import { NOW, column, docs, grid, openSheet, rowCount, rowsDrawn, settled, signedIn, windowOf } from "./frame.mjs";
+import { NOW, column, docs, gridsDrawn, grid, openSheet, rowCount, rowsDrawn, settled, signedIn, windowOf } from "./frame.mjs";
 
 await browserTest(
   async (t) => {
@@ -15,6 +15,7 @@ await browserTest(
     const all = await rowCount(monitor, "dw_base");
     check(all > 5, `the session list shows ${all} rows`);
     await until(async () => (await column(monitor, "dw_base", "username")).includes("SALES_APP"), 10000, "a SALES_APP session");
+    await gridsDrawn(monitor);
     await page.screenshot({ path: docs("session_monitor.png") });
 
     // A user name typed into the filter, then the frame's query command.
@@ -50,6 +51,7 @@ await browserTest(
     const analysis = windowOf(page, "w_sql_analysis");
     check((await analysis.locator(".window-caption").textContent()).includes(sqlId), "the SQL analysis sheet is not on that SQL ID");
     await rowsDrawn(analysis, "dw_base");
+    await gridsDrawn(analysis);
     await page.screenshot({ path: docs("sql_analysis.png") });
 
     // The sheet's resize script sizes its tab control to the client area

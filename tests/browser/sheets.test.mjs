@@ -6,7 +6,7 @@
 import { spawnSync } from "node:child_process";
 import { join } from "node:path";
 import { browserTest, check, until } from "./harness.mjs";
-import { NOW, answerBox, cellShowing, docs, noScriptError, openSheet, rowCount, rowsDrawn, settled, signedIn, windowOf } from "./frame.mjs";
+import { NOW, answerBox, cellShowing, docs, gridsDrawn, noScriptError, openSheet, rowCount, rowsDrawn, settled, signedIn, windowOf } from "./frame.mjs";
 
 const closeWindow = async (page, win) => {
   await win.locator('.window-button[title="Close"]').click();
@@ -69,6 +69,7 @@ await browserTest(
     await page.click('#menubar [data-command="query"]');
     await settled(page);
     await rowsDrawn(top, "dw_sql");
+    await gridsDrawn(top);
     await page.screenshot({ path: docs("top_sql.png") });
     await closeWindow(page, top);
 
@@ -93,6 +94,7 @@ await browserTest(
     const summary = await openSheet(page, "m_ins.m_ins_db_summary_report", "w_ins_db_summary_report");
     await page.click('#menubar [data-command="query"]');
     await settled(page);
+    await gridsDrawn(summary);
     await page.screenshot({ path: docs("database_summary.png") });
     const [download] = await Promise.all([
       page.waitForEvent("download", { timeout: 120000 }),
