@@ -37,6 +37,15 @@ struct Identity {
 #define TIME_MODEL(name) "SELECT INST_ID, VALUE FROM GV$SYS_TIME_MODEL WHERE STAT_NAME = '" name "'"
 #define METRIC(group, name) \
   "SELECT INST_ID, VALUE FROM GV$SYSMETRIC WHERE GROUP_ID = " #group " AND METRIC_NAME = '" name "'"
+// The segments' sum of a statistic per instance, and a constant on every instance.
+#define SEGMENTS(name) \
+  "SELECT INST_ID, SUM(VALUE) AS VALUE FROM GV$SEGSTAT WHERE STATISTIC_NAME = '" name "' GROUP BY INST_ID"
+#define SEGMENTS_PART(name, of) \
+  "SELECT G.INST_ID, G.VALUE / I.VALUE FROM (" SEGMENTS(name) ") G JOIN (" of ") I ON I.INST_ID = G.INST_ID"
+#define ON_EVERY_INSTANCE(value) "SELECT INST_ID, " #value " FROM GV$INSTANCE"
+// The hit ratio of logical and physical reads.
+#define HIT_RATIO(logical, physical) \
+  "SELECT L.INST_ID, 100 * (1 - P.VALUE / L.VALUE) FROM (" logical ") L JOIN (" physical ") P ON P.INST_ID = L.INST_ID"
 
 const Identity kIdentities[] = {
     {"executions per second are the execute count's rate", {Read::Value, METRIC(2, "Executions Per Sec")},
@@ -120,6 +129,38 @@ const Identity kIdentities[] = {
      Relation::Near,
      {Read::Rate, "SELECT INST_ID, TOTAL_WAITS FROM GV$SYSTEM_EVENT WHERE EVENT = 'enq: TX - row lock contention'"},
      0.02},
+    {"the segments hold most of the instance's logical reads",
+     {Read::Value, SEGMENTS_PART("logical reads", SYSSTAT("session logical reads"))}, Relation::Near,
+     {Read::Value, ON_EVERY_INSTANCE(0.93)}, 0.07},
+    {"the segments hold most of the instance's physical reads",
+     {Read::Value, SEGMENTS_PART("physical reads", SYSSTAT("physical reads"))}, Relation::Near,
+     {Read::Value, ON_EVERY_INSTANCE(0.87)}, 0.07},
+    {"the segments hold most of the instance's block changes",
+     {Read::Value, SEGMENTS_PART("db block changes", SYSSTAT("db block changes"))}, Relation::Near,
+     {Read::Value, ON_EVERY_INSTANCE(0.9)}, 0.07},
+    {"the segments hold most of what DBWR wrote",
+     {Read::Value, SEGMENTS_PART("physical writes",
+                                 "SELECT W.INST_ID, W.VALUE - NVL(D.VALUE, 0) AS VALUE FROM GV$SYSSTAT W LEFT JOIN GV$SYSSTAT D "
+                                 "ON D.INST_ID = W.INST_ID AND D.NAME = 'physical writes direct' "
+                                 "WHERE W.NAME = 'physical writes'")},
+     Relation::Near, {Read::Value, ON_EVERY_INSTANCE(0.9)}, 0.07},
+    {"the segments' physical writes grow at most as the instance's",
+     {Read::Rate, SEGMENTS("physical writes")}, Relation::AtMost, {Read::Rate, SYSSTAT("physical writes")}, 0.001},
+    {"every instance writes a share of the blocks it changes",
+     {Read::Value, "SELECT W.INST_ID, W.VALUE / C.VALUE FROM GV$SYSMETRIC W JOIN GV$SYSMETRIC C "
+                   "ON C.INST_ID = W.INST_ID AND C.GROUP_ID = 2 AND C.METRIC_NAME = 'DB Block Changes Per Sec' "
+                   "WHERE W.GROUP_ID = 2 AND W.METRIC_NAME = 'Physical Writes Per Sec'"},
+     Relation::Near, {Read::Value, ON_EVERY_INSTANCE(0.07)}, 0.5},
+    {"the segments' row lock waits are the event's waits", {Read::Value, SEGMENTS("row lock waits")},
+     Relation::Near,
+     {Read::Value, "SELECT INST_ID, TOTAL_WAITS FROM GV$SYSTEM_EVENT WHERE EVENT = 'enq: TX - row lock contention'"},
+     0.02},
+    {"the hit ratio since start-up is the metric's",
+     {Read::Value, HIT_RATIO(SYSSTAT("session logical reads"), SYSSTAT("physical reads"))}, Relation::Near,
+     {Read::Value, METRIC(2, "Buffer Cache Hit Ratio")}, 0.01},
+    {"the segments' mix of logical and physical reads is the metric's",
+     {Read::Value, HIT_RATIO(SEGMENTS("logical reads"), SEGMENTS("physical reads"))}, Relation::Near,
+     {Read::Value, METRIC(2, "Buffer Cache Hit Ratio")}, 0.015},
     {"the services' database time per second is the instance's",
      {Read::Value, "SELECT S.INST_ID, SUM(S.DBTIMEPERSEC) * 10000 FROM GV$SERVICEMETRIC_HISTORY S "
                    "WHERE S.GROUP_ID = 6 AND S.END_TIME = (SELECT MAX(M.END_TIME) FROM GV$SERVICEMETRIC_HISTORY M "
