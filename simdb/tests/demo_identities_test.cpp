@@ -400,5 +400,30 @@ TEST(DemoIdentities, EveryInstanceViewTheSheetsReadIsFilledForEveryInstance) {
   EXPECT_GT(read, 30);  // the sheets' statements were found
 }
 
+
+// A real shared pool holds a few cursors parsed and never run; nothing
+// else shows them running.
+TEST(DemoIdentities, AFewCursorsOnEveryInstanceWereNeverRun) {
+  auto db = open_demo(kNow);
+  const PerInstance unexecuted = values(
+      *db, "SELECT I.INST_ID, COUNT(Q.SQL_ID) FROM GV$INSTANCE I LEFT JOIN GV$SQL Q ON Q.INST_ID = I.INST_ID "
+           "AND Q.EXECUTIONS = 0 GROUP BY I.INST_ID");
+  for (const auto& [inst, count] : unexecuted) {
+    EXPECT_GE(count, 1) << "instance " << inst;
+    EXPECT_LE(count, 5) << "instance " << inst;
+  }
+  const char* ran[] = {
+      "SELECT COUNT(*) FROM GV$SQL Q WHERE Q.EXECUTIONS = 0 AND (Q.BUFFER_GETS > 0 OR Q.ROWS_PROCESSED > 0 "
+      "OR Q.FETCHES > 0 OR Q.USERS_EXECUTING > 0 OR Q.PARSE_CALLS = 0)",
+      "SELECT COUNT(*) FROM GV$SQL Q JOIN GV$ACTIVE_SESSION_HISTORY A ON A.INST_ID = Q.INST_ID "
+      "AND A.SQL_ID = Q.SQL_ID WHERE Q.EXECUTIONS = 0",
+      "SELECT COUNT(*) FROM GV$SQL Q JOIN GV$SQL_MONITOR M ON M.INST_ID = Q.INST_ID AND M.SQL_ID = Q.SQL_ID "
+      "WHERE Q.EXECUTIONS = 0",
+      "SELECT COUNT(*) FROM GV$SQL Q JOIN GV$SQL_BIND_CAPTURE B ON B.INST_ID = Q.INST_ID AND B.SQL_ID = Q.SQL_ID "
+      "AND B.CHILD_NUMBER = Q.CHILD_NUMBER WHERE Q.EXECUTIONS = 0 AND B.WAS_CAPTURED = 'YES'",
+  };
+  for (const char* sql : ran) EXPECT_EQ(db->query(sql).rows.at(0).at(0).as_number(), 0) << sql;
+}
+
 }  // namespace
 }  // namespace orvex::simdb
