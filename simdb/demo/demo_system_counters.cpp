@@ -291,10 +291,18 @@ void write_segment_counters(Writer& out, const Cluster& cluster, const Dictionar
     for (const Instance& inst : cluster.instances) {
       const SegmentFigures& p = past.at({inst.id, o.id});
       const SegmentFigures& r = rates.at({inst.id, o.id});
+      SegmentFigures base, rate;
       for (std::size_t i = 0; i < kSegmentStatCount; ++i) {
-        const double base = std::round(p[i] * past_scale[inst.id][i] + r[i] * present_scale[inst.id][i]);
-        segstat.add({inst.id, 4.0, o.id, o.id, kSegmentStats[i], static_cast<double>(i), base,
-                     r[i] * rate_scale[inst.id][i], cluster.now, 0});
+        base[i] = std::round(p[i] * past_scale[inst.id][i] + r[i] * present_scale[inst.id][i]);
+        rate[i] = r[i] * rate_scale[inst.id][i];
+      }
+      // A block is read in current mode to be changed: a segment's gets
+      // are more than its block changes.
+      base[kLogicalReads] = std::max(base[kLogicalReads], std::ceil(base[kBlockChanges] / 0.8));
+      rate[kLogicalReads] = std::max(rate[kLogicalReads], rate[kBlockChanges] / 0.8);
+      for (std::size_t i = 0; i < kSegmentStatCount; ++i) {
+        segstat.add({inst.id, 4.0, o.id, o.id, kSegmentStats[i], static_cast<double>(i), base[i], rate[i],
+                     cluster.now, 0});
       }
     }
   }

@@ -425,5 +425,25 @@ TEST(DemoIdentities, AFewCursorsOnEveryInstanceWereNeverRun) {
   for (const char* sql : ran) EXPECT_EQ(db->query(sql).rows.at(0).at(0).as_number(), 0) << sql;
 }
 
+
+// Each segment has its own mix of reads, misses and changes, and reads in
+// current mode every block it changes.
+TEST(DemoIdentities, EverySegmentHasItsOwnMixAndGetsTheBlocksItChanges) {
+  auto db = open_demo(kNow);
+  const char* mix =
+      "SELECT COUNT(DISTINCT ROUND(P.VALUE / L.VALUE, 3)), COUNT(DISTINCT ROUND(C.VALUE / L.VALUE, 3)), "
+      "SUM(CASE WHEN C.VALUE > L.VALUE THEN 1 ELSE 0 END) "
+      "FROM GV$SEGSTAT L JOIN GV$SEGSTAT P ON P.INST_ID = L.INST_ID AND P.OBJ# = L.OBJ# "
+      "AND P.STATISTIC_NAME = 'physical reads' JOIN GV$SEGSTAT C ON C.INST_ID = L.INST_ID AND C.OBJ# = L.OBJ# "
+      "AND C.STATISTIC_NAME = 'db block changes' WHERE L.STATISTIC_NAME = 'logical reads' AND L.VALUE > 0";
+  for (const double later : {0.0, 5 * 3600.0 + 7}) {
+    db->set_clock(kNow.add_seconds(later));
+    const auto row = db->query(mix).rows.at(0);
+    EXPECT_GT(row.at(0).as_number(), 20);
+    EXPECT_GT(row.at(1).as_number(), 20);
+    EXPECT_EQ(row.at(2).as_number(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace orvex::simdb
