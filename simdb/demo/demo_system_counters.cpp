@@ -59,7 +59,23 @@ void write_past_factors(sqlite3* db) {
        "               SUM(CASE WHEN N.NAME = 'physical reads' THEN V.BASE_VALUE END) AS READS "
        "          FROM SIM$SESSTAT V JOIN \"GV$STATNAME\" N ON N.INST_ID = V.INST_ID "
        "           AND N.\"STATISTIC#\" = V.\"STATISTIC#\" GROUP BY V.INST_ID) S ON S.INST_ID = Q.INST_ID");
+  // The background processes have run since start-up, none came and went:
+  // what they did counts once (temp.DEMO_SESSION_FACTOR: INST_ID, SID,
+  // FACTOR of each session).
+  exec(db, "DROP TABLE IF EXISTS temp.DEMO_SESSION_FACTOR");
+  exec(db,
+       "CREATE TEMP TABLE DEMO_SESSION_FACTOR AS "
+       "SELECT S.INST_ID, S.SID, CASE WHEN S.TYPE = 'BACKGROUND' THEN 1 ELSE P.FACTOR END AS FACTOR "
+       "  FROM \"GV$SESSION\" S JOIN temp.DEMO_PAST P ON P.INST_ID = S.INST_ID");
+  exec(db, "CREATE INDEX temp.DEMO_SESSION_FACTOR_KEY ON DEMO_SESSION_FACTOR (INST_ID, SID)");
 }
+
+// A session's counter as the instance counts it, in a statement that joins
+// the session's row T to temp.DEMO_PAST P and temp.DEMO_SESSION_FACTOR F.
+#define SESSION_FACTOR "COALESCE(F.FACTOR, P.FACTOR)"
+#define SESSION_FACTOR_JOIN \
+  " JOIN temp.DEMO_PAST P ON P.INST_ID = T.INST_ID " \
+  " LEFT JOIN temp.DEMO_SESSION_FACTOR F ON F.INST_ID = T.INST_ID AND F.SID = T.SID "
 
 const char* const kSegmentStats[] = {"logical reads", "physical reads", "db block changes", "row lock waits",
                                      "physical writes"};
@@ -169,8 +185,8 @@ SegmentRates segment_rates(sqlite3* db, const Dictionary& dict) {
 
 // DBWR writes out a share of the blocks the instance's sessions change (a
 // block changed many times between two writes is written once): its
-// "physical writes" follow the instance's "db block changes", so an
-// instance that changes blocks writes.
+// "physical writes" follow the instance's "db block changes" since
+// start-up, so an instance that changes blocks writes.
 void write_dbwr_writes(sqlite3* db, const Cluster& cluster) {
   for (const Instance& inst : cluster.instances) {
     Rng rng(hash64("dbwr/" + std::to_string(inst.id)));
@@ -179,7 +195,8 @@ void write_dbwr_writes(sqlite3* db, const Cluster& cluster) {
          "UPDATE SIM$SESSTAT SET "
          "  BASE_VALUE = ROUND(" + share + " * (SELECT SUM(C.BASE_VALUE) FROM SIM$SESSTAT C JOIN \"GV$STATNAME\" N "
          "    ON N.INST_ID = C.INST_ID AND N.\"STATISTIC#\" = C.\"STATISTIC#\" "
-         "    WHERE C.INST_ID = " + id + " AND N.NAME = 'db block changes') / W.N), "
+         "    WHERE C.INST_ID = " + id + " AND N.NAME = 'db block changes') "
+         "    * (SELECT FACTOR FROM temp.DEMO_PAST WHERE INST_ID = " + id + ") / W.N), "
          "  RATE_PER_SEC = " + share + " * (SELECT SUM(C.RATE_PER_SEC) FROM SIM$SESSTAT C JOIN \"GV$STATNAME\" N "
          "    ON N.INST_ID = C.INST_ID AND N.\"STATISTIC#\" = C.\"STATISTIC#\" "
          "    WHERE C.INST_ID = " + id + " AND N.NAME = 'db block changes') / W.N "
@@ -343,9 +360,9 @@ void write_system_counters(Writer& out, const Cluster& cluster, const Dictionary
   write_dbwr_writes(db, cluster);
   exec(db,
        "INSERT INTO SIM$SYS_TIME_MODEL (INST_ID, STAT_ID, STAT_NAME, BASE_VALUE, RATE_PER_SEC, BASE_TIME, CON_ID) "
-       "SELECT T.INST_ID, T.STAT_ID, T.STAT_NAME, ROUND(SUM(T.BASE_VALUE) * MAX(P.FACTOR)), SUM(T.RATE_PER_SEC), "
-       "       MAX(T.BASE_TIME), 0 "
-       "  FROM SIM$SESS_TIME_MODEL T JOIN temp.DEMO_PAST P ON P.INST_ID = T.INST_ID "
+       "SELECT T.INST_ID, T.STAT_ID, T.STAT_NAME, ROUND(SUM(T.BASE_VALUE * " SESSION_FACTOR ")), "
+       "       SUM(T.RATE_PER_SEC), MAX(T.BASE_TIME), 0 "
+       "  FROM SIM$SESS_TIME_MODEL T" SESSION_FACTOR_JOIN
        " GROUP BY T.INST_ID, T.STAT_ID, T.STAT_NAME");
   // A statistic no session counts has no value row; the instance lists it
   // through GV$STATNAME alone.
@@ -353,12 +370,13 @@ void write_system_counters(Writer& out, const Cluster& cluster, const Dictionary
        "INSERT INTO SIM$SYSSTAT (INST_ID, \"STATISTIC#\", NAME, CLASS, BASE_VALUE, RATE_PER_SEC, BASE_TIME, STAT_ID, "
        "                         CON_ID) "
        "SELECT N.INST_ID, N.\"STATISTIC#\", N.NAME, N.CLASS, "
-       "       ROUND(S.VALUE * CASE WHEN N.NAME IN (" GAUGES ") THEN 1 ELSE P.FACTOR END), S.RATE, S.BASE_TIME, "
+       "       ROUND(CASE WHEN N.NAME IN (" GAUGES ") THEN S.VALUE ELSE S.PAST END), S.RATE, S.BASE_TIME, "
        "       N.STAT_ID, 0 "
-       "  FROM \"GV$STATNAME\" N JOIN temp.DEMO_PAST P ON P.INST_ID = N.INST_ID "
-       "  JOIN (SELECT INST_ID, \"STATISTIC#\", SUM(BASE_VALUE) AS VALUE, SUM(RATE_PER_SEC) AS RATE, "
-       "               MAX(BASE_TIME) AS BASE_TIME "
-       "          FROM SIM$SESSTAT GROUP BY INST_ID, \"STATISTIC#\") S "
+       "  FROM \"GV$STATNAME\" N "
+       "  JOIN (SELECT T.INST_ID, T.\"STATISTIC#\", SUM(T.BASE_VALUE) AS VALUE, "
+       "               SUM(T.BASE_VALUE * " SESSION_FACTOR ") AS PAST, SUM(T.RATE_PER_SEC) AS RATE, "
+       "               MAX(T.BASE_TIME) AS BASE_TIME "
+       "          FROM SIM$SESSTAT T" SESSION_FACTOR_JOIN "GROUP BY T.INST_ID, T.\"STATISTIC#\") S "
        "    ON S.INST_ID = N.INST_ID AND S.\"STATISTIC#\" = N.\"STATISTIC#\"");
   for (const Instance& inst : cluster.instances) {
     for (const EventSpec* e : event_specs()) {
@@ -385,11 +403,11 @@ void write_system_counters(Writer& out, const Cluster& cluster, const Dictionary
        "INSERT INTO SIM$SYSTEM_EVENT (INST_ID, EVENT, BASE_WAITS, WAITS_PER_SEC, BASE_TIMEOUTS, TIMEOUTS_PER_SEC, "
        "       BASE_TIME_WAITED_MICRO, MICRO_PER_SEC, BASE_TIME, EVENT_ID, WAIT_CLASS_ID, \"WAIT_CLASS#\", "
        "       WAIT_CLASS, CON_ID) "
-       "SELECT E.INST_ID, EVENT, ROUND(SUM(BASE_WAITS) * MAX(P.FACTOR)), SUM(WAITS_PER_SEC), "
-       "       ROUND(SUM(BASE_TIMEOUTS) * MAX(P.FACTOR)), SUM(TIMEOUTS_PER_SEC), "
-       "       ROUND(SUM(BASE_TIME_WAITED_MICRO) * MAX(P.FACTOR)), SUM(MICRO_PER_SEC), MAX(BASE_TIME), "
+       "SELECT T.INST_ID, EVENT, ROUND(SUM(BASE_WAITS * " SESSION_FACTOR ")), SUM(WAITS_PER_SEC), "
+       "       ROUND(SUM(BASE_TIMEOUTS * " SESSION_FACTOR ")), SUM(TIMEOUTS_PER_SEC), "
+       "       ROUND(SUM(BASE_TIME_WAITED_MICRO * " SESSION_FACTOR ")), SUM(MICRO_PER_SEC), MAX(T.BASE_TIME), "
        "       MAX(EVENT_ID), MAX(WAIT_CLASS_ID), MAX(\"WAIT_CLASS#\"), MAX(WAIT_CLASS), 0 "
-       "  FROM SIM$SESSION_EVENT E JOIN temp.DEMO_PAST P ON P.INST_ID = E.INST_ID GROUP BY E.INST_ID, EVENT");
+       "  FROM SIM$SESSION_EVENT T" SESSION_FACTOR_JOIN "GROUP BY T.INST_ID, EVENT");
   {
     Writer::Batch events(out, "SIM$SYSTEM_EVENT",
                          {"INST_ID", "EVENT", "BASE_WAITS", "WAITS_PER_SEC", "BASE_TIMEOUTS", "TIMEOUTS_PER_SEC",
@@ -416,6 +434,7 @@ void write_system_counters(Writer& out, const Cluster& cluster, const Dictionary
   }
   write_past_reads(db, cluster);
   write_segment_counters(out, cluster, dict);
+  exec(db, "DROP TABLE temp.DEMO_SESSION_FACTOR");
   exec(db, "DROP TABLE temp.DEMO_PAST");
 }
 

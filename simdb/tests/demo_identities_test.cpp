@@ -43,6 +43,10 @@ struct Identity {
 #define TIME_MODEL(name) "SELECT INST_ID, VALUE FROM GV$SYS_TIME_MODEL WHERE STAT_NAME = '" name "'"
 #define METRIC(group, name) \
   "SELECT INST_ID, VALUE FROM GV$SYSMETRIC WHERE GROUP_ID = " #group " AND METRIC_NAME = '" name "'"
+// Microseconds since start-up times the instance's sessions that match.
+#define UP_MICROS_OF(sessions) \
+  "SELECT I.INST_ID, (SYSDATE - I.STARTUP_TIME) * 86400e6 * (SELECT COUNT(*) FROM GV$SESSION S " \
+  "WHERE S.INST_ID = I.INST_ID AND S." sessions ") FROM GV$INSTANCE I"
 #define PGASTAT(name) "SELECT INST_ID, VALUE FROM GV$PGASTAT WHERE NAME = '" name "'"
 // The segments' sum of a statistic per instance, and a constant on every instance.
 #define SEGMENTS(name) \
@@ -196,6 +200,12 @@ const Identity kIdentities[] = {
     {"the largest work area is at most the PGA ever allocated",
      {Read::Value, "SELECT INST_ID, MAX(LAST_MEMORY_USED) FROM GV$SQL_WORKAREA GROUP BY INST_ID"},
      Relation::AtMost, {Read::Value, PGASTAT("maximum PGA allocated")}, 0.0},
+    {"the background processes worked at most as long as they have been up",
+     {Read::Value, TIME_MODEL("background elapsed time")}, Relation::AtMost,
+     {Read::Value, UP_MICROS_OF("TYPE = 'BACKGROUND'")}, 0.0},
+    {"the log writer wrote at most as long as it has been up",
+     {Read::Value, "SELECT INST_ID, TIME_WAITED_MICRO FROM GV$SYSTEM_EVENT WHERE EVENT = 'log file parallel write'"},
+     Relation::AtMost, {Read::Value, UP_MICROS_OF("PROGRAM LIKE '%(LGWR)'")}, 0.0},
     {"the services' database time per second is the instance's",
      {Read::Value, "SELECT S.INST_ID, SUM(S.DBTIMEPERSEC) * 10000 FROM GV$SERVICEMETRIC_HISTORY S "
                    "WHERE S.GROUP_ID = 6 AND S.END_TIME = (SELECT MAX(M.END_TIME) FROM GV$SERVICEMETRIC_HISTORY M "
