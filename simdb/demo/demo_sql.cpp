@@ -438,23 +438,33 @@ void write_sql(Writer& out, const Cluster& cluster, const Dictionary& dict, cons
       l.use(s.prev_exec_start);
     }
   }
-  // On each instance three of the most rarely run statements were parsed
-  // there and never run (a describe, a statement prepared and then
-  // abandoned), as a real shared pool holds a few: statements no session
-  // runs, issued by no program (the session history samples none of them),
-  // too short for real-time monitoring to have recorded a run.
+  // On each instance up to three rarely run statements of people's tools
+  // and of the dictionary were parsed there and never run (a describe, a statement
+  // prepared and then abandoned), as a real shared pool holds a few:
+  // statements no session runs, issued by no program and by no job (the
+  // session history samples none of them), too short for real-time
+  // monitoring to have recorded a run.
   std::set<std::pair<const Statement*, int>> unexecuted;
   for (const Instance& inst : cluster.instances) {
     std::vector<const Statement*> rare;
     for (const Statement& s : sql.statements) {
-      if (s.has_child(inst.id, 0) && !live[{&s, inst.id, 0}].used && s.key.find("literal") == std::string::npos &&
-          s.command_type != 47 && s.program.empty() && !monitored(s)) {
+      const bool tool = s.module.empty() || s.module == "SQL*Plus" || starts_with(s.module, "sqlplus@") ||
+                        s.module == "JDBC Thin Client" || starts_with(s.module, "Orvex");
+      if (tool && s.has_child(inst.id, 0) && !live[{&s, inst.id, 0}].used &&
+          s.key.find("literal") == std::string::npos && s.command_type != 47 && s.program.empty() &&
+          !monitored(s)) {
         rare.push_back(&s);
       }
     }
+    // Of the rarer half, three drawn by their SQL IDs.
     std::sort(rare.begin(), rare.end(), [](const Statement* a, const Statement* b) {
       return std::tie(a->work.execs_per_hour, a->sql_id) < std::tie(b->work.execs_per_hour, b->sql_id);
     });
+    rare.resize((rare.size() + 1) / 2);
+    const auto draw = [&inst](const Statement* s) {
+      return hash64("unexecuted/" + s->sql_id + "/" + std::to_string(inst.id));
+    };
+    std::sort(rare.begin(), rare.end(), [&draw](const Statement* a, const Statement* b) { return draw(a) < draw(b); });
     for (std::size_t i = 0; i < std::min<std::size_t>(3, rare.size()); ++i) unexecuted.emplace(rare[i], inst.id);
   }
   for (const Statement& s : sql.statements) {

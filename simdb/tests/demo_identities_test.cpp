@@ -47,6 +47,10 @@ struct Identity {
 #define UP_MICROS_OF(sessions) \
   "SELECT I.INST_ID, (SYSDATE - I.STARTUP_TIME) * 86400e6 * (SELECT COUNT(*) FROM GV$SESSION S " \
   "WHERE S.INST_ID = I.INST_ID AND S." sessions ") FROM GV$INSTANCE I"
+// The sessions' sum of a statistic per instance.
+#define SESSIONS(name)                                                                             \
+  "SELECT V.INST_ID, SUM(V.VALUE) FROM GV$SESSTAT V JOIN GV$STATNAME N ON N.INST_ID = V.INST_ID " \
+  "AND N.STATISTIC# = V.STATISTIC# WHERE N.NAME = '" name "' GROUP BY V.INST_ID"
 #define PGASTAT(name) "SELECT INST_ID, VALUE FROM GV$PGASTAT WHERE NAME = '" name "'"
 // The segments' sum of a statistic per instance, and a constant on every instance.
 #define SEGMENTS(name) \
@@ -173,8 +177,7 @@ const Identity kIdentities[] = {
      {Read::Value, HIT_RATIO(SEGMENTS("logical reads"), SEGMENTS("physical reads"))}, Relation::Near,
      {Read::Value, METRIC(2, "Buffer Cache Hit Ratio")}, 0.015},
     {"the sessions' PGA is at most the instance's allocated PGA",
-     {Read::Value, "SELECT V.INST_ID, SUM(V.VALUE) FROM GV$SESSTAT V JOIN GV$STATNAME N ON N.INST_ID = V.INST_ID "
-                   "AND N.STATISTIC# = V.STATISTIC# WHERE N.NAME = 'session pga memory' GROUP BY V.INST_ID"},
+     {Read::Value, SESSIONS("session pga memory")},
      Relation::AtMost, {Read::Value, PGASTAT("total PGA allocated")}, 0.0},
     {"the processes' PGA is at most the instance's allocated PGA",
      {Read::Value, "SELECT INST_ID, SUM(PGA_ALLOC_MEM) FROM GV$PROCESS GROUP BY INST_ID"}, Relation::AtMost,
@@ -184,8 +187,7 @@ const Identity kIdentities[] = {
      {Read::Value, PGASTAT("total PGA inuse")}, 0.0},
     {"the processes' PGA is their sessions'",
      {Read::Value, "SELECT INST_ID, SUM(PGA_ALLOC_MEM) FROM GV$PROCESS GROUP BY INST_ID"}, Relation::Near,
-     {Read::Value, "SELECT V.INST_ID, SUM(V.VALUE) FROM GV$SESSTAT V JOIN GV$STATNAME N ON N.INST_ID = V.INST_ID "
-                   "AND N.STATISTIC# = V.STATISTIC# WHERE N.NAME = 'session pga memory' GROUP BY V.INST_ID"},
+     {Read::Value, SESSIONS("session pga memory")},
      0.01},
     {"the processes' memory by category adds up to their PGA",
      {Read::Value, "SELECT INST_ID, SUM(ALLOCATED) FROM GV$PROCESS_MEMORY GROUP BY INST_ID"}, Relation::Near,
