@@ -500,6 +500,7 @@ void write_snapshots(Writer& out, const Cluster& cluster);
 // and child number.
 struct CursorFact {
   double plan_hash = 0, force_signature = 0;
+  bool executed = true;  // false: parsed and never run
 };
 using CursorFacts = std::map<std::tuple<std::string, int, int>, CursorFact, std::less<>>;
 CursorFacts cursor_facts(sqlite3* db);
@@ -557,6 +558,11 @@ void write_source(Writer& out, const Dictionary& dict, const SqlCatalog& sql);
 // The row-source statistics of every cursor's plan, from the cursors and
 // plan lines already written (GV$SQL, GV$SQL_PLAN).
 void write_plan_statistics(Writer& out);
+
+// A statement run in parallel, and one whose executions real-time SQL
+// monitoring records (long or parallel ones).
+bool is_parallel(const Statement& s);
+bool monitored(const Statement& s);
 
 // Real-time SQL monitoring: the monitored executions running now and those
 // since yesterday evening, with the plan lines of each entry, from the
