@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <unistd.h>
@@ -136,10 +137,10 @@ Json look_model(const dw::Look& look) {
 }
 
 // The widest a column's content is drawn where the object gives no width:
-// its header's longest line or its widest display text over the rows the
-// grid holds (the first thousand of them: a longer list shows the same
-// kinds of values), a button's caption, with room for the cell's padding,
-// and no wider than a screenful's share.
+// its header's longest line, its widest display text over the rows the grid
+// holds (the first thousand of them: a longer list shows the same kinds of
+// values) and its total lines' texts, or a button's caption, with room for
+// the cell's padding, and no wider than a screenful's share.
 constexpr long kMeasuredRows = 1000;
 constexpr int kCellPadding = 8;
 constexpr int kButtonChrome = 14;
@@ -152,6 +153,8 @@ struct Measured {
   const void* grid = nullptr;
   std::uint64_t version = 0;
   std::map<std::string, int> widest;  // by column
+  // The total lines' texts, read once for all the columns.
+  std::optional<std::vector<std::vector<std::string>>> totals{};
 };
 
 int widest_value(const dw::DataWindowControl& g, const std::string& name, const rt::Font& font) {
@@ -169,6 +172,13 @@ int widest_value(const dw::DataWindowControl& g, const std::string& name, const 
   const long rows = std::min(g.rowcount(), kMeasuredRows);
   for (long r = 1; r <= rows && widest < kWidestColumn; ++r)
     widest = std::max(widest, text_pixels(g.display_text(r, name), font));
+  // A total line's text under the column ("Node1:") is read there too.
+  if (!it->totals) it->totals = g.total_lines();
+  const std::vector<std::string> names = g.shown_names();
+  const auto at = std::find(names.begin(), names.end(), name);
+  for (const auto& line : *it->totals)
+    if (at != names.end() && static_cast<std::size_t>(at - names.begin()) < line.size())
+      widest = std::max(widest, text_pixels(line[static_cast<std::size_t>(at - names.begin())], font));
   it->widest[key] = widest;
   return widest;
 }
@@ -396,6 +406,7 @@ Json control_model(rt::Control& c) {
     m["checked"] = x->checked();
     m["three_state"] = x->three_state();
     m["third_state"] = x->third_state();
+    m["lefttext"] = x->lefttext();
   } else if (auto* r = dynamic_cast<rt::RadioButton*>(&c)) {
     m["checked"] = r->checked();
     const rt::GroupBox* box = r->group_box();

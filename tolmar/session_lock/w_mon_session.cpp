@@ -69,12 +69,12 @@ void w_mon_session::create() {
   add(st_11, {.text = "Module : ", .x = 1774, .y = 200, .width = 334, .height = 64});
   add(sle_module, {.x = 2112, .y = 192, .width = 402, .height = 80});
   // The caption stands to the left of the box.
-  add(cbx_auto, {.text = "Auto Refresh", .x = 2537, .y = 196, .width = 384, .height = 72}).set_lefttext(true);
-  add(st_12, {.text = "Interval:", .x = 2944, .y = 200, .width = 219, .height = 64});
-  add(em_sec, {.text = "20", .x = 3168, .y = 192, .width = 219, .height = 80});
-  add(st_13, {.text = "sec", .x = 3397, .y = 200, .width = 110, .height = 64});
-  add(cbx_plsql, {.text = "Show PL/SQL Objects", .x = 3552, .y = 196, .width = 630, .height = 72});
-  add(cbx_except_ogg, {.text = "Except Oracle Golden Gate", .x = 4200, .y = 196, .width = 840, .height = 72})
+  add(cbx_auto, {.text = "Auto Refresh", .x = 2537, .y = 196, .width = 430, .height = 72}).set_lefttext(true);
+  add(st_12, {.text = "Interval:", .x = 2984, .y = 200, .width = 219, .height = 64});
+  add(em_sec, {.text = "20", .x = 3208, .y = 192, .width = 219, .height = 80});
+  add(st_13, {.text = "sec", .x = 3437, .y = 200, .width = 110, .height = 64});
+  add(cbx_plsql, {.text = "Show PL/SQL Objects", .x = 3570, .y = 196, .width = 630, .height = 72});
+  add(cbx_except_ogg, {.text = "Except Oracle Golden Gate", .x = 4218, .y = 196, .width = 840, .height = 72})
       .set_checked(true);
 
   dw_base.move(18, 284);

@@ -71,7 +71,10 @@ const KINDS = {
       c.button.classList.toggle('default', !!c.model.default);
     },
   },
-  checkbox: choice('checkbox', (c) => { c.box.indeterminate = !!c.model.third_state; }),
+  checkbox: choice('checkbox', (c) => {
+    c.box.indeterminate = !!c.model.third_state;
+    c.label.classList.toggle('left-text', !!c.model.lefttext);
+  }),
   radiobutton: choice('radio', (c) => { c.box.name = `${c.ctx.id}:${c.model.group}`; }),
   singlelineedit: edit('input'),
   editmask: edit('input'),
