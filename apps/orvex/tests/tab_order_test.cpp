@@ -45,7 +45,7 @@ TEST(TabOrder, SheetsAreWalkedAsTheirFormsOrderThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sheet);
     Options options;
-    options.db = "sim";
+    options.db = "sim:empty";
     options.root = root.string();
     options.now = parse_time("2026-12-27 10:00:00");
     std::ostringstream warnings;
