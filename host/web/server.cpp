@@ -492,8 +492,9 @@ Server::Impl::Impl(ServerConfig c) : config(std::move(c)) {
   const std::string shown = listen_any ? (address.is_v6() ? "::1" : "127.0.0.1") : address.to_string();
   origin = served_origin(shown, acceptor.local_endpoint().port());
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(config.fonts, ec))
-    if (e.is_regular_file(ec) && e.path().extension() == ".ttf") fonts[e.path().filename().string()] = e.path();
+  for (const std::filesystem::path& folder : config.fonts)
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+      if (e.is_regular_file(ec) && e.path().extension() == ".ttf") fonts.emplace(e.path().filename().string(), e.path());
 }
 
 int Server::Impl::live_sessions() const {

@@ -109,6 +109,7 @@ TEST_F(ServerTest, NothingWithoutTheCookie) {
       {http::verb::get, "/static/", cookie, "", http::status::not_found},
       {http::verb::get, "/static/../server.cpp", cookie, "", http::status::not_found},
       {http::verb::get, "/fonts/NanumGothic.ttf", cookie, "", http::status::ok},
+      {http::verb::get, "/fonts/LiberationSans-Regular.ttf", cookie, "", http::status::ok},
       {http::verb::get, "/fonts/../../../etc/passwd", cookie, "", http::status::not_found},
       {http::verb::get, "/fonts/missing.ttf", cookie, "", http::status::not_found},
       {http::verb::get, "/files/", cookie, "", http::status::not_found},
