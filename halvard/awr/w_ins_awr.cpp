@@ -71,15 +71,15 @@ void w_ins_awr::create() {
   add(cbx_node1, {.text = "Node1", .x = 60, .y = 248, .width = 280, .height = 72}).set_checked(true);
   add(cbx_node2, {.text = "Node2", .x = 380, .y = 248, .width = 280, .height = 72});
   add(cbx_node3, {.text = "Node3", .x = 700, .y = 248, .width = 280, .height = 72});
-  add(em_fr_dt, {.text = "none", .x = 300, .y = 40, .width = 640, .height = 80, .taborder = 10})
+  add(em_fr_dt, {.text = "none", .x = 300, .y = 40, .width = 640, .height = 80})
       .set_mask(rt::MaskType::DateTime, "yyyy-MM-DD HH:MM")
       .set_spin(true)
       .set_autoskip(true);
-  add(em_to_dt, {.text = "none", .x = 300, .y = 112, .width = 640, .height = 80, .taborder = 20})
+  add(em_to_dt, {.text = "none", .x = 300, .y = 112, .width = 640, .height = 80})
       .set_mask(rt::MaskType::DateTime, "yyyy-MM-DD HH:MM")
       .set_spin(true)
       .set_autoskip(true);
-  add(cb_sel, {.text = "조회(F5)", .x = 1040, .y = 16, .width = 340, .height = 312, .taborder = 30});
+  add(cb_sel, {.text = "조회(F5)", .x = 1040, .y = 16, .width = 340, .height = 312});
   add(rb_awr, {.text = "AWR", .x = 40, .y = 420, .width = 380, .height = 64}).set_checked(true);
   add(rb_ash, {.text = "ASH", .x = 40, .y = 488, .width = 380, .height = 64, .enabled = false});
   add(rb_local, {.text = "Local", .x = 500, .y = 420, .width = 380, .height = 64}).set_checked(true);

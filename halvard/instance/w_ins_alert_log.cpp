@@ -23,19 +23,19 @@ void w_ins_alert_log::create() {
   dw_base.livescroll = false;
 
   add(st_3, {.text = "Message Text:", .x = 50, .y = 148, .width = 357, .height = 64});
-  add(sle_msg, {.x = 416, .y = 136, .width = 1980, .height = 84, .taborder = 40});
-  add(em_fr_tm, {.text = "none", .x = 416, .y = 48, .width = 640, .height = 80, .taborder = 10})
+  add(sle_msg, {.x = 416, .y = 136, .width = 1980, .height = 84});
+  add(em_fr_tm, {.text = "none", .x = 416, .y = 48, .width = 640, .height = 80})
       .set_mask(rt::MaskType::DateTime, "YYYY-MM-DD HH:MM:SS")
       .set_spin(true);
   rt::Font tilde;
   tilde.weight = 700;
   tilde.textsize = 10;
   add(st_1, {.text = "~", .x = 1074, .y = 56, .width = 46, .height = 64}).set_font(tilde);
-  add(em_to_tm, {.text = "none", .x = 1134, .y = 48, .width = 640, .height = 80, .taborder = 20})
+  add(em_to_tm, {.text = "none", .x = 1134, .y = 48, .width = 640, .height = 80})
       .set_mask(rt::MaskType::DateTime, "YYYY-MM-DD HH:MM:SS")
       .set_spin(true);
   add(st_2, {.text = "Log Time:", .x = 50, .y = 60, .width = 357, .height = 64});
-  add(cbx_err_yn, {.text = "ORA- Error Only", .x = 1815, .y = 52, .width = 530, .height = 72, .taborder = 30})
+  add(cbx_err_yn, {.text = "ORA- Error Only", .x = 1815, .y = 52, .width = 530, .height = 72})
       .set_checked(true);
   add(gb_1, {.text = "검색조건", .x = 18, .y = 0, .width = 2418, .height = 236}).set_textcolor(8421504);
 

@@ -19,18 +19,18 @@ void w_ins_db::create() {
   dw_base.ib_rowselect = false;
   dw_base.controlmenu = dw_base.hscrollbar = dw_base.vscrollbar = false;
 
-  add(dw_inst, {.x = 9, .y = 888, .width = 4690, .height = 420, .taborder = 20});
+  add(dw_inst, {.x = 9, .y = 888, .width = 4690, .height = 420});
   dw_inst.set_dataobject("d_ins_db_instance");
   dw_inst.ib_hresize = true;
   dw_inst.ib_rowselect = false;
   dw_inst.controlmenu = false;
   add(cbx_show_data_size, {.text = "Show Data Size", .x = 18, .y = 12, .width = 466, .height = 72});
-  add(dw_inst_hist, {.x = 9, .y = 1396, .width = 4690, .height = 1200, .taborder = 30});
+  add(dw_inst_hist, {.x = 9, .y = 1396, .width = 4690, .height = 1200});
   dw_inst_hist.set_dataobject("d_ins_db_instance_hist");
   dw_inst_hist.ib_vresize = true;
   dw_inst_hist.ib_hresize = true;
   dw_inst_hist.controlmenu = false;
-  add(dw_mem, {.x = 2921, .y = 164, .width = 1778, .height = 636, .taborder = 40});
+  add(dw_mem, {.x = 2921, .y = 164, .width = 1778, .height = 636});
   dw_mem.set_dataobject("d_ins_db_mem_grp");
   dw_mem.ib_hresize = true;
   add(st_1, {.text = "Database", .x = 18, .y = 96, .width = 402, .height = 64}).set_font(rt::bold_font());

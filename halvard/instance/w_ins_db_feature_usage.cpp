@@ -19,12 +19,11 @@ void w_ins_db_feature_usage::create() {
   dw_base.set_dataobject("d_ins_db_feature_usage");
 
   add(st_2, {.text = "Feature Name :", .x = 27, .y = 40, .width = 384, .height = 64});
-  add(sle_feature_name, {.x = 416, .y = 28, .width = 850, .height = 84, .taborder = 10});
+  add(sle_feature_name, {.x = 416, .y = 28, .width = 850, .height = 84});
   add(st_6, {.text = "Currently Used :", .x = 1317, .y = 40, .width = 416, .height = 64});
-  add(rb_used_all, {.text = "ALL", .x = 1760, .y = 36, .width = 210, .height = 72, .taborder = 20}).set_checked(true);
-  add(rb_used_true, {.text = "TRUE", .x = 1984, .y = 36, .width = 229, .height = 72, .taborder = 30});
-  add(cbx_detected_usages, {.text = "Detected Usages > 0", .x = 2281, .y = 36, .width = 581, .height = 72,
-                            .taborder = 40});
+  add(rb_used_all, {.text = "ALL", .x = 1760, .y = 36, .width = 210, .height = 72}).set_checked(true);
+  add(rb_used_true, {.text = "TRUE", .x = 1984, .y = 36, .width = 229, .height = 72});
+  add(cbx_detected_usages, {.text = "Detected Usages > 0", .x = 2281, .y = 36, .width = 581, .height = 72});
   add(gb_4, {.x = 1742, .y = 0, .width = 494, .height = 124});
 
   bind(sle_feature_name, "modified", &w_ins_db_feature_usage::filter_control_changed);

@@ -70,10 +70,10 @@ void w_ins_mawr_analysis::create() {
       .set_spin(true)
       .set_autoskip(true)
       .set_alignment(rt::Alignment::Center);
-  add(rb_sum, {.text = "Sum", .x = 1934, .y = 56, .width = 197, .height = 72}).set_checked(true);
-  add(rb_avg, {.text = "Avg", .x = 2149, .y = 56, .width = 197, .height = 72});
-  add(rb_max, {.text = "Max", .x = 2578, .y = 56, .width = 197, .height = 72});
-  add(rb_min, {.text = "Min", .x = 2363, .y = 52, .width = 197, .height = 72});
+  add(rb_sum, {.text = "Sum", .x = 1934, .y = 56, .width = 197, .height = 72, .taborder = 0}).set_checked(true);
+  add(rb_avg, {.text = "Avg", .x = 2149, .y = 56, .width = 197, .height = 72, .taborder = 0});
+  add(rb_max, {.text = "Max", .x = 2578, .y = 56, .width = 197, .height = 72, .taborder = 0});
+  add(rb_min, {.text = "Min", .x = 2363, .y = 52, .width = 197, .height = 72, .taborder = 0});
   add(gb_node, {.text = "Graph Summay Type", .x = 1911, .y = 0, .width = 901, .height = 140, .taborder = 10})
       .set_textcolor(8421504);  // RGB(128, 128, 128)
   add(em_topn, {.text = "30", .x = 2875, .y = 52, .width = 238, .height = 72, .taborder = 60})

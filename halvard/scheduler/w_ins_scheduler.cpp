@@ -21,8 +21,8 @@ void w_ins_scheduler::create() {
   dw_base.ib_vresize = false;
 
   add(sle_owner, {.x = 242, .y = 36, .width = 379, .height = 80, .taborder = 10});
-  add(rb_state_all, {.text = "ALL", .x = 1742, .y = 52, .width = 210, .height = 64}).set_checked(true);
-  add(rb_state_scheduled, {.text = "Scheduled", .x = 1966, .y = 52, .width = 320, .height = 64});
+  add(rb_state_all, {.text = "ALL", .x = 1742, .y = 52, .width = 210, .height = 64, .taborder = 0}).set_checked(true);
+  add(rb_state_scheduled, {.text = "Scheduled", .x = 1966, .y = 52, .width = 320, .height = 64, .taborder = 0});
   add(dw_dtl, {.x = 23, .y = 1324, .width = 4800, .height = 800, .taborder = 20});
   dw_dtl.set_dataobject("d_ins_scheduler_log");
   dw_dtl.ib_vresize = true;
@@ -34,8 +34,8 @@ void w_ins_scheduler::create() {
   add(sle_job_name, {.x = 914, .y = 36, .width = 768, .height = 80, .taborder = 20});
   add(st_4, {.text = "Job Name :", .x = 640, .y = 48, .width = 265, .height = 64})
       .set_alignment(rt::Alignment::Right);
-  add(rb_enabled_all, {.text = "ALL", .x = 2368, .y = 52, .width = 210, .height = 64}).set_checked(true);
-  add(rb_enabled_true, {.text = "TRUE", .x = 2592, .y = 52, .width = 229, .height = 64});
+  add(rb_enabled_all, {.text = "ALL", .x = 2368, .y = 52, .width = 210, .height = 64, .taborder = 0}).set_checked(true);
+  add(rb_enabled_true, {.text = "TRUE", .x = 2592, .y = 52, .width = 229, .height = 64, .taborder = 0});
   add(cb_job, {.text = "Scheduler Job 스크립트 생성", .x = 2889, .y = 32, .width = 914, .height = 92,
                .enabled = false, .taborder = 40})
       .set_font(rt::bold_font(9));

@@ -85,23 +85,23 @@ void w_ins_scheduler_script::create() {
 
   add(st_2, {.text = "Job Name :", .x = 32, .y = 304, .width = 338, .height = 72}).set_alignment(Alignment::Right);
   add(sle_job_name, {.x = 398, .y = 300, .width = 1097, .height = 84, .taborder = 20}).set_limit(30);
-  add(rb_type_plsql, {.text = "Anonymous PL/SQL Block", .x = 1093, .y = 80, .width = 759, .height = 72})
+  add(rb_type_plsql, {.text = "Anonymous PL/SQL Block", .x = 1093, .y = 80, .width = 759, .height = 72, .taborder = 0})
       .set_checked(true);
-  add(rb_type_sp, {.text = "Stored Procedure", .x = 1093, .y = 160, .width = 530, .height = 72, .enabled = false});
-  add(cbx_auto_drop, {.text = "Job 수행 즉시 삭제 여부", .x = 1527, .y = 496, .width = 667, .height = 72})
+  add(rb_type_sp, {.text = "Stored Procedure", .x = 1093, .y = 160, .width = 530, .height = 72, .enabled = false, .taborder = 0});
+  add(cbx_auto_drop, {.text = "Job 수행 즉시 삭제 여부", .x = 1527, .y = 496, .width = 667, .height = 72, .taborder = 0})
       .set_checked(true);
-  add(rb_style_temp, {.text = "임시 (일시적인 작업 스케줄링)", .x = 110, .y = 80, .width = 846, .height = 72})
+  add(rb_style_temp, {.text = "임시 (일시적인 작업 스케줄링)", .x = 110, .y = 80, .width = 846, .height = 72, .taborder = 0})
       .set_checked(true);
-  add(rb_style_sched, {.text = "정기 (지속적인 작업 스케줄링)", .x = 110, .y = 160, .width = 846, .height = 72});
+  add(rb_style_sched, {.text = "정기 (지속적인 작업 스케줄링)", .x = 110, .y = 160, .width = 846, .height = 72, .taborder = 0});
   add(mle_text, {.x = 3013, .y = 284, .width = 2034, .height = 1876, .taborder = 40})
       .set_hscrollbar(true)
       .set_vscrollbar(true)
       .set_font(kScriptFont);
-  add(cbx_enabled, {.text = "Job 활성화 여부 ", .x = 398, .y = 496, .width = 562, .height = 72}).set_checked(true);
+  add(cbx_enabled, {.text = "Job 활성화 여부 ", .x = 398, .y = 496, .width = 562, .height = 72, .taborder = 0}).set_checked(true);
   add(sle_memo, {.x = 398, .y = 396, .width = 1701, .height = 84, .taborder = 30});
   add(st_1, {.text = "Job Memo :", .x = 32, .y = 400, .width = 338, .height = 72}).set_alignment(Alignment::Right);
-  add(rb_start_immed, {.text = "즉시", .x = 1961, .y = 80, .width = 233, .height = 72}).set_checked(true);
-  add(rb_start_sched, {.text = "예약", .x = 1961, .y = 160, .width = 233, .height = 72});
+  add(rb_start_immed, {.text = "즉시", .x = 1961, .y = 80, .width = 233, .height = 72, .taborder = 0}).set_checked(true);
+  add(rb_start_sched, {.text = "예약", .x = 1961, .y = 160, .width = 233, .height = 72, .taborder = 0});
   add(em_start_time, {.x = 2176, .y = 152, .width = 686, .height = 92, .enabled = false, .taborder = 70})
       .set_mask(rt::MaskType::DateTime, "YYYY-MM-DD HH:MM:SS")
       .set_spin(true);
@@ -114,13 +114,13 @@ void w_ins_scheduler_script::create() {
       .set_font(kBold12);
   add(cb_3, {.text = "Script Copy", .x = 4457, .y = 32, .width = 576, .height = 200, .taborder = 80})
       .set_font(kBold12);
-  add(cbx_day_mon, {.text = "월", .x = 439, .y = 760, .width = 142, .height = 72});
-  add(cbx_day_tue, {.text = "화", .x = 622, .y = 760, .width = 142, .height = 72});
-  add(cbx_day_wed, {.text = "수", .x = 805, .y = 760, .width = 142, .height = 72});
-  add(cbx_day_thu, {.text = "목", .x = 987, .y = 760, .width = 142, .height = 72});
-  add(cbx_day_fri, {.text = "금", .x = 1170, .y = 760, .width = 142, .height = 72});
-  add(cbx_day_sat, {.text = "토", .x = 1353, .y = 760, .width = 142, .height = 72});
-  add(cbx_day_sun, {.text = "일", .x = 1536, .y = 760, .width = 142, .height = 72}).set_textcolor(kSundayColor);
+  add(cbx_day_mon, {.text = "월", .x = 439, .y = 760, .width = 142, .height = 72, .taborder = 0});
+  add(cbx_day_tue, {.text = "화", .x = 622, .y = 760, .width = 142, .height = 72, .taborder = 0});
+  add(cbx_day_wed, {.text = "수", .x = 805, .y = 760, .width = 142, .height = 72, .taborder = 0});
+  add(cbx_day_thu, {.text = "목", .x = 987, .y = 760, .width = 142, .height = 72, .taborder = 0});
+  add(cbx_day_fri, {.text = "금", .x = 1170, .y = 760, .width = 142, .height = 72, .taborder = 0});
+  add(cbx_day_sat, {.text = "토", .x = 1353, .y = 760, .width = 142, .height = 72, .taborder = 0});
+  add(cbx_day_sun, {.text = "일", .x = 1536, .y = 760, .width = 142, .height = 72, .taborder = 0}).set_textcolor(kSundayColor);
   add(ddlb_date, {.x = 805, .y = 648, .width = 210, .height = 496, .taborder = 50})
       .set_items(day_items())
       .set_vscrollbar(true);

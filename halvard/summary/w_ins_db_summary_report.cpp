@@ -109,18 +109,18 @@ void w_ins_db_summary_report::create() {
       .set_mask(rt::MaskType::Time, "HH:MM")
       .set_spin(true)
       .set_autoskip(true);
-  add(cbx_node1, {.text = "1", .x = 1925, .y = 56, .width = 110, .height = 52});
-  add(cbx_node2, {.text = "2", .x = 2048, .y = 56, .width = 110, .height = 52});
-  add(cbx_node3, {.text = "3", .x = 2171, .y = 56, .width = 110, .height = 52});
-  add(rb_now, {.text = "현재(GV$)", .x = 2363, .y = 52, .width = 366, .height = 64}).set_checked(false);
-  add(rb_hist, {.text = "이력(AWR)", .x = 2734, .y = 52, .width = 357, .height = 64}).set_checked(true);
+  add(cbx_node1, {.text = "1", .x = 1925, .y = 56, .width = 110, .height = 52, .taborder = 0});
+  add(cbx_node2, {.text = "2", .x = 2048, .y = 56, .width = 110, .height = 52, .taborder = 0});
+  add(cbx_node3, {.text = "3", .x = 2171, .y = 56, .width = 110, .height = 52, .taborder = 0});
+  add(rb_now, {.text = "현재(GV$)", .x = 2363, .y = 52, .width = 366, .height = 64, .taborder = 0}).set_checked(false);
+  add(rb_hist, {.text = "이력(AWR)", .x = 2734, .y = 52, .width = 357, .height = 64, .taborder = 0}).set_checked(true);
   const DateTime earliest = DateTime::from_civil(1800, 1, 1);
   const DateTime latest = DateTime::from_civil(2999, 12, 31);
   add(dp_fr_dt, {.x = 197, .y = 40, .width = 411, .height = 88, .taborder = 80}).set_range(earliest, latest);
   add(dp_to_dt, {.x = 663, .y = 40, .width = 411, .height = 88, .taborder = 90}).set_range(earliest, latest);
   for (rt::DatePicker* dp : {&dp_fr_dt, &dp_to_dt})
     dp->set_todaysection(true).set_todaycircle(true).set_borderstyle(rt::BorderStyle::Lowered);
-  add(cbx_show_data_size, {.text = "Show Data Size", .x = 3145, .y = 48, .width = 457, .height = 72})
+  add(cbx_show_data_size, {.text = "Show Data Size", .x = 3145, .y = 48, .width = 457, .height = 72, .taborder = 0})
       .set_checked(false);
   add(em_limit_rows, {.text = "20", .x = 3657, .y = 44, .width = 238, .height = 72, .taborder = 40})
       .set_mask(rt::MaskType::Numeric, "##0")

@@ -41,7 +41,7 @@ void Control::apply(const Design& d) {
   visible_ = d.visible;
   enabled_ = d.enabled;
   if (!d.tag.empty()) tag_ = d.tag;
-  taborder_ = d.taborder;
+  if (d.taborder) taborder_ = *d.taborder;
   bringtotop_ = d.bringtotop;
 }
 
@@ -190,6 +190,13 @@ Container::~Container() {
     c->owner_ = nullptr;
     c->set_parent(nullptr);
   }
+}
+
+int Container::highest_taborder(const Control& c) const {
+  int highest = 0;
+  for (const Control* other : controls_)
+    if (other != &c) highest = std::max(highest, other->taborder());
+  return highest;
 }
 
 void Container::attach(Control& c) {

@@ -37,7 +37,10 @@ class Container;
 class TabPage;
 
 // Design-time properties common to every control. `taborder` is the
-// control's place in the tab sequence, 0 for none.
+// control's place in the tab sequence of its control list, 0 for none;
+// unset, adding the control gives it the painter's: 10 above the highest of
+// the list so far (10, 20, 30, ... in create order), for a control that
+// takes the focus (others get 0).
 struct Design {
   std::string text = {};
   int x = 0;
@@ -47,7 +50,7 @@ struct Design {
   bool visible = true;
   bool enabled = true;
   std::string tag = {};
-  int taborder = 0;
+  std::optional<int> taborder = std::nullopt;
   // Placed above the controls created before it.
   bool bringtotop = false;
 };
@@ -222,6 +225,7 @@ class Container {
     static_assert(std::is_base_of_v<Control, C>, "only controls are added to a control list");
     attach(c);
     c.apply(d);
+    if (!d.taborder) c.set_taborder(c.focusable() ? highest_taborder(c) + 10 : 0);
     return c;
   }
   void remove(Control& c);
@@ -234,6 +238,8 @@ class Container {
 
  private:
   void attach(Control& c);
+  // The highest tab order of the list's controls but `c`.
+  int highest_taborder(const Control& c) const;
   Object& self_;
   std::vector<Control*> controls_;
 };

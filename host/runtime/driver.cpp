@@ -170,6 +170,12 @@ void Driver::key(std::string_view path, std::string_view key) {
   const auto k = parse_key(key);
   if (!k) throw DriverError("no key named " + std::string(key));
   Control* c = path.empty() ? nullptr : &usable(path);
+  if (k->key == KeyCode::Tab && (k->flags & kControlKey) == 0) {
+    // The window moves the focus; no control or window sees the key.
+    if (c != nullptr && c->focusable()) rt_.user_action([&] { c->setfocus(); });
+    tab_focus((k->flags & kShiftKey) != 0);
+    return;
+  }
   Window& w = c != nullptr ? c->parent_window() : window();
   rt_.user_action([&] { w.user_key(c, *k); });
 }
@@ -229,15 +235,38 @@ void Driver::close(Window& w) {
   rt_.user_action([&] { w.close(); });
 }
 
-void Driver::tab_focus(bool backwards) {
-  Window& w = window();
-  std::vector<Control*> order;
-  for (Control* c : w.all_controls())
-    if (c->taborder() > 0 && c->focusable() && c->usable()) order.push_back(c);
-  if (order.empty()) return;
-  std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
+namespace {
+
+// The tab sequence of a control list, as the user reaches it: its controls
+// in tab order, one with 0 left out together with what it holds; a tab page
+// takes no focus itself, its controls follow in their own order where the
+// page stands. Controls not shown or not enabled are skipped.
+void collect_tab_sequence(const Container& list, std::vector<Control*>& out) {
+  std::vector<Control*> in_order = list.controls();
+  std::stable_sort(in_order.begin(), in_order.end(), [](const Control* a, const Control* b) {
     return a->taborder() < b->taborder();
   });
+  for (Control* c : in_order) {
+    if (c->focusable()) {
+      if (c->taborder() <= 0) continue;
+      if (c->usable()) out.push_back(c);
+    }
+    if (Container* inner = c->children()) collect_tab_sequence(*inner, out);
+  }
+}
+
+}  // namespace
+
+std::vector<Control*> Driver::tab_sequence(const Window& w) {
+  std::vector<Control*> order;
+  collect_tab_sequence(w, order);
+  return order;
+}
+
+void Driver::tab_focus(bool backwards) {
+  Window& w = window();
+  const std::vector<Control*> order = tab_sequence(w);
+  if (order.empty()) return;
   const auto at = std::find(order.begin(), order.end(), w.focused());
   std::size_t next = 0;
   const std::size_t n = order.size();

@@ -76,7 +76,8 @@ class Driver {
   void tab(std::string_view path, long page);
   void spin(std::string_view path, int steps);
   // Presses a key ("Enter", "F3", "Ctrl+C") in a control, or with an empty
-  // path in the active window's focused control.
+  // path in the active window's focused control. Tab and Shift+Tab move the
+  // focus from the control (`tab_focus`) and raise no `key`.
   void key(std::string_view path, std::string_view key);
   // Chooses a menu item of the active window by its dotted path.
   void menu(std::string_view item_path);
@@ -99,8 +100,13 @@ class Driver {
   void close(Window& w);
   // Tab (or Shift+Tab): the focus moves to the next (previous) control of
   // the active window in tab order that the user can reach, around the end;
-  // nothing when none takes it.
+  // nothing when none takes it. `key` with Tab or Shift+Tab does the same.
   void tab_focus(bool backwards);
+  // The controls Tab visits, in order: each control list's controls with a
+  // tab order above 0 by that order (ties in create order), a tab page's
+  // controls where the page's tab control stands, shown and enabled ones
+  // only.
+  static std::vector<Control*> tab_sequence(const Window& w);
   // Lets seconds pass on the runtime's clock; due timer ticks run.
   void wait(double seconds);
   // The answer to the next message box: a caption ("Yes") or a number.

@@ -20,26 +20,26 @@ void w_sql_literal::create() {
 
   add(st_2, {.text = "Prefix Length :", .x = 50, .y = 40, .width = 398, .height = 72}).set_alignment(rt::Alignment::Right);
   add(st_6, {.text = "SQL Count Limit :", .x = 951, .y = 40, .width = 462, .height = 72}).set_alignment(rt::Alignment::Right);
-  add(em_prefix_len, {.text = "100", .x = 480, .y = 28, .width = 238, .height = 88})
+  add(em_prefix_len, {.text = "100", .x = 480, .y = 28, .width = 238, .height = 88, .taborder = 10})
       .set_mask(rt::MaskType::Numeric, "####")
       .set_spin(true)
       .set_minmax("10~1000")
       .set_autoskip(true);
   add(st_1, {.text = "Bytes", .x = 718, .y = 44, .width = 183, .height = 56});
-  add(em_count_limit, {.text = "100", .x = 1440, .y = 32, .width = 233, .height = 88})
+  add(em_count_limit, {.text = "100", .x = 1440, .y = 32, .width = 233, .height = 88, .taborder = 20})
       .set_mask(rt::MaskType::Numeric, "####")
       .set_spin(true)
       .set_minmax("10~1000")
       .set_autoskip(true);
   add(st_3, {.text = "개", .x = 1687, .y = 48, .width = 114, .height = 56});
   add(st_4, {.text = "<SQL Summary>", .x = 55, .y = 128, .width = 494, .height = 56}).set_font(rt::bold_font());
-  add(dw_sum, {.x = 23, .y = 196, .width = 3465, .height = 160});
+  add(dw_sum, {.x = 23, .y = 196, .width = 3465, .height = 160, .taborder = 30});
   dw_sum.ib_rowselect = false;
   dw_sum.controlmenu = dw_sum.hscrollbar = dw_sum.vscrollbar = dw_sum.hsplitscroll = dw_sum.livescroll = false;
   dw_sum.set_dataobject("d_sql_literal_sum");
   add(st_5, {.text = "<Literal SQL Summary>", .x = 55, .y = 376, .width = 686, .height = 56}).set_font(rt::bold_font());
   add(st_7, {.text = "<Literal SQL>", .x = 55, .y = 1552, .width = 430, .height = 64}).set_font(rt::bold_font());
-  add(dw_dtl, {.x = 23, .y = 1632, .width = 3643, .height = 400});
+  add(dw_dtl, {.x = 23, .y = 1632, .width = 3643, .height = 400, .taborder = 20});
   dw_dtl.ib_vresize = true;
   dw_dtl.ib_hresize = true;
   dw_dtl.set_dataobject("d_sql_literal_dtl");

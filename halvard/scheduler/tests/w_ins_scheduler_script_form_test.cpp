@@ -184,7 +184,8 @@ TEST_F(JobScriptForm, OpensWithEveryControlOfTheFormInItsDesignState) {
 
   // The action grid: the host's list of lines, one empty line.
   EXPECT_EQ(w.dw_base.dataobject(), "d_com_str_list");
-  EXPECT_EQ(placed(w.dw_base), "dw_base datawindow [] 23,976 2949x804 tab 0");
+  // Its tab order is the base sheet's, which creates it first: 10.
+  EXPECT_EQ(placed(w.dw_base), "dw_base datawindow [] 23,976 2949x804 tab 10");
   EXPECT_FALSE(w.dw_base.border);
   EXPECT_FALSE(w.dw_base.hsplitscroll);
   EXPECT_TRUE(w.dw_base.livescroll);

@@ -541,5 +541,88 @@ TEST_F(Events, CloseQueryCanKeepTheWindowOpen) {
   EXPECT_THAT(trace(), ElementsAre("closed: no", "after", "after"));
 }
 
+// --- tab order ---------------------------------------------------------------
+
+// Controls with and without a designed tab order, on the window and on the
+// pages of a tab control.
+class w_tabbing : public Window {
+ public:
+  StaticText st_1{"st_1"};
+  SingleLineEdit sle_a{"sle_a"};
+  CheckBox cbx_b{"cbx_b"};
+  EditMask em_c{"em_c"};
+  SingleLineEdit sle_d{"sle_d"};
+  RadioButton rb_none{"rb_none"};
+  SingleLineEdit sle_hidden{"sle_hidden"};
+  Tab tab{"tab"};
+  TabPage tp_1{"tp_1"}, tp_2{"tp_2"};
+  SingleLineEdit sle_p1{"sle_p1"}, sle_p2{"sle_p2"};
+  CommandButton cb_p1{"cb_p1"};
+  CommandButton cb_first{"cb_first"};
+  SingleLineEdit sle_off{"sle_off"};
+  void create() override {
+    add(st_1, {.text = "Name:"});
+    add(sle_a);
+    add(cbx_b);
+    add(em_c, {.taborder = 50});
+    add(sle_d);
+    add(rb_none, {.taborder = 0});
+    add(sle_hidden, {.visible = false});
+    add(tab);
+    tab.add_page(tp_1);
+    tp_1.add(cb_p1, {.taborder = 30});
+    tp_1.add(sle_p1);
+    tab.add_page(tp_2);
+    tp_2.add(sle_p2);
+    add(cb_first, {.taborder = 5});
+    add(sle_off, {.enabled = false});
+    on("key", [](const Args&) {
+      note("key");
+      return 0L;
+    });
+  }
+};
+
+TEST_F(Events, AControlWithoutATabOrderGetsTenAboveTheHighestOfItsList) {
+  auto& w = dynamic_cast<w_tabbing&>(*runtime().open(std::make_unique<w_tabbing>()));
+  const std::vector<std::pair<const Control*, int>> expected = {
+      {&w.st_1, 0},  {&w.sle_a, 10},      {&w.cbx_b, 20}, {&w.em_c, 50},  {&w.sle_d, 60},
+      {&w.rb_none, 0}, {&w.sle_hidden, 70}, {&w.tab, 80},  {&w.tp_1, 0},   {&w.cb_p1, 30},
+      {&w.sle_p1, 40}, {&w.sle_p2, 10},   {&w.cb_first, 5}, {&w.sle_off, 90}};
+  for (const auto& [c, taborder] : expected) EXPECT_EQ(c->taborder(), taborder) << c->name();
+}
+
+std::vector<std::string> names(const std::vector<Control*>& controls) {
+  std::vector<std::string> out;
+  for (const Control* c : controls) out.push_back(c->name());
+  return out;
+}
+
+TEST_F(Events, TabMovesTheFocusInTabOrderAroundTheEndSkippingWhatTheUserCannotReach) {
+  auto& w = dynamic_cast<w_tabbing&>(*runtime().open(std::make_unique<w_tabbing>()));
+  EXPECT_THAT(names(Driver::tab_sequence(w)),
+              ElementsAre("cb_first", "sle_a", "cbx_b", "em_c", "sle_d", "tab", "cb_p1", "sle_p1"));
+
+  std::vector<std::string> visited;
+  for (int i = 0; i < 9; ++i) {
+    drv.key("", "Tab");
+    visited.push_back(w.focused()->name());
+  }
+  EXPECT_THAT(visited, ElementsAre("cb_first", "sle_a", "cbx_b", "em_c", "sle_d", "tab", "cb_p1", "sle_p1",
+                                   "cb_first"));
+  drv.key("", "Shift+Tab");
+  EXPECT_EQ(w.focused(), &w.sle_p1);
+  drv.key("sle_a", "Shift+Tab");  // from the control named
+  EXPECT_EQ(w.focused(), &w.cb_first);
+  EXPECT_THAT(trace(), IsEmpty());  // the window moved the focus; no script saw the key
+
+  // Another page, a control shown and one enabled change the sequence.
+  drv.tab("tab", 2);
+  w.sle_hidden.set_visible(true);
+  w.sle_off.set_enabled(true);
+  EXPECT_THAT(names(Driver::tab_sequence(w)),
+              ElementsAre("cb_first", "sle_a", "cbx_b", "em_c", "sle_d", "sle_hidden", "tab", "sle_p2", "sle_off"));
+}
+
 }  // namespace
 }  // namespace orvex::rt
