@@ -228,7 +228,7 @@ TEST_F(SessionTest, KeysReachTheWindowAndTabMovesTheFocusInTabOrder) {
   EXPECT_TRUE(window->cbx_auto.has_focus());
   act({{"t", "key"}, {"c", ""}, {"key", "Shift+Tab"}});
   act({{"t", "key"}, {"c", ""}, {"key", "Shift+Tab"}});
-  EXPECT_TRUE(window->em_sec.has_focus());  // around the start, to the last
+  EXPECT_TRUE(window->dw_list.has_focus());  // around the start, to the last
 }
 
 TEST_F(SessionTest, WindowsMoveResizeAndClose) {
