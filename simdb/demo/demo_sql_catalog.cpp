@@ -322,7 +322,7 @@ std::vector<Statement> read_sql_catalog(std::string_view text, const std::string
 }
 
 SqlCatalog build_sql_catalog() {
-  static const std::vector<Statement> statements = read_sql_catalog(sql_catalog_txt, "sql_catalog.txt");
+  static const std::vector<Statement> statements = read_sql_catalog(sql_catalog_txt, "simdb/demo/sql_catalog.txt");
   return {statements};
 }
 
