@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 
 #include "simdb/demo/demo_build.h"
 #include "simdb/demo/sql_catalog.txt.h"
@@ -43,20 +44,14 @@ class Reader {
     throw std::runtime_error(file_ + ":" + std::to_string(line) + ": " + what);
   }
 
-  double number(int line, std::string_view text, std::string_view what) const {
-    double v = 0;
+  // A number of type T (a whole number when T is), the whole of `text`.
+  template <typename T>
+  T number(int line, std::string_view text, std::string_view what) const {
+    T v{};
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-      fail(line, std::string(what) + " is not a number: \"" + std::string(text) + "\"");
-    }
-    return v;
-  }
-
-  int whole(int line, std::string_view text, std::string_view what) const {
-    int v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-      fail(line, std::string(what) + " is not a whole number: \"" + std::string(text) + "\"");
+      fail(line, std::string(what) + (std::is_integral_v<T> ? " is not a whole number: \"" : " is not a number: \"") +
+                     std::string(text) + "\"");
     }
     return v;
   }
@@ -109,8 +104,8 @@ std::string substituted(const Reader& r, const Line& line, const std::map<std::s
 std::vector<std::string> variant_values(const Reader& r, const Line& line, std::string_view list) {
   std::vector<std::string> out;
   if (const auto dots = list.find(".."); dots != std::string_view::npos && list.find(' ') == std::string_view::npos) {
-    const int first = r.whole(line.number, list.substr(0, dots), "the range's start");
-    const int last = r.whole(line.number, list.substr(dots + 2), "the range's end");
+    const int first = r.number<int>(line.number, list.substr(0, dots), "the range's start");
+    const int last = r.number<int>(line.number, list.substr(dots + 2), "the range's end");
     if (last < first) r.fail(line.number, "the range ends before it starts");
     for (int v = first; v <= last; ++v) out.push_back(std::to_string(v));
     return out;
@@ -139,7 +134,7 @@ void set_work(const Reader& r, const Line& line, std::string_view figures, Workl
     if (eq == std::string_view::npos || field == fields.end()) {
       r.fail(line.number, "not a figure of the work: \"" + std::string(pair) + "\"");
     }
-    w.*(field->second) = r.number(line.number, pair.substr(eq + 1), pair.substr(0, eq));
+    w.*(field->second) = r.number<double>(line.number, pair.substr(eq + 1), pair.substr(0, eq));
   }
 }
 
@@ -153,7 +148,7 @@ PlanLine plan_line(const Reader& r, const Line& line, std::string_view text) {
   parts.push_back(trimmed(text));
   const auto [depth, operation] = split_word(parts[0]);
   if (operation.empty()) r.fail(line.number, "a plan line is \"DEPTH OPERATION | field value ...\"");
-  PlanLine p = L(r.whole(line.number, depth, "the plan line's depth"), std::string(operation));
+  PlanLine p = L(r.number<int>(line.number, depth, "the plan line's depth"), std::string(operation));
   const std::map<std::string_view, std::string PlanLine::*> texts = {
       {"options", &PlanLine::options},
       {"object", &PlanLine::object},
@@ -172,11 +167,11 @@ PlanLine plan_line(const Reader& r, const Line& line, std::string_view text) {
     if (const auto t = texts.find(field); t != texts.end()) {
       p.*(t->second) = value;
     } else if (field == "rows") {
-      p.cardinality = r.number(line.number, value, "rows");
+      p.cardinality = r.number<double>(line.number, value, "rows");
     } else if (field == "cost") {
-      p.cost = r.number(line.number, value, "cost");
+      p.cost = r.number<double>(line.number, value, "cost");
     } else if (field == "search") {
-      p.search_columns = r.whole(line.number, value, "search");
+      p.search_columns = r.number<int>(line.number, value, "search");
     } else {
       r.fail(line.number, "not a plan field: \"" + std::string(field) + "\"");
     }
@@ -196,10 +191,17 @@ Statement statement(const Reader& r, const std::vector<Line>& lines) {
     if (line.text[0] == ' ' || line.text[0] == '\t') {
       const std::string_view content = trimmed(line.text);
       switch (section) {
-        case Section::none: r.fail(n, "an indented line outside \"text\" or a plan");
-        case Section::text: text.emplace_back(content); break;
-        case Section::plan: s.plan.push_back(plan_line(r, line, content)); break;
-        case Section::second_plan: s.plan_alt.push_back(plan_line(r, line, content)); break;
+        case Section::none:
+          r.fail(n, "an indented line outside \"text\" or a plan");
+        case Section::text:
+          text.emplace_back(content);
+          break;
+        case Section::plan:
+          s.plan.push_back(plan_line(r, line, content));
+          break;
+        case Section::second_plan:
+          s.plan_alt.push_back(plan_line(r, line, content));
+          break;
       }
       continue;
     }
@@ -217,11 +219,11 @@ Statement statement(const Reader& r, const std::vector<Line>& lines) {
     } else if (word == "service") {
       s.service = value;
     } else if (word == "command") {
-      s.command_type = r.whole(n, rest, "the command type");
+      s.command_type = r.number<int>(n, rest, "the command type");
     } else if (word == "instances") {
       s.instances = 0;
       for (std::string_view inst : words(rest)) {
-        const int k = r.whole(n, inst, "an instance");
+        const int k = r.number<int>(n, inst, "an instance");
         if (k < 1 || k > 3) r.fail(n, "no instance " + std::string(inst) + " (the cluster has 1 to 3)");
         s.instances |= 1U << (k - 1);
       }
@@ -231,7 +233,7 @@ Statement statement(const Reader& r, const std::vector<Line>& lines) {
       if (w.size() != 3) r.fail(n, "\"program\" is \"OWNER.PACKAGE ENTRY LINE\"");
       s.program = w[0];
       s.entry = w[1];
-      s.program_line = r.whole(n, w[2], "the program's line");
+      s.program_line = r.number<int>(n, w[2], "the program's line");
     } else if (word == "work") {
       set_work(r, line, rest, s.work);
     } else if (word == "text" && rest.empty()) {
@@ -240,7 +242,7 @@ Statement statement(const Reader& r, const std::vector<Line>& lines) {
       section = Section::plan;
     } else if (word == "second" && split_word(rest).first == "plan") {
       section = Section::second_plan;
-      s.alt_instance = r.whole(n, split_word(rest).second, "the second plan's instance");
+      s.alt_instance = r.number<int>(n, split_word(rest).second, "the second plan's instance");
     } else {
       r.fail(n, "not a statement's line: \"" + line.text + "\"");
     }
@@ -265,8 +267,7 @@ void expand(const Reader& r, std::vector<Line> block, const std::map<std::string
     vary.emplace_back(std::string(name), variant_values(r, line, list));
     if (vary.back().second.size() != vary.front().second.size()) {
       r.fail(line.number, "{" + vary.back().first + "} has " + std::to_string(vary.back().second.size()) +
-                              " values, {" + vary.front().first + "} " +
-                              std::to_string(vary.front().second.size()));
+                              " values, {" + vary.front().first + "} " + std::to_string(vary.front().second.size()));
     }
     return true;
   });
