@@ -66,6 +66,8 @@ std::string_view trimmed(std::string_view s) {
   return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
 
+bool indented(const std::string& line) { return line[0] == ' ' || line[0] == '\t'; }
+
 // The line's first word, and the rest after it.
 std::pair<std::string_view, std::string_view> split_word(std::string_view s) {
   s = trimmed(s);
@@ -188,7 +190,7 @@ Statement statement(const Reader& r, const std::vector<Line>& lines) {
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const Line& line = lines[i];
     const int n = line.number;
-    if (line.text[0] == ' ' || line.text[0] == '\t') {
+    if (indented(line.text)) {
       const std::string_view content = trimmed(line.text);
       switch (section) {
         case Section::none:
@@ -256,13 +258,13 @@ Statement statement(const Reader& r, const std::vector<Line>& lines) {
 
 // A statement's lines, or a template's: with "vary NAME VALUES" lines it
 // stands for one statement a variant, the i-th taking every list's i-th
-// value.
+// value. `lines_of` holds the line of every statement so far, by its key.
 void expand(const Reader& r, std::vector<Line> block, const std::map<std::string, std::string>& constants,
-            std::vector<Statement>& out) {
+            std::vector<Statement>& out, std::map<std::string, int>& lines_of) {
   std::vector<std::pair<std::string, std::vector<std::string>>> vary;
   std::erase_if(block, [&](const Line& line) {
     const auto [word, rest] = split_word(line.text);
-    if (word != "vary" || line.text[0] == ' ') return false;
+    if (word != "vary" || indented(line.text)) return false;
     const auto [name, list] = split_word(rest);
     vary.emplace_back(std::string(name), variant_values(r, line, list));
     if (vary.back().second.size() != vary.front().second.size()) {
@@ -278,6 +280,10 @@ void expand(const Reader& r, std::vector<Line> block, const std::map<std::string
     std::vector<Line> lines;
     for (const Line& line : block) lines.push_back({line.number, substituted(r, line, values)});
     out.push_back(statement(r, lines));
+    const auto [seen, added] = lines_of.emplace(out.back().key, lines.front().number);
+    if (!added) {
+      r.fail(lines.front().number, "statement " + seen->first + " again (line " + std::to_string(seen->second) + ")");
+    }
   }
 }
 
@@ -293,6 +299,7 @@ std::vector<Statement> read_sql_catalog(std::string_view text, const std::string
       {"subpartitions", std::to_string(kYearlyPartitions * kHashSubpartitions)},
   };
   std::vector<Statement> out;
+  std::map<std::string, int> lines_of;
   std::vector<Line> block;
   int number = 0;
   while (!text.empty()) {
@@ -302,22 +309,19 @@ std::vector<Statement> read_sql_catalog(std::string_view text, const std::string
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (trimmed(line).empty() || line[0] == '#') continue;
-    if (split_word(line).first == "statement" && line[0] != ' ') {
+    if (split_word(line).first == "statement" && !indented(line)) {
       if (split_word(line).second.empty()) r.fail(number, "\"statement\" without a name");
-      if (!block.empty()) expand(r, std::move(block), constants, out);
+      if (!block.empty()) expand(r, std::move(block), constants, out, lines_of);
       block.clear();
     } else if (block.empty()) {
       r.fail(number, "a line before the first \"statement\"");
     }
     block.push_back({number, std::move(line)});
   }
-  if (!block.empty()) expand(r, std::move(block), constants, out);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    for (std::size_t j = 0; j < i; ++j) {
-      if (out[j].key == out[i].key) throw std::runtime_error(file + ": statement " + out[i].key + " twice");
-    }
-    out[i].id_value = hash64(out[i].text);
-    out[i].sql_id = sql_id_of(out[i].id_value);
+  if (!block.empty()) expand(r, std::move(block), constants, out, lines_of);
+  for (Statement& s : out) {
+    s.id_value = hash64(s.text);
+    s.sql_id = sql_id_of(s.id_value);
   }
   return out;
 }

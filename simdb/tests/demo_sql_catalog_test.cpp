@@ -95,7 +95,8 @@ TEST(DemoSqlCatalog, NamesTheFileAndLineOfEachMistake) {
       {"statement s_{k}\nvary k 3..1\nuser U\n" + text, "bad.txt:2: the range ends before it starts"},
       {"statement s\n" + text, "bad.txt:1: statement s has no user"},
       {head, "bad.txt:1: statement s has no text"},
-      {head + text + "\n" + head + text, "bad.txt: statement s twice"},
+      {head + text + "\n" + head + text, "bad.txt:6: statement s again (line 1)"},
+      {"statement s_{k}\nvary k 1 1\nuser U\n" + text, "bad.txt:1: statement s_1 again (line 1)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
