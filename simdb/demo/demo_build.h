@@ -333,7 +333,11 @@ struct SqlCatalog {
   const Statement& get(const std::string& key) const;
 };
 
+// The embedded sql_catalog.txt's statements, read once per process.
 SqlCatalog build_sql_catalog();
+// The statements of a catalogue's text; a mistake throws std::runtime_error
+// naming `file` and the line.
+std::vector<Statement> read_sql_catalog(std::string_view text, const std::string& file);
 
 // ---------------------------------------------------------------------------
 // Sessions and their processes.
