@@ -223,11 +223,11 @@ std::map<int, std::pair<SegmentFigures, SegmentFigures>> instance_figures(sqlite
       "WHERE EVENT = 'enq: TX - row lock contention'";
   for (const Row& r : read_rows(db, sql)) {
     const std::string name = column(r, "NAME").as_text();
-    auto& [base, rate] = out[static_cast<int>(column(r, "INST_ID").as_number())];
+    auto& figures = out[static_cast<int>(column(r, "INST_ID").as_number())];
     const double b = column(r, "BASE_VALUE").as_number(), per_s = column(r, "RATE_PER_SEC").as_number();
     const auto add = [&](std::size_t i, double sign) {
-      base[i] += sign * b;
-      rate[i] += sign * per_s;
+      figures.first[i] += sign * b;
+      figures.second[i] += sign * per_s;
     };
     if (name == "session logical reads") add(kLogicalReads, 1);
     if (name == "physical reads") add(kPhysicalReads, 1);
