@@ -12,6 +12,7 @@
 
 #include "simdb/database.h"
 #include "simdb/demo/demo_build.h"
+#include "simdb/demo/demo_day_shape.h"
 
 namespace orvex::simdb {
 namespace demo {
@@ -387,6 +388,7 @@ std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
   p->cursors = cursor_facts(db);
   write_plsql_programs(out, p->cluster, p->dict);
   write_summary_history(out, p->cluster);
+  follow_day_shape(db);
   return p;
 }
 

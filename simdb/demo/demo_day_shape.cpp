@@ -1,0 +1,116 @@
+// The week's load, read once from its embedded table: a figure at each full
+// hour of the week, straight lines between them, and the running integral
+// at each full hour so that any span's work takes a few operations.
+
+#include "simdb/demo/demo_day_shape.h"
+
+#include <array>
+#include <cmath>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "simdb/demo/day_shape.tsv.h"
+
+namespace orvex::simdb::demo {
+namespace {
+
+constexpr int kHours = 7 * 24;
+// 1970-01-01 was a Thursday: the week's first Monday is day 4.
+constexpr double kFirstMonday = 4;
+
+struct Week {
+  std::array<double, kHours + 1> load{};  // at each full hour, Monday 00:00 first; the last is the first again
+  std::array<double, kHours + 1> work{};  // seconds at load 1 from Monday 00:00 to each full hour
+};
+
+Week read_week() {
+  Week w;
+  std::istringstream in(day_shape_tsv);
+  std::string line;
+  int rows = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    int hour = -1;
+    fields >> hour;
+    if (hour != rows) throw std::logic_error("day_shape.tsv: hour " + std::to_string(rows) + " expected: " + line);
+    for (int day = 0; day < 7; ++day) {
+      double v = 0;
+      if (!(fields >> v) || !(v > 0)) throw std::logic_error("day_shape.tsv: a positive load a day: " + line);
+      w.load[static_cast<std::size_t>(day * 24 + hour)] = v;
+    }
+    ++rows;
+  }
+  if (rows != 24) throw std::logic_error("day_shape.tsv: 24 hours expected");
+  w.load[kHours] = w.load[0];
+  for (std::size_t k = 0; k < kHours; ++k) w.work[k + 1] = w.work[k] + 1800.0 * (w.load[k] + w.load[k + 1]);
+  return w;
+}
+
+const Week& week() {
+  static const Week w = read_week();
+  return w;
+}
+
+// The hour of the week a time falls in and the fraction of it gone, and the
+// whole weeks before.
+struct Place {
+  double weeks;
+  std::size_t hour;
+  double part;
+};
+
+Place place(double days) {
+  const double hours = (days - kFirstMonday) * 24;
+  const double weeks = std::floor(hours / kHours);
+  double in_week = hours - weeks * kHours;
+  double hour = std::floor(in_week);
+  if (hour >= kHours) hour = kHours - 1;  // rounding at a week's end
+  return {weeks, static_cast<std::size_t>(hour), in_week - hour};
+}
+
+// Seconds of work at load 1 from the first Monday to a time.
+double work_to(double days) {
+  const Week& w = week();
+  const Place p = place(days);
+  const double a = w.load[p.hour], b = w.load[p.hour + 1];
+  return p.weeks * w.work[kHours] + w.work[p.hour] + 3600.0 * p.part * (a + (b - a) * p.part / 2);
+}
+
+}  // namespace
+
+double load_at(double days) {
+  const Week& w = week();
+  const Place p = place(days);
+  return w.load[p.hour] + (w.load[p.hour + 1] - w.load[p.hour]) * p.part;
+}
+
+double shaped_seconds(double from, double to) { return (work_to(to) - work_to(from)) / load_at(from); }
+
+void follow_day_shape(sqlite3* db) {
+  // A metric of counters is their rate (no swing of its own); the ratios
+  // and per-transaction figures stay as they are, since every counter
+  // follows the same load.
+  const char* sql =
+      "UPDATE SIM$SQL SET SHAPED = 1;"
+      "UPDATE SIM$SESSTAT SET SHAPED = 1;"
+      "UPDATE SIM$SESS_TIME_MODEL SET SHAPED = 1;"
+      "UPDATE SIM$SESSION_EVENT SET SHAPED = 1;"
+      "UPDATE SIM$SYS_TIME_MODEL SET SHAPED = 1;"
+      "UPDATE SIM$SYSSTAT SET SHAPED = 1;"
+      "UPDATE SIM$SYSTEM_EVENT SET SHAPED = 1;"
+      "UPDATE SIM$SEGSTAT SET SHAPED = 1;"
+      "UPDATE SIM$SEGMENT_STATISTICS SET SHAPED = 1;"
+      "UPDATE SIM$METRIC_SERIES SET SHAPED = 1, BASE_TIME = (SELECT NOW_DAYS FROM \"SIM$CLOCK\")"
+      " WHERE SWING = 0 AND JITTER = 0 AND (METRIC_UNIT LIKE '%Per Second' OR METRIC_UNIT = 'Active Sessions');"
+      "UPDATE SIM$SERVICEMETRIC_SERIES SET SHAPED = 1, BASE_TIME = (SELECT NOW_DAYS FROM \"SIM$CLOCK\");";
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    const std::string why = err ? err : "unknown error";
+    sqlite3_free(err);
+    throw std::runtime_error("demo instance: the day's shape: " + why);
+  }
+}
+
+}  // namespace orvex::simdb::demo
