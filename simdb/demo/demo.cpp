@@ -3,6 +3,7 @@
 
 #include "simdb/demo/demo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "simdb/database.h"
+#include "simdb/front/sim_functions.h"
 #include "simdb/demo/demo_build.h"
 #include "simdb/demo/demo_day_shape.h"
 
@@ -209,9 +211,9 @@ Cluster make_cluster(DateTime now) {
                                     DateTime::kMicrosPerSecond);
   c.created = DateTime::from_civil(c.now.year() - 3, 3, 14, 10, 22, 41);
   // Instances 1 and 2 came up together a few weeks ago; 3 was restarted
-  // after patching.
+  // after patching this week.
   const double up_seconds[] = {38 * 86400.0 + 4 * 3600 + 12 * 60 + 7, 38 * 86400.0 + 4 * 3600 + 9 * 60 + 51,
-                               12 * 86400.0 + 2 * 3600 + 40 * 60 + 13};
+                               3 * 86400.0 + 2 * 3600 + 40 * 60 + 13};
   for (int i = 1; i <= 3; ++i) {
     Instance inst;
     inst.id = i;
@@ -222,6 +224,39 @@ Cluster make_cluster(DateTime now) {
   }
   return c;
 }
+
+}  // namespace
+
+std::vector<DateTime> startups(const Cluster& cluster, const Instance& inst) {
+  std::vector<DateTime> ups;
+  ups.push_back(cluster.created.add_seconds(1800 + inst.id * 47));
+  for (int days = 1000; days > 60; days -= 91) {
+    ups.push_back(cluster.now.add_days(-days).date_part().add_seconds(2 * 3600 + inst.id * 173 + days % 97));
+  }
+  if (inst.id == 3) ups.push_back(inst.startup.add_seconds(-(17 * 60 + 42)));
+  ups.push_back(inst.startup);
+  std::sort(ups.begin(), ups.end());
+  ups.erase(std::remove_if(ups.begin(), ups.end(), [&](DateTime t) { return t < cluster.created; }), ups.end());
+  return ups;
+}
+
+std::optional<DateTime> life_start(const Cluster& cluster, const Instance& inst, DateTime t) {
+  // The patching took the instance down three quarters of an hour before
+  // it started again.
+  constexpr double kDownSeconds = 45 * 60;
+  const std::vector<DateTime> ups = startups(cluster, inst);
+  std::optional<DateTime> life;
+  for (std::size_t i = 0; i < ups.size(); ++i) {
+    if (t < ups[i]) {
+      if (i > 0 && !(t < ups[i].add_seconds(-kDownSeconds))) return std::nullopt;
+      break;
+    }
+    life = ups[i];
+  }
+  return life;
+}
+
+namespace {
 
 double setting_number(sqlite3* db, const char* name, double fallback) {
   sqlite3_stmt* stmt = nullptr;
@@ -364,12 +399,14 @@ std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
   write_locks(out, p->cluster, p->dict, p->sql, p->sessions);
   write_measurement(out, p->cluster, p->sessions);
   write_system_counters(out, p->cluster, p->dict);
+  follow_day_shape(db, p->cluster.now.days());
   write_workareas(out, p->cluster, p->sql, p->sessions);
   write_redo(out, p->cluster);
   write_parameters(out, p->cluster);
   write_summary_catalog(out, p->cluster);
   write_resource(out, p->cluster, p->sessions);
   write_snapshots(out, p->cluster);
+  write_repository_counters(out);
   write_awr_sqlstat(out, p->cluster);
   write_binds(out, p->sql);
   write_privileges(out);
@@ -388,7 +425,7 @@ std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
   p->cursors = cursor_facts(db);
   write_plsql_programs(out, p->cluster, p->dict);
   write_summary_history(out, p->cluster);
-  follow_day_shape(db);
+  follow_day_shape_in_metrics(db, p->cluster.now.days());
   return p;
 }
 
@@ -406,6 +443,9 @@ void write_history(sqlite3* db, const Picture& p) {
 }  // namespace demo
 
 void seed_demo(sqlite3* db, DateTime now) {
+  // The counters are written at the week's load, which the views' own
+  // functions compute.
+  register_sim_functions(db);
   demo::all_or_nothing(db, "seed_demo", [&] { demo::write_history(db, *demo::write_present(db, now)); });
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -86,31 +87,65 @@ double load_at(double days) {
   return w.load[p.hour] + (w.load[p.hour + 1] - w.load[p.hour]) * p.part;
 }
 
-double shaped_seconds(double from, double to) { return (work_to(to) - work_to(from)) / load_at(from); }
+double shaped_seconds(double from, double to) {
+  // The span in whole milliseconds, as the views count a constant rate's,
+  // so that two readings of one clock give the same figure.
+  const double ms = std::round((to - from) * 86400000.0);
+  if (ms == 0) return 0;
+  return (work_to(from + ms / 86400000.0) - work_to(from)) / load_at(from);
+}
 
-void follow_day_shape(sqlite3* db) {
-  // A metric of counters is their rate (no swing of its own); the ratios
-  // and per-transaction figures stay as they are, since every counter
-  // follows the same load.
-  const char* sql =
-      "UPDATE SIM$SQL SET SHAPED = 1;"
-      "UPDATE SIM$SESSTAT SET SHAPED = 1;"
-      "UPDATE SIM$SESS_TIME_MODEL SET SHAPED = 1;"
-      "UPDATE SIM$SESSION_EVENT SET SHAPED = 1;"
-      "UPDATE SIM$SYS_TIME_MODEL SET SHAPED = 1;"
-      "UPDATE SIM$SYSSTAT SET SHAPED = 1;"
-      "UPDATE SIM$SYSTEM_EVENT SET SHAPED = 1;"
-      "UPDATE SIM$SEGSTAT SET SHAPED = 1;"
-      "UPDATE SIM$SEGMENT_STATISTICS SET SHAPED = 1;"
-      "UPDATE SIM$METRIC_SERIES SET SHAPED = 1, BASE_TIME = (SELECT NOW_DAYS FROM \"SIM$CLOCK\")"
-      " WHERE SWING = 0 AND JITTER = 0 AND (METRIC_UNIT LIKE '%Per Second' OR METRIC_UNIT = 'Active Sessions');"
-      "UPDATE SIM$SERVICEMETRIC_SERIES SET SHAPED = 1, BASE_TIME = (SELECT NOW_DAYS FROM \"SIM$CLOCK\");";
+namespace {
+
+void exec(sqlite3* db, const char* sql) {
   char* err = nullptr;
   if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
     const std::string why = err ? err : "unknown error";
     sqlite3_free(err);
     throw std::runtime_error("demo instance: the day's shape: " + why);
   }
+}
+
+}  // namespace
+
+void follow_day_shape(sqlite3* db, double now) {
+  // A counter whose base time is still to come stands at its base value
+  // until then, as the views hold a constant rate's; from the demo's clock
+  // on it grows at the load.
+  char at[32];
+  std::snprintf(at, sizeof at, "%.17g", now);
+  for (const char* table : {"SIM$SQL", "SIM$SESSTAT", "SIM$SESS_TIME_MODEL", "SIM$SESSION_EVENT", "SIM$SYS_TIME_MODEL",
+                            "SIM$SYSSTAT", "SIM$SYSTEM_EVENT", "SIM$SEGSTAT"}) {
+    exec(db, (std::string("UPDATE ") + table + " SET SHAPED = 1, BASE_TIME = MIN(BASE_TIME, " + at + ")").c_str());
+  }
+  // The instance's counters count from its start-up.
+  exec(db,
+       "UPDATE SIM$SYS_TIME_MODEL SET BASE_VALUE = ROUND(-RATE_PER_SEC * SIM$SHAPED(BASE_TIME, "
+       "  (SELECT STARTUP_TIME FROM \"GV$INSTANCE\" I WHERE I.INST_ID = SIM$SYS_TIME_MODEL.INST_ID))) "
+       " WHERE RATE_PER_SEC > 0;"
+       "UPDATE SIM$SYSSTAT SET BASE_VALUE = ROUND(-RATE_PER_SEC * SIM$SHAPED(BASE_TIME, "
+       "  (SELECT STARTUP_TIME FROM \"GV$INSTANCE\" I WHERE I.INST_ID = SIM$SYSSTAT.INST_ID))) "
+       " WHERE RATE_PER_SEC > 0;"
+       "UPDATE SIM$SYSTEM_EVENT SET BASE_WAITS = ROUND(-WAITS_PER_SEC * UP), BASE_TIMEOUTS = ROUND(-TIMEOUTS_PER_SEC * UP), "
+       "       BASE_TIME_WAITED_MICRO = ROUND(-MICRO_PER_SEC * UP) "
+       "  FROM (SELECT E.ROWID AS R, SIM$SHAPED(E.BASE_TIME, I.STARTUP_TIME) AS UP FROM SIM$SYSTEM_EVENT E "
+       "          JOIN \"GV$INSTANCE\" I ON I.INST_ID = E.INST_ID) U "
+       " WHERE U.R = SIM$SYSTEM_EVENT.ROWID AND (WAITS_PER_SEC > 0 OR MICRO_PER_SEC > 0);");
+}
+
+void follow_day_shape_in_metrics(sqlite3* db, double now) {
+  // A metric of counters is their rate (no swing of its own); the ratios
+  // and per-transaction figures stay as they are, since every counter
+  // follows the same load.
+  char at[32];
+  std::snprintf(at, sizeof at, "%.17g", now);
+  exec(db, (std::string("UPDATE SIM$SEGMENT_STATISTICS SET SHAPED = 1;"
+                        "UPDATE SIM$METRIC_SERIES SET SHAPED = 1, BASE_TIME = ") +
+            at +
+            " WHERE SWING = 0 AND JITTER = 0 AND (METRIC_UNIT LIKE '%Per Second' OR METRIC_UNIT = 'Active Sessions');"
+            "UPDATE SIM$SERVICEMETRIC_SERIES SET SHAPED = 1, BASE_TIME = " +
+            at + ";")
+               .c_str());
 }
 
 }  // namespace orvex::simdb::demo

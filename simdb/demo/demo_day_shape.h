@@ -16,10 +16,20 @@ double load_at(double days);
 // r x shaped_seconds(from, to) at `to`; negative when `to` is earlier.
 double shaped_seconds(double from, double to);
 
-// Makes the demo's counters follow the load: every live counter (the
-// cursors', the sessions', the instances', the segments') and the metrics
-// that are their rates, each from its rate at its base time. Rows a fixture
-// seeds are not the demo's and keep their constant rates.
-void follow_day_shape(sqlite3* db);
+// Makes the demo's counters follow the load, each from its rate at its
+// base time: the cursors', the sessions', the instances' and the segments'.
+// The instances' growing counters (time model, statistics, wait events)
+// count from the instance's start-up at that load, so the repository's
+// snapshots of them never fall below 0 and a restart starts them from 0;
+// counters that stand still keep what they hold. Rows a fixture seeds are
+// not the demo's and keep their constant rates. Runs once the counters are
+// written and before anything reads them at the clock; `now` is the demo's
+// clock (DATE days).
+void follow_day_shape(sqlite3* db, double now);
+
+// The same for what is derived from the counters afterwards: the segment
+// statistics by name and the metrics that are the counters' rates, whose
+// levels are their rates at `now` (the demo's clock, as DATE days).
+void follow_day_shape_in_metrics(sqlite3* db, double now);
 
 }  // namespace orvex::simdb::demo
