@@ -197,6 +197,15 @@ void Writer::Batch::add(const std::vector<Cell>& values) {
   out_.step(stmt_, sql_);
 }
 
+void run_sql(sqlite3* db, const std::string& sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    const std::string why = err ? err : "unknown error";
+    sqlite3_free(err);
+    throw std::runtime_error("demo instance: " + why + " in " + sql.substr(0, 200));
+  }
+}
+
 double scn_at(const Cluster& cluster, DateTime t) {
   // About 2,900 changes a second across the cluster.
   return std::floor(14'861'203'377.0 - (cluster.now.micros() - t.micros()) / 1e6 * 2900.0);

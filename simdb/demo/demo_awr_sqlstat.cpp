@@ -6,8 +6,8 @@
 // rate its figures in GV$SQL give (executions over the hours since it was
 // loaded), busier by day for the online applications and by night for the
 // batches, and costs per execution what its averages say, with some spread.
-// Each snapshot keeps the instance's busiest cursors by elapsed time, as the
-// repository does; their totals run on over the intervals not kept and
+// Each snapshot keeps the instance's busiest cursors by elapsed time and its
+// most executed one, as the repository does; their totals run on over the intervals not kept and
 // start again in the interval in which the cursor was loaded.
 
 #include <algorithm>
@@ -285,12 +285,23 @@ void write_awr_sqlstat(Writer& out, const Cluster& cluster) {
       for (int k = 0; k < kCounters; ++k) c->total[k] += d[k];
       if (d[kExecutions] > 0) kept.emplace_back(d, c);
     }
-    const std::size_t n = std::min(kTopCursors, kept.size());
+    std::size_t n = std::min(kTopCursors, kept.size());
     std::partial_sort(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(n), kept.end(),
                       [](const auto& a, const auto& b) {
                         if (a.first[kElapsed] != b.first[kElapsed]) return a.first[kElapsed] > b.first[kElapsed];
                         return a.second->sql_id < b.second->sql_id;
                       });
+    // The repository keeps the most executed cursor too, however short its
+    // executions.
+    const auto by_executions = [](const auto& a, const auto& b) {
+      if (a.first[kExecutions] != b.first[kExecutions]) return a.first[kExecutions] < b.first[kExecutions];
+      return a.second->sql_id > b.second->sql_id;
+    };
+    const auto busiest = std::max_element(kept.begin(), kept.end(), by_executions);
+    if (busiest - kept.begin() >= static_cast<std::ptrdiff_t>(n)) {
+      std::iter_swap(kept.begin() + static_cast<std::ptrdiff_t>(n), busiest);
+      ++n;
+    }
     for (std::size_t i = 0; i < n; ++i) {
       const Counters& d = kept[i].first;
       const CursorStat& c = *kept[i].second;

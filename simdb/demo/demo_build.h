@@ -549,6 +549,8 @@ void write_scheduler(Writer& out, const Cluster& cluster);
 // column's name (REAL as a number, TEXT as a text), for the areas that
 // describe what earlier areas wrote. Throws std::runtime_error on failure.
 std::vector<Row> read_rows(sqlite3* db, const std::string& sql);
+// Runs statements that give no rows; throws naming the error.
+void run_sql(sqlite3* db, const std::string& sql);
 // The value of a row's column; throws std::logic_error when it has none.
 const Value& column(const Row& row, const std::string& name);
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "simdb/demo/day_shape.tsv.h"
+#include "simdb/demo/demo_build.h"
 
 namespace orvex::simdb::demo {
 namespace {
@@ -95,19 +96,6 @@ double shaped_seconds(double from, double to) {
   return (work_to(from + ms / 86400000.0) - work_to(from)) / load_at(from);
 }
 
-namespace {
-
-void exec(sqlite3* db, const char* sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-    const std::string why = err ? err : "unknown error";
-    sqlite3_free(err);
-    throw std::runtime_error("demo instance: the day's shape: " + why);
-  }
-}
-
-}  // namespace
-
 void follow_day_shape(sqlite3* db, double now) {
   // A counter whose base time is still to come stands at its base value
   // until then, as the views hold a constant rate's; from the demo's clock
@@ -116,11 +104,11 @@ void follow_day_shape(sqlite3* db, double now) {
   std::snprintf(at, sizeof at, "%.17g", now);
   for (const char* table : {"SIM$SQL", "SIM$SESSTAT", "SIM$SESS_TIME_MODEL", "SIM$SESSION_EVENT", "SIM$SYS_TIME_MODEL",
                             "SIM$SYSSTAT", "SIM$SYSTEM_EVENT", "SIM$SEGSTAT"}) {
-    exec(db, (std::string("UPDATE ") + table + " SET SHAPED = 1, BASE_TIME = MIN(BASE_TIME, " + at + ")").c_str());
+    run_sql(db, std::string("UPDATE ") + table + " SET SHAPED = 1, BASE_TIME = MIN(BASE_TIME, " + at + ")");
   }
   // The instance's counters count from its start-up.
-  exec(db,
-       "UPDATE SIM$SYS_TIME_MODEL SET BASE_VALUE = ROUND(-RATE_PER_SEC * SIM$SHAPED(BASE_TIME, "
+  run_sql(db,
+          "UPDATE SIM$SYS_TIME_MODEL SET BASE_VALUE = ROUND(-RATE_PER_SEC * SIM$SHAPED(BASE_TIME, "
        "  (SELECT STARTUP_TIME FROM \"GV$INSTANCE\" I WHERE I.INST_ID = SIM$SYS_TIME_MODEL.INST_ID))) "
        " WHERE RATE_PER_SEC > 0;"
        "UPDATE SIM$SYSSTAT SET BASE_VALUE = ROUND(-RATE_PER_SEC * SIM$SHAPED(BASE_TIME, "
@@ -139,13 +127,12 @@ void follow_day_shape_in_metrics(sqlite3* db, double now) {
   // follows the same load.
   char at[32];
   std::snprintf(at, sizeof at, "%.17g", now);
-  exec(db, (std::string("UPDATE SIM$SEGMENT_STATISTICS SET SHAPED = 1;"
+  run_sql(db, (std::string("UPDATE SIM$SEGMENT_STATISTICS SET SHAPED = 1;"
                         "UPDATE SIM$METRIC_SERIES SET SHAPED = 1, BASE_TIME = ") +
             at +
             " WHERE SWING = 0 AND JITTER = 0 AND (METRIC_UNIT LIKE '%Per Second' OR METRIC_UNIT = 'Active Sessions');"
             "UPDATE SIM$SERVICEMETRIC_SERIES SET SHAPED = 1, BASE_TIME = " +
-            at + ";")
-               .c_str());
+            at + ";"));
 }
 
 }  // namespace orvex::simdb::demo

@@ -10,22 +10,12 @@
 
 #include <sqlite3.h>
 
-#include <stdexcept>
 #include <string>
 
 #include "simdb/demo/demo_build.h"
 
 namespace orvex::simdb::demo {
 namespace {
-
-void run(sqlite3* db, const std::string& sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    const std::string why = error ? error : "unknown error";
-    sqlite3_free(error);
-    throw std::runtime_error("demo repository counters: " + why);
-  }
-}
 
 // A counter of base value B, rate R and base time T at the end of snapshot
 // S: the live views' own figure in the present life, else the work since the
@@ -45,17 +35,17 @@ const char* const kSnapshots =
 
 void write_repository_counters(Writer& out) {
   sqlite3* db = out.db();
-  run(db, "INSERT INTO DBA_HIST_SYS_TIME_MODEL (SNAP_ID, DBID, INSTANCE_NUMBER, STAT_ID, STAT_NAME, VALUE, CON_DBID, "
+  run_sql(db, "INSERT INTO DBA_HIST_SYS_TIME_MODEL (SNAP_ID, DBID, INSTANCE_NUMBER, STAT_ID, STAT_NAME, VALUE, CON_DBID, "
           "CON_ID) SELECT S.SNAP_ID, S.DBID, S.INSTANCE_NUMBER, T.STAT_ID, T.STAT_NAME, " +
               at_snapshot("T.BASE_VALUE", "T.RATE_PER_SEC") + ", S.DBID, 0" + kSnapshots +
               "JOIN SIM$SYS_TIME_MODEL T ON T.INST_ID = S.INSTANCE_NUMBER ORDER BY 1, 3, 5");
-  run(db, "INSERT INTO DBA_HIST_SYSSTAT (SNAP_ID, DBID, INSTANCE_NUMBER, STAT_ID, STAT_NAME, VALUE, CON_DBID, CON_ID) "
+  run_sql(db, "INSERT INTO DBA_HIST_SYSSTAT (SNAP_ID, DBID, INSTANCE_NUMBER, STAT_ID, STAT_NAME, VALUE, CON_DBID, CON_ID) "
           "SELECT S.SNAP_ID, S.DBID, S.INSTANCE_NUMBER, T.STAT_ID, T.NAME, " +
               at_snapshot("T.BASE_VALUE", "T.RATE_PER_SEC") + ", S.DBID, 0" + kSnapshots +
               "JOIN SIM$SYSSTAT T ON T.INST_ID = S.INSTANCE_NUMBER ORDER BY 1, 3, 5");
   // The demo's sessions are all foreground, so the foreground figures are
   // the event's own.
-  run(db, "INSERT INTO DBA_HIST_SYSTEM_EVENT (SNAP_ID, DBID, INSTANCE_NUMBER, EVENT_ID, EVENT_NAME, WAIT_CLASS_ID, "
+  run_sql(db, "INSERT INTO DBA_HIST_SYSTEM_EVENT (SNAP_ID, DBID, INSTANCE_NUMBER, EVENT_ID, EVENT_NAME, WAIT_CLASS_ID, "
           "WAIT_CLASS, TOTAL_WAITS, TOTAL_TIMEOUTS, TIME_WAITED_MICRO, TOTAL_WAITS_FG, TOTAL_TIMEOUTS_FG, "
           "TIME_WAITED_MICRO_FG, CON_DBID, CON_ID) "
           "SELECT SNAP_ID, DBID, INSTANCE_NUMBER, EVENT_ID, EVENT, WAIT_CLASS_ID, WAIT_CLASS, W, O, M, W, O, M, DBID, 0 "

@@ -355,5 +355,23 @@ TEST(DemoIdentities, TheRepositoryHoldsTheLiveCountersAtEachSnapshot) {
   }
 }
 
+// Each instance's most executed cursor of the shared pool is in the
+// repository's SQL statistics of that instance.
+TEST(DemoIdentities, TheBusiestCursorOfEachInstanceIsInTheRepository) {
+  auto db = open_demo(kNow);
+  const auto busiest = db->query(
+      "SELECT Q.INST_ID, Q.SQL_ID FROM GV$SQL Q WHERE Q.EXECUTIONS = (SELECT MAX(M.EXECUTIONS) FROM GV$SQL M "
+      "WHERE M.INST_ID = Q.INST_ID) ORDER BY 1");
+  ASSERT_EQ(busiest.rows.size(), 3u);
+  for (const auto& row : busiest.rows) {
+    const int inst = static_cast<int>(row.at(0).as_number());
+    SCOPED_TRACE(row.at(1).as_text() + " on instance " + std::to_string(inst));
+    EXPECT_GT(db->query("SELECT COUNT(*) FROM DBA_HIST_SQLSTAT WHERE INSTANCE_NUMBER = " + std::to_string(inst) +
+                        " AND SQL_ID = '" + row.at(1).as_text() + "'")
+                  .rows.at(0).at(0).as_number(),
+              0);
+  }
+}
+
 }  // namespace
 }  // namespace orvex::simdb
