@@ -3,7 +3,8 @@
 // schema in one transaction through one prepared statement per table, typed
 // binds and no copies. The seeding's ratio to that is its cost of making the
 // rows; the target: at most 1.5. Each figure is the best of a few runs; the
-// time to open the demo as the host does is shown beside them.
+// time to open the demo as the host does (its later groups deferred) is shown
+// beside them.
 
 #include <sqlite3.h>
 
@@ -177,7 +178,8 @@ int main() {
     bare = std::min(bare, bare_insert(tables, now, by_triggers));
   }
 
-  // As the host opens it: the history waits for its first reader.
+  // As the host opens it: the sessions written, each later group waiting for
+  // its first reader.
   double opened = 1e9;
   for (int i = 0; i < kRuns; ++i) {
     std::unique_ptr<simdb::Database> db;  // closed after its time is taken
@@ -193,7 +195,7 @@ int main() {
   }
   std::printf("demo seed, %zu rows, %zu values: %.1f ms\n", rows, cells, seed * 1e3);
   std::printf("bare SQLite bulk insert, same rows:  %.1f ms\n", bare * 1e3);
-  std::printf("the demo opened with its history deferred: %.1f ms\n", opened * 1e3);
+  std::printf("the demo opened as the host opens it, its later groups deferred: %.1f ms\n", opened * 1e3);
   bench::within_target("ratio", seed / bare, kTargetRatio);
   return 0;
 }

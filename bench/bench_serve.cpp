@@ -4,10 +4,11 @@
 // - the menu's Session Monitor to its window and its first 100 rows at the
 //   browser (the window's model, then the rows the page asks for); a fresh
 //   session each run; target at most 0.3 s;
-// - an action that retrieves nothing (activating the window) to its answer;
-//   target at most 50 ms.
-// Each figure is the median of several runs and its ratio to the target.
-// The page's own drawing is not in them.
+// - an action that retrieves nothing, a key typed into the user filter, to
+//   the control's change and the action's end (`done`); target at most
+//   50 ms.
+// Each figure is the median of several runs (the target is a user's wait,
+// not the best case). The page's own drawing is not in them.
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/timing.h"
 #include "host/web/server.h"
 #include "host/web/tests/loopback_client.h"
 
@@ -38,21 +40,26 @@ double median(std::vector<double> v) {
 }
 
 void report(const char* what, const std::vector<double>& times, double target) {
-  const double m = median(times);
-  std::printf("%s: median %.4f s (fastest %.4f, slowest %.4f), target <= %.3f s: ratio %.2f\n", what, m,
-              *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()), target,
-              m / target);
+  std::printf("%s: median %.4f s (fastest %.4f, slowest %.4f)\n", what, median(times),
+              *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()));
+  orvex::bench::within_target(what, median(times) * 1e3, target * 1e3, " ms");
+}
+
+// The next message; nothing when the session ended or refused something.
+std::optional<Json> next_any(Client& c) {
+  Json m = c.read();
+  if (m["t"] == "ended" || m["t"] == "error" || m["t"] == "runtime_error") {
+    std::fprintf(stderr, "bench_serve: %s\n", m.dump().substr(0, 300).c_str());
+    return std::nullopt;
+  }
+  return m;
 }
 
 // The message of type t (the others skipped); nothing when the session ended.
 std::optional<Json> next(Client& c, const std::string& t) {
   for (;;) {
-    Json m = c.read();
-    if (m["t"] == t) return m;
-    if (m["t"] == "ended" || m["t"] == "error" || m["t"] == "runtime_error") {
-      std::fprintf(stderr, "bench_serve: %s\n", m.dump().substr(0, 300).c_str());
-      return std::nullopt;
-    }
+    std::optional<Json> m = next_any(c);
+    if (!m || (*m)["t"] == t) return m;
   }
 }
 
@@ -101,11 +108,21 @@ int main() {
     }
     open.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     if (run == 0) {
-      next(c, "done");
+      // Each text differs from the last, so that each is a change to draw.
       for (int i = 0; i < kActionRuns && ok; ++i) {
+        const int seq = 100 + i;
+        const std::string text = i % 2 ? "SC" : "SCO";
         const auto t0 = Clock::now();
-        c.send(Json{{"t", "activate"}, {"w", w}, {"seq", 100 + i}}.dump());
-        ok = next(c, "done").has_value();
+        c.send(Json{{"t", "type"}, {"w", w}, {"c", "sle_user_name"}, {"text", text}, {"seq", seq}}.dump());
+        bool changed = false;
+        for (;;) {
+          const std::optional<Json> m = next_any(c);
+          if (!m) break;
+          if ((*m)["t"] == "control" && (*m)["c"] == "sle_user_name" && (*m)["set"].value("text", "") == text)
+            changed = true;
+          if ((*m)["t"] == "done" && (*m)["seq"] == seq) break;
+        }
+        ok = changed;
         action.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
       }
     }
@@ -118,6 +135,6 @@ int main() {
     return 1;
   }
   report("menu Session Monitor to its window and 100 rows", open, kOpenTarget);
-  report("activate a window to its answer", action, kActionTarget);
+  report("a key typed into the user filter to its change", action, kActionTarget);
   return 0;
 }

@@ -618,6 +618,12 @@ void Database::begin_statement() {
   // Oracle's DATE holds whole seconds.
   now_ = DateTime::from_micros(now_stamp_.micros() - now_stamp_.microsecond());
   if (changed) {
+    // The session's own row and the instance's and database's move: rows
+    // still deferred are written first, from the rows they were laid out on.
+    if (deferred_) {
+      deferred_->needed = deferred_->writes.size();
+      write_deferred_rows();
+    }
     sync_session(applied_, settings_);
     applied_ = settings_;
   }
@@ -666,11 +672,14 @@ bool Database::is_attached(const std::string& owner) const { return attached_.co
 
 // --- rows written when first needed -------------------------------------
 
-void Database::defer_rows(std::vector<std::string> tables, std::function<void(sqlite3*)> write) {
+void Database::defer_rows(std::vector<DeferredGroup> groups) {
   if (deferred_) throw std::logic_error("simulated database: rows are deferred already");
+  if (groups.empty()) return;
   deferred_ = std::make_unique<DeferredRows>();
-  for (const std::string& t : tables) deferred_->tables.insert(upper(t));
-  deferred_->write = std::move(write);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (const std::string& t : groups[g].tables) deferred_->last_group[upper(t)] = g;
+    deferred_->writes.push_back(std::move(groups[g].write));
+  }
   // SQLite names every table a statement reads or writes, through views
   // and triggers too, to the authorizer while it prepares the statement.
   sqlite3_set_authorizer(db_, &Database::note_access, this);
@@ -680,24 +689,37 @@ int Database::note_access(void* self, int action, const char* table, const char*
   DeferredRows* d = static_cast<Database*>(self)->deferred_.get();
   const bool access = action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_UPDATE ||
                       action == SQLITE_DELETE;
-  if (d && access && table && (!schema || std::strcmp(schema, "main") == 0) && d->tables.count(upper(table)))
-    d->needed = true;
+  if (!d || !access || !table || (schema && std::strcmp(schema, "main") != 0)) return SQLITE_OK;
+  const auto it = d->last_group.find(upper(table));
+  if (it != d->last_group.end()) d->needed = std::max(d->needed, it->second + 1);
   return SQLITE_OK;
 }
 
-// Called after a statement is prepared and before it runs: the rows it
-// needs are written first, once.
+// Called after a statement is prepared and before it runs: the groups it
+// needs are written first, each once. The groups' own statements are not
+// watched: a group reads only what the groups before it wrote.
 void Database::write_deferred_rows() {
-  if (!deferred_ || !deferred_->needed) return;
+  if (!deferred_ || deferred_->needed <= deferred_->written) return;
   sqlite3_set_authorizer(db_, nullptr, nullptr);
-  const std::unique_ptr<DeferredRows> d = std::move(deferred_);
+  DeferredRows& d = *deferred_;
   try {
-    d->write(db_);
+    // A group that fails leaves nothing written, and is tried again by the
+    // next statement that needs it.
+    for (; d.written < d.needed; ++d.written) d.writes[d.written](db_);
   } catch (const OraError&) {
+    d.needed = d.written;
+    sqlite3_set_authorizer(db_, &Database::note_access, this);
     throw;
   } catch (const std::exception& e) {
+    d.needed = d.written;
+    sqlite3_set_authorizer(db_, &Database::note_access, this);
     raise(600, std::string("internal error code, arguments: [") + e.what() + "]");
   }
+  if (d.written == d.writes.size()) {
+    deferred_.reset();
+    return;
+  }
+  sqlite3_set_authorizer(db_, &Database::note_access, this);
 }
 
 // --- statements ---------------------------------------------------------

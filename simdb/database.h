@@ -99,11 +99,18 @@ class Database {
   void attach(const std::string& owner, const std::string& path = "");
   bool is_attached(const std::string& owner) const;
 
-  // Rows written when first needed: `write` runs once, on this database's
-  // connection, just before the first statement that reads or writes one of
-  // `tables` (directly or through a view) runs. Throws std::logic_error
-  // when rows are deferred already.
-  void defer_rows(std::vector<std::string> tables, std::function<void(sqlite3*)> write);
+  // Rows written when first needed, in groups written in their order: just
+  // before the first statement that reads or writes one of a group's
+  // `tables` (directly or through a view) runs, that group's `write` runs on
+  // this database's connection, after every group before it not written yet.
+  // So each group is written on the rows of those before it, as when all are
+  // written at once, and a table is whole once the last group that names it
+  // is written. Throws std::logic_error when rows are deferred already.
+  struct DeferredGroup {
+    std::vector<std::string> tables;
+    std::function<void(sqlite3*)> write;
+  };
+  void defer_rows(std::vector<DeferredGroup> groups);
 
   std::string setting(const std::string& name);
   void set_setting(const std::string& name, const std::string& value);
@@ -166,9 +173,10 @@ class Database {
   std::unordered_map<std::string, decltype(lru_)::iterator> cache_;
   std::map<std::string, std::string> attached_;
   struct DeferredRows {
-    std::set<std::string> tables;  // upper case
-    std::function<void(sqlite3*)> write;
-    bool needed = false;
+    std::map<std::string, std::size_t> last_group;  // upper-case table -> the last group naming it
+    std::vector<std::function<void(sqlite3*)>> writes;
+    std::size_t written = 0;  // groups written
+    std::size_t needed = 0;   // groups the statement being prepared needs written
   };
   std::unique_ptr<DeferredRows> deferred_;
 };

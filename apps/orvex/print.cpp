@@ -126,34 +126,62 @@ void print_control(const rt::Control& control, std::ostream& out) {
 namespace {
 
 std::vector<std::string> look_fields(std::string name, std::string part, dw::Align align, const dw::Look& look) {
-  return {std::move(name), std::move(part), align_name(align), look.font.facename,
-          std::to_string(look.font.textsize), std::to_string(look.font.weight),
-          std::to_string(look.font.charset), std::to_string(look.color), std::to_string(look.background)};
+  return {std::move(name),
+          std::move(part),
+          align_name(align),
+          look.font.facename,
+          std::to_string(look.font.textsize),
+          std::to_string(look.font.weight),
+          std::to_string(look.font.charset),
+          std::to_string(look.color),
+          std::to_string(look.background)};
 }
 
-// The grid object's bands and the look of each shown column's header and
-// cells.
-void print_object_look(const dw::DataWindowControl& grid, std::ostream& out) {
+// The fields followed by a place in the band: x, y, width, height.
+std::vector<std::string> placed(std::vector<std::string> fields, const dw::Geometry& g) {
+  for (int v : {g.x, g.y, g.width, g.height}) fields.push_back(std::to_string(v));
+  return fields;
+}
+
+// A line after the fields that lead it (none for print, the control's
+// look column for controls --look).
+void print_led(std::vector<std::string> lead, const std::vector<std::string>& fields, std::ostream& out) {
+  lead.insert(lead.end(), fields.begin(), fields.end());
+  print_fields(lead, out);
+}
+
+// The grid object's bands, the look and place of each shown column's
+// header and cells, each shown row button's caption and place, and the
+// look of each total cell.
+void print_object_look(const dw::DataWindowControl& grid, const std::vector<std::string>& lead, std::ostream& out) {
   const dw::ObjectDef& def = grid.definition();
   const dw::Bands& b = def.bands;
-  print_fields({"header.height", std::to_string(b.header)}, out);
-  print_fields({"detail.height", std::to_string(b.detail)}, out);
-  print_fields({"summary.height", std::to_string(b.summary)}, out);
-  print_fields({"footer.height", std::to_string(b.footer)}, out);
-  print_fields({"header.color", std::to_string(b.header_color)}, out);
-  for (const std::string& name : grid.shown_names())
+  print_led(lead, {"header.height", std::to_string(b.header)}, out);
+  print_led(lead, {"detail.height", std::to_string(b.detail)}, out);
+  print_led(lead, {"summary.height", std::to_string(b.summary)}, out);
+  print_led(lead, {"footer.height", std::to_string(b.footer)}, out);
+  print_led(lead, {"header.color", std::to_string(b.header_color)}, out);
+  for (const std::string& name : grid.shown_names()) {
     for (const dw::Column& c : def.columns) {
       if (c.name != name) continue;
-      print_fields(look_fields(c.name, "header", dw::header_align(def, c), dw::header_look(def, c)), out);
-      print_fields(look_fields(c.name, "cell", c.align, dw::cell_look(def, c)), out);
+      print_led(lead, placed(look_fields(c.name, "header", dw::header_align(def, c), dw::header_look(def, c)),
+                             c.header_geometry),
+                out);
+      print_led(lead, placed(look_fields(c.name, "cell", c.align, dw::cell_look(def, c)), c.geometry), out);
     }
+    for (const dw::Button& k : def.buttons)
+      if (k.name == name) print_led(lead, placed({k.name, "button", k.text}, k.geometry), out);
+  }
+  for (const dw::TotalLine& line : def.totals)
+    for (const dw::TotalCell& c : line)
+      print_led(lead, look_fields(c.under, "total", c.align, dw::total_look(def, c)), out);
 }
 
 }  // namespace
 
 void print_look(const rt::Control& control, std::ostream& out) {
   for (const auto& [name, value] : control.look_properties()) print_fields({name, value.to_string()}, out);
-  if (const auto* grid = dynamic_cast<const dw::DataWindowControl*>(&control)) print_object_look(*grid, out);
+  if (const auto* grid = dynamic_cast<const dw::DataWindowControl*>(&control)) print_object_look(*grid, {}, out);
 }
 
 std::string cut_text(std::string_view text, std::size_t max_chars) {
@@ -200,8 +228,10 @@ void print_controls(const rt::Window& window, std::ostream& out, bool look) {
     const auto* grid = dynamic_cast<const dw::DataWindowControl*>(c);
     const std::string text = grid ? grid->dataobject() : c->shown_text();
     print_fields({path, c->class_name(), cut_text(text), state_of(*c)}, out);
-    if (look)
+    if (look) {
       for (const auto& [name, value] : c->look_properties()) print_fields({"", "look", name, value.to_string()}, out);
+      if (grid) print_object_look(*grid, {"", "look"}, out);
+    }
     if (grid) {
       const std::vector<std::string> names = grid->shown_names();
       const std::vector<std::string> headers = grid->shown_headers();

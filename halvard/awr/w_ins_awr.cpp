@@ -73,10 +73,12 @@ void w_ins_awr::create() {
   add(cbx_node3, {.text = "Node3", .x = 700, .y = 248, .width = 280, .height = 72});
   add(em_fr_dt, {.text = "none", .x = 300, .y = 40, .width = 640, .height = 80, .taborder = 10})
       .set_mask(rt::MaskType::DateTime, "yyyy-MM-DD HH:MM")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(em_to_dt, {.text = "none", .x = 300, .y = 112, .width = 640, .height = 80, .taborder = 20})
       .set_mask(rt::MaskType::DateTime, "yyyy-MM-DD HH:MM")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(cb_sel, {.text = "조회(F5)", .x = 1040, .y = 16, .width = 340, .height = 312, .taborder = 30});
   add(rb_awr, {.text = "AWR", .x = 40, .y = 420, .width = 380, .height = 64}).set_checked(true);
   add(rb_ash, {.text = "ASH", .x = 40, .y = 488, .width = 380, .height = 64, .enabled = false});

@@ -30,8 +30,12 @@ const dw::Registrar d_ins_alert_log{{
                 {.name = "inst_id", .type = Type::Number, .header = "Inst Id", .align = Align::Center}},
     .layout = {"log_time", "indx", "message_text", "inst_id", "process_id", "user_id", "module_id", "client_id"},
     .sort = "log_time A, indx A",
-    .totals = {{{.under = "log_time", .name = "compute_1", .expr = "RowCount()", .format = "[GENERAL]",
-                 .align = Align::Center}}},
+    .totals = {{{.under = "log_time",
+                 .name = "compute_1",
+                 .expr = "RowCount()",
+                 .format = "[GENERAL]",
+                 .align = Align::Center,
+                 .look = dw::Look{}}}},  // "Tahoma" 9 points, unlike the rows
 }};
 
 }  // namespace

@@ -25,11 +25,13 @@ void w_ins_optstat_operation::create() {
   add(sle_exc_oper, {.text = "table", .x = 1714, .y = 136, .width = 850, .height = 84, .taborder = 40});
   add(em_fr_tm, {.x = 393, .y = 48, .width = 640, .height = 80, .taborder = 20})
       .set_mask(rt::MaskType::DateTime, "YYYY-MM-DD HH:MM:SS")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(st_1, {.text = "~", .x = 338, .y = 148, .width = 46, .height = 64});
   add(em_to_tm, {.x = 393, .y = 136, .width = 640, .height = 80, .taborder = 30})
       .set_mask(rt::MaskType::DateTime, "YYYY-MM-DD HH:MM:SS")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(st_2, {.text = "Start Time:", .x = 41, .y = 60, .width = 343, .height = 64});
   add(sle_inc_oper, {.x = 1714, .y = 48, .width = 850, .height = 84, .taborder = 50});
   add(st_4, {.text = "포함 Operation:", .x = 1307, .y = 60, .width = 402, .height = 64});

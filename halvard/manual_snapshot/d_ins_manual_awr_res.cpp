@@ -5,31 +5,26 @@
 // fills them in its result grids.
 
 #include "halvard/manual_snapshot/d_ins_manual_awr_res.sql.h"
+#include "halvard/manual_snapshot/snapshot_columns.h"
 #include "host/datawindow/object_def.h"
 
 namespace orvex::halvard {
 namespace {
 
-using dw::Align;
-using dw::Type;
+dw::ObjectDef definition() {
+  dw::ObjectDef def{.name = "d_ins_manual_awr_res",
+                    .sql = d_ins_manual_awr_res_sql,
+                    .columns = snapshot_key_columns(),
+                    .suppress = {"begin_time", "end_time", "inst_id"}};
+  def.columns.push_back(snapshot_value("begin_value", "Begin Value", "#,##0.00 "));
+  def.columns.push_back(snapshot_value("end_value", "End Value", "#,##0.00 "));
+  std::vector<dw::Placement> places = snapshot_key_places();
+  places.push_back({"begin_value", 3227, 613, 4});
+  places.push_back({"end_value", 3854, 713, 4});
+  return dw::place_columns(def, places, {.y = 4, .height = 60}, {.y = 4, .height = 64});
+}
 
-const dw::Registrar d_ins_manual_awr_res{{
-    .name = "d_ins_manual_awr_res",
-    .sql = d_ins_manual_awr_res_sql,
-    .columns = {{.name = "begin_time", .type = Type::DateTime, .header = "Begin Time",
-                 .format = "[shortdate] [time]", .align = Align::Center},
-                {.name = "end_time", .type = Type::DateTime, .header = "End Time", .format = "[shortdate] [time]",
-                 .align = Align::Center},
-                {.name = "cls", .shown = false},
-                {.name = "inst_id", .type = Type::Number, .header = "Inst Id", .format = "[general]",
-                 .align = Align::Center},
-                {.name = "name", .header = "Name", .format = "[general]"},
-                {.name = "begin_value", .type = Type::Number, .header = "Begin Value", .format = "#,##0.00 ",
-                 .align = Align::Right},
-                {.name = "end_value", .type = Type::Number, .header = "End Value", .format = "#,##0.00 ",
-                 .align = Align::Right}},
-    .suppress = {"begin_time", "end_time", "inst_id"},
-}};
+const dw::Registrar d_ins_manual_awr_res{definition()};
 
 }  // namespace
 }  // namespace orvex::halvard

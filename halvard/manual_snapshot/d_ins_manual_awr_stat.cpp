@@ -6,35 +6,34 @@
 // result grids.
 
 #include "halvard/manual_snapshot/d_ins_manual_awr_stat.sql.h"
+#include "halvard/manual_snapshot/snapshot_columns.h"
 #include "host/datawindow/object_def.h"
 
 namespace orvex::halvard {
 namespace {
 
-using dw::Align;
-using dw::Type;
+dw::ObjectDef definition() {
+  dw::ObjectDef def{.name = "d_ins_manual_awr_stat",
+                    .sql = d_ins_manual_awr_stat_sql,
+                    .columns = snapshot_key_columns(),
+                    .suppress = {"begin_time", "end_time", "inst_id"}};
+  def.columns.push_back(snapshot_value("value_total", "Total Value", "#,### "));
+  def.columns.push_back(snapshot_value("value_delta", "Delta Value", "#,### "));
+  def.columns.push_back(snapshot_value("value_per_sec", "Value Per Sec", "#,##0.00 "));
+  def.columns.push_back({.name = "prim_yn",
+                         .type = dw::Type::Number,
+                         .header = "Prime",
+                         .format = "[general]",
+                         .align = dw::Align::Center,
+                         .checkbox = dw::CheckBox{"1", "0"}});
+  std::vector<dw::Placement> places = snapshot_key_places();
+  places.insert(places.end(),
+                {{"value_total", 3227, 699, 4}, {"value_delta", 3941, 645, 4}, {"value_per_sec", 4599, 521, 4},
+                 {"prim_yn", 5134, 174}});
+  return dw::place_columns(def, places, {.y = 4, .height = 60}, {.y = 4, .height = 64});
+}
 
-const dw::Registrar d_ins_manual_awr_stat{{
-    .name = "d_ins_manual_awr_stat",
-    .sql = d_ins_manual_awr_stat_sql,
-    .columns = {{.name = "begin_time", .type = Type::DateTime, .header = "Begin Time",
-                 .format = "[shortdate] [time]", .align = Align::Center},
-                {.name = "end_time", .type = Type::DateTime, .header = "End Time", .format = "[shortdate] [time]",
-                 .align = Align::Center},
-                {.name = "cls", .shown = false},
-                {.name = "inst_id", .type = Type::Number, .header = "Inst Id", .format = "[general]",
-                 .align = Align::Center},
-                {.name = "name", .header = "Name", .format = "[general]"},
-                {.name = "value_total", .type = Type::Number, .header = "Total Value", .format = "#,### ",
-                 .align = Align::Right},
-                {.name = "value_delta", .type = Type::Number, .header = "Delta Value", .format = "#,### ",
-                 .align = Align::Right},
-                {.name = "value_per_sec", .type = Type::Number, .header = "Value Per Sec", .format = "#,##0.00 ",
-                 .align = Align::Right},
-                {.name = "prim_yn", .type = Type::Number, .header = "Prime", .format = "[general]",
-                 .align = Align::Center, .checkbox = dw::CheckBox{"1", "0"}}},
-    .suppress = {"begin_time", "end_time", "inst_id"},
-}};
+const dw::Registrar d_ins_manual_awr_stat{definition()};
 
 }  // namespace
 }  // namespace orvex::halvard

@@ -50,7 +50,7 @@ const dw::Registrar d_ins_mawr_analysis_sql{{
                 text("sql_text", "SQL Text"),
                 {.name = "sql_status", .header = "SQL상태", .format = "[general]", .align = Align::Center,
                  .color = "8388608"}},  // navy, RGB(0, 0, 128)
-    .buttons = {{.name = "b_sql"}},
+    .buttons = {{.name = "b_sql", .text = "SQL"}},
     .layout = {"no", "sql_id", "b_sql", "sql_status", "sexec", "stime", "db_time_rt", "atime", "await", "arows",
                "agets", "aread", "sgets", "sread", "srows", "siowt", "sapwt", "command_type", "schema_name",
                "module", "action", "sql_text"},

@@ -53,18 +53,22 @@ void w_ins_mawr_analysis::create() {
   add(em_fr_dt, {.text = "0000-00-00", .x = 247, .y = 44, .width = 411, .height = 84, .taborder = 10})
       .set_mask(rt::MaskType::Date, "yyyy-MM-DD")
       .set_spin(true)
+      .set_autoskip(true)
       .set_alignment(rt::Alignment::Center);
   add(em_to_dt, {.text = "0000-00-00", .x = 745, .y = 44, .width = 411, .height = 84, .taborder = 20})
       .set_mask(rt::MaskType::Date, "yyyy-MM-DD")
       .set_spin(true)
+      .set_autoskip(true)
       .set_alignment(rt::Alignment::Center);
   add(em_fr_tm, {.text = "00", .x = 1371, .y = 44, .width = 192, .height = 84, .taborder = 30})
       .set_mask(rt::MaskType::Time, "HH")
       .set_spin(true)
+      .set_autoskip(true)
       .set_alignment(rt::Alignment::Center);
   add(em_to_tm, {.text = "23:59", .x = 1659, .y = 44, .width = 192, .height = 84, .taborder = 40})
       .set_mask(rt::MaskType::Time, "HH")
       .set_spin(true)
+      .set_autoskip(true)
       .set_alignment(rt::Alignment::Center);
   add(rb_sum, {.text = "Sum", .x = 1934, .y = 56, .width = 197, .height = 72}).set_checked(true);
   add(rb_avg, {.text = "Avg", .x = 2149, .y = 56, .width = 197, .height = 72});

@@ -93,7 +93,10 @@ void w_ins_scheduler_script::create() {
   add(rb_style_temp, {.text = "임시 (일시적인 작업 스케줄링)", .x = 110, .y = 80, .width = 846, .height = 72})
       .set_checked(true);
   add(rb_style_sched, {.text = "정기 (지속적인 작업 스케줄링)", .x = 110, .y = 160, .width = 846, .height = 72});
-  add(mle_text, {.x = 3013, .y = 284, .width = 2034, .height = 1876, .taborder = 40}).set_font(kScriptFont);
+  add(mle_text, {.x = 3013, .y = 284, .width = 2034, .height = 1876, .taborder = 40})
+      .set_hscrollbar(true)
+      .set_vscrollbar(true)
+      .set_font(kScriptFont);
   add(cbx_enabled, {.text = "Job 활성화 여부 ", .x = 398, .y = 496, .width = 562, .height = 72}).set_checked(true);
   add(sle_memo, {.x = 398, .y = 396, .width = 1701, .height = 84, .taborder = 30});
   add(st_1, {.text = "Job Memo :", .x = 32, .y = 400, .width = 338, .height = 72}).set_alignment(Alignment::Right);
@@ -118,7 +121,9 @@ void w_ins_scheduler_script::create() {
   add(cbx_day_fri, {.text = "금", .x = 1170, .y = 760, .width = 142, .height = 72});
   add(cbx_day_sat, {.text = "토", .x = 1353, .y = 760, .width = 142, .height = 72});
   add(cbx_day_sun, {.text = "일", .x = 1536, .y = 760, .width = 142, .height = 72}).set_textcolor(kSundayColor);
-  add(ddlb_date, {.x = 805, .y = 648, .width = 210, .height = 496, .taborder = 50}).set_items(day_items());
+  add(ddlb_date, {.x = 805, .y = 648, .width = 210, .height = 496, .taborder = 50})
+      .set_items(day_items())
+      .set_vscrollbar(true);
   add(em_hour, {.text = "00", .x = 1819, .y = 680, .width = 197, .height = 104, .taborder = 50})
       .set_mask(rt::MaskType::Numeric, "00")
       .set_spin(true)
@@ -142,7 +147,9 @@ void w_ins_scheduler_script::create() {
   add(st_9, {.text = "초", .x = 2725, .y = 696, .width = 91, .height = 56});
   add(st_10, {.text = "일", .x = 1024, .y = 660, .width = 123, .height = 72});
   add(st_11, {.text = "월", .x = 658, .y = 660, .width = 123, .height = 72});
-  add(ddlb_month, {.x = 439, .y = 648, .width = 210, .height = 496, .taborder = 60}).set_items(month_items());
+  add(ddlb_month, {.x = 439, .y = 648, .width = 210, .height = 496, .taborder = 60})
+      .set_items(month_items())
+      .set_vscrollbar(true);
   add(st_12, {.text = "Enabled :", .x = 32, .y = 496, .width = 338, .height = 72}).set_alignment(Alignment::Right);
   add(st_13, {.text = "Auto Drop :", .x = 1161, .y = 496, .width = 338, .height = 72})
       .set_alignment(Alignment::Right);

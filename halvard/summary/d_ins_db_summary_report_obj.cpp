@@ -5,6 +5,8 @@
 // SYSTEM and SYSAUX users last within each mark, open accounts before
 // locked ones. The totals line counts the rows and adds up each figure.
 
+#include <utility>
+
 #include "halvard/summary/d_ins_db_summary_report_obj.sql.h"
 #include "host/datawindow/object_def.h"
 
@@ -64,7 +66,28 @@ dw::ObjectDef definition() {
                       .align = Align::Right});
   }
   def.totals = {totals};
-  return def;
+  return dw::place_columns(std::move(def),
+                           {
+                            {"username", 9, 512},
+                            {"create_time", 530, 311},
+                            {"default_tablespace", 850, 480},
+                            {"create_dt", 1339, 306},
+                            {"account_status", 1655, 466},
+                            {"lock_date", 2130, 325},
+                            {"data_size", 2464, 398},
+                            {"cnt_tab", 2871, 270},
+                            {"cnt_tab_part", 3150, 288},
+                            {"cnt_tab_subpart", 3447, 379},
+                            {"cnt_ind", 3835, 251},
+                            {"cnt_ind_part", 4096, 293},
+                            {"cnt_ind_subpart", 4398, 384},
+                            {"cnt_func", 4791, 247},
+                            {"cnt_proc", 5047, 288},
+                            {"cnt_pkg", 5344, 238},
+                            {"cnt_trg", 5591, 219},
+                            {"cnt_view", 5819, 233},
+                            {"cnt_syn", 6062, 270}},
+                           {}, {});
 }
 
 const dw::Registrar d_ins_db_summary_report_obj{definition()};

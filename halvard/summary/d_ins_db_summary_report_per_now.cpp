@@ -11,13 +11,15 @@ namespace {
 
 using dw::Type;
 
-const dw::Registrar d_ins_db_summary_report_per_now{{
-    .name = "d_ins_db_summary_report_per_now",
-    .sql = d_ins_db_summary_report_per_now_sql,
-    .args = {{"an_inst_id1", Type::Number}, {"an_inst_id2", Type::Number}, {"an_inst_id3", Type::Number}},
-    .columns = performance_columns(),
-    .suppress = {"stat_type"},
-}};
+const dw::Registrar d_ins_db_summary_report_per_now{dw::place_columns(
+    {
+        .name = "d_ins_db_summary_report_per_now",
+        .sql = d_ins_db_summary_report_per_now_sql,
+        .args = {{"an_inst_id1", Type::Number}, {"an_inst_id2", Type::Number}, {"an_inst_id3", Type::Number}},
+        .columns = performance_columns(),
+        .suppress = {"stat_type"},
+    },
+    performance_places(), {}, {})};
 
 }  // namespace
 }  // namespace orvex::halvard

@@ -12,15 +12,17 @@ namespace {
 
 using dw::Type;
 
-const dw::Registrar d_ins_db_summary_report_seg_now{{
-    .name = "d_ins_db_summary_report_seg_now",
-    .sql = d_ins_db_summary_report_seg_now_sql,
-    .args = {{"an_inst_id1", Type::Number}, {"an_inst_id2", Type::Number}, {"an_inst_id3", Type::Number},
-             {"an_limit_rows", Type::Number}, {"ad_total_memory_io", Type::Number},
-             {"ad_total_disk_io", Type::Number}},
-    .columns = segment_columns(),
-    .sort = "logical_reads D",
-}};
+const dw::Registrar d_ins_db_summary_report_seg_now{dw::place_columns(
+    {
+        .name = "d_ins_db_summary_report_seg_now",
+        .sql = d_ins_db_summary_report_seg_now_sql,
+        .args = {{"an_inst_id1", Type::Number}, {"an_inst_id2", Type::Number}, {"an_inst_id3", Type::Number},
+                 {"an_limit_rows", Type::Number}, {"ad_total_memory_io", Type::Number},
+                 {"ad_total_disk_io", Type::Number}},
+        .columns = segment_columns(),
+        .sort = "logical_reads D",
+    },
+    segment_places(), {}, {})};
 
 }  // namespace
 }  // namespace orvex::halvard

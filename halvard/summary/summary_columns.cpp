@@ -28,6 +28,12 @@ std::vector<dw::Column> performance_columns() {
           {.name = "val_memo", .header = "비고", .format = "[general]"}};
 }
 
+std::vector<dw::Placement> performance_places() {
+  return {{"stat_type", 14, 626},  {"stat_disp_name", 654, 1591}, {"stat_unit", 2258, 315},
+          {"val_tot", 2587, 581},  {"val_prcnt", 3182, 329},       {"val_ps", 3525, 379},
+          {"val_memo", 3918, 1742}};
+}
+
 std::vector<dw::Column> segment_columns() {
   return {number("no", "No", "[general]", Align::Center),
           {.name = "owner", .header = "Owner", .format = "[general]"},
@@ -39,6 +45,19 @@ std::vector<dw::Column> segment_columns() {
           number("physical_reads_rate", "Physical Reads(%)", "#,##0.0 "),
           number("db_block_changes", "DB Block Changes", "#,##0 "),
           number("row_lock_waits", "Row Lock Waits", "#,##0 ")};
+}
+
+std::vector<dw::Placement> segment_places() {
+  return {{"no", 0, 133},
+          {"owner", 0, 370},
+          {"table_name", 0, 800},
+          {"entity_name", 0, 603},
+          {"logical_reads", 0, 507},
+          {"logical_reads_rate", 0, 466},
+          {"physical_reads", 0, 402},
+          {"physical_reads_rate", 0, 480},
+          {"db_block_changes", 0, 489},
+          {"row_lock_waits", 0, 425}};
 }
 
 std::vector<dw::Column> top_sql_columns() {

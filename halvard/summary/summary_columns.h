@@ -11,10 +11,14 @@ namespace orvex::halvard {
 
 // `stat_no` (not shown) to `val_memo`: the performance catalogue's lines.
 std::vector<dw::Column> performance_columns();
+// Their x and width on the page.
+std::vector<dw::Placement> performance_places();
 
 // `no` to `row_lock_waits`: the busiest tables with their reads, shares,
 // block changes and row lock waits.
 std::vector<dw::Column> segment_columns();
+// Their widths on the page (the columns stand in order; no x is given).
+std::vector<dw::Placement> segment_places();
 
 // `no` to `sql_text`, then the hidden `term_days`: the SQL statistic
 // columns of the top SQL page.

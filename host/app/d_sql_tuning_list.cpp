@@ -40,7 +40,7 @@ dw::ObjectDef definition() {
                   {.name = "anal_memo", .header = "Analysis\rMemo"},
                   {.name = "tun_memo", .header = "Tuning\rMemo"},
                   {.name = "guide_file", .header = "Tuning Guide\rFile Name"}},
-      .buttons = {{.name = "b_text", .header = "SQL\rText", .header_name = "t_2"}},
+      .buttons = {{.name = "b_text", .text = "Text", .header = "SQL\rText", .header_name = "t_2"}},
       .layout = {"biz_name", "sort_order", "sql_name", "sql_uid", "sql_id", "b_text", "sql_status", "collect_type",
                  "collect_date", "tun_date", "tun_sql_id", "biz_worker", "tun_worker", "avg_time", "avg_gets",
                  "tun_time", "tun_gets", "anal_memo", "tun_memo", "guide_file"},

@@ -111,6 +111,11 @@ std::string one_line(std::string_view header) {
   return out;
 }
 
+// What a button shows: its caption, or its name in brackets when it has none.
+std::string button_caption(const std::string& text, const std::string& name) {
+  return text.empty() ? "[" + name + "]" : text;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -355,7 +360,8 @@ void DataWindow::compile_definition() {
         problems_.push_back(where + ": no shown column, field or button of that name");
       for (const Cell& other : cells)
         if (same_name(other.under, tc.under)) problems_.push_back(where + ": two cells under one column");
-      if ((!tc.text.empty()) + (!trim_blanks(tc.expr).empty()) + (!tc.button.empty()) > 1)
+      // A button cell's text is its caption.
+      if ((!tc.text.empty() || !tc.button.empty()) + (!trim_blanks(tc.expr).empty()) > 1)
         problems_.push_back(where + ": a cell holds one of a text, an expression or a button");
       Cell cell{tc.under, tc.text, tc.format, cell_fields[l][c], {}, {}, tc.button};
       if (cell.field >= 0) fields_[static_cast<std::size_t>(cell.field)].expr = compile(tc.expr, where);
@@ -1213,7 +1219,8 @@ int DataWindow::suppress_position(const Item& item) const {
 std::string DataWindow::cell_text(const GridRows& rows, long row, const Item& item) const {
   if (row < 1 || row > rows.row_count()) return "";
   if (!visible_in(item.visible_expr, rows, row)) return "";
-  if (item.kind == ItemKind::Button) return "[" + item.name + "]";
+  if (item.kind == ItemKind::Button)
+    return button_caption(def_.buttons[static_cast<std::size_t>(item.index)].text, item.name);
 
   const int pos = suppress_position(item);
   if (pos >= 0 && row > 1) {
@@ -1270,7 +1277,7 @@ std::vector<std::vector<std::string>> DataWindow::total_lines() const {
       while (pos < shown.size() && !same_name(shown[pos]->name, cell.under)) ++pos;
       if (pos == shown.size() || !texts[pos].empty()) continue;
       if (!visible_in(cell.visible_expr, rows, at)) continue;
-      texts[pos] = !cell.button.empty() ? "[" + cell.button + "]"
+      texts[pos] = !cell.button.empty() ? button_caption(cell.text, cell.button)
                    : cell.field < 0     ? cell.text
                                   : format_value(field_value(cell.field, rows, at),
                                                  cell.format.empty() ? "[general]" : cell.format);

@@ -126,6 +126,23 @@ const Look& header_look(const ObjectDef& def, const Column& c) {
 
 Align header_align(const ObjectDef& def, const Column& c) { return c.header_align.value_or(def.header_align); }
 
+const Look& total_look(const ObjectDef& def, const TotalCell& c) { return c.look ? *c.look : def.detail_look; }
+
+ObjectDef place_columns(ObjectDef def, const std::vector<Placement>& places, Span cells, Span headers) {
+  for (const Placement& p : places) {
+    Geometry* cell = nullptr;
+    Geometry* header = nullptr;
+    for (Column& c : def.columns)
+      if (same_name(c.name, p.name)) cell = &c.geometry, header = &c.header_geometry;
+    for (Computed& f : def.computed)
+      if (same_name(f.name, p.name)) cell = &f.geometry, header = &f.header_geometry;
+    if (!cell) throw std::invalid_argument(def.name + ": no column or computed field " + p.name + " to place");
+    *cell = {p.x, cells.y, p.width, cells.height};
+    *header = {p.x - p.header_lead, headers.y, p.width + p.header_lead, headers.height};
+  }
+  return def;
+}
+
 const char* align_name(Align a) {
   static const char* const kNames[] = {"left", "center", "right"};
   return kNames[static_cast<int>(a)];

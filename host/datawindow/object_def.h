@@ -56,6 +56,12 @@ struct Look {
 inline constexpr long kHeaderGreen = rt::rgb(192, 220, 192);
 inline Look standard_header_look() { return Look{.background = kHeaderGreen}; }
 inline Look standard_detail_look(int points = 9) { return Look{.font = rt::gulimche_font(points)}; }
+// The common cells in bold, for a column a DBA reads first.
+inline Look bold_detail_look(int points = 9) {
+  Look look = standard_detail_look(points);
+  look.font.weight = rt::kBoldWeight;
+  return look;
+}
 
 // The bands' heights in layout units (0: the band is not drawn) and the
 // header band's own colour (the header texts lie on it unless they carry a
@@ -165,22 +171,25 @@ struct Computed {
 };
 
 // A button in every row; `visible` is its show expression (empty: every row).
-// A button has no caption: it is drawn as its name in brackets.
+// It shows its caption `text` ("<button>.text" to describe); a button
+// without one is drawn as its name in brackets.
 struct Button {
   std::string name{};
+  std::string text{};
   std::string header{};
   std::string header_name{};   // default name + "_t"
   std::string visible{};
+  Geometry geometry{};
 };
 
 // One cell of a total line, standing under the shown column, field or
 // button named `under`: a static text, an expression evaluated over the rows
 // the grid shows, or a button. A named cell with an expression is also a
 // summary computed field that describe and expressions can address. A
-// button cell is drawn once, below the rows, as its name in brackets, and is
-// clicked as row 0, whether the grid holds rows or not, or for a row the
-// grid holds (a summary band that follows its one row), which buttonclicked
-// then receives.
+// button cell is drawn once, below the rows, as its caption `text` (its
+// name in brackets when it has none), and is clicked as row 0, whether the
+// grid holds rows or not, or for a row the grid holds (a summary band that
+// follows its one row), which buttonclicked then receives.
 struct TotalCell {
   std::string under{};
   std::string name{};
@@ -191,6 +200,7 @@ struct TotalCell {
   std::string visible{};
   std::string color{};
   std::string button{};
+  std::optional<Look> look{};  // the cell's own font, where it differs from the rows'
 };
 using TotalLine = std::vector<TotalCell>;
 
@@ -300,6 +310,27 @@ struct ObjectDef {
 const Look& cell_look(const ObjectDef& def, const Column& c);
 const Look& header_look(const ObjectDef& def, const Column& c);
 Align header_align(const ObjectDef& def, const Column& c);
+// The look of a total cell: its own, else the object's cells'.
+const Look& total_look(const ObjectDef& def, const TotalCell& c);
+
+// A grid's column table as a definition gives it: each column's (or
+// computed field's) x and width, which its cells and its header text share;
+// the cells of every column lie at one y and height in the detail band, the
+// header texts at one y and height in the header band. `header_lead` is how
+// far a header text starts left of its cells and is as much wider.
+struct Placement {
+  std::string name{};
+  int x = 0;
+  int width = 0;
+  int header_lead = 0;
+};
+struct Span {
+  int y = 0;
+  int height = 0;
+};
+// The definition with each placed item's geometry and header geometry set;
+// a name it does not hold throws std::invalid_argument.
+ObjectDef place_columns(ObjectDef def, const std::vector<Placement>& places, Span cells, Span headers);
 
 // The registry of DataWindow objects by name (names are not case-sensitive).
 // An object file registers its object with a static Registrar.

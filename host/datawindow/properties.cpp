@@ -101,13 +101,15 @@ int Geometry::*geometry_member(std::string_view prop) {
 
 }  // namespace
 
-// A column or computed field by its name, else the header text of one by
-// the header's name.
+// A column, computed field or row button by its name, else the header text
+// of a column or field by the header's name.
 const Geometry* DataWindow::geometry_of(std::string_view object) const {
   for (const Column& c : def_.columns)
     if (same_name(c.name, object)) return &c.geometry;
   for (const Computed& f : def_.computed)
     if (same_name(f.name, object)) return &f.geometry;
+  for (const Button& b : def_.buttons)
+    if (same_name(b.name, object)) return &b.geometry;
   for (const Item& it : items_) {
     if (!same_name(it.header_name, object)) continue;
     const auto i = static_cast<std::size_t>(it.index);
@@ -220,6 +222,8 @@ std::string DataWindow::describe_one(std::string_view p) const {
       if (prop == "type") return "compute";
     } else if (prop == "type") {
       return "button";
+    } else if (prop == "text") {
+      return def_.buttons[static_cast<std::size_t>(it->index)].text;
     }
     return kBad;
   }
@@ -232,7 +236,11 @@ std::string DataWindow::describe_one(std::string_view p) const {
   for (const auto* lines : {&def_.totals, &def_.undrawn_totals})
     for (const TotalLine& line : *lines)
       for (const TotalCell& cell : line)
-        if (!cell.name.empty() && same_name(cell.name, object)) {
+        if (!cell.button.empty() && same_name(cell.button, object)) {
+          if (prop == "text") return cell.text;
+          if (prop == "type") return "button";
+          return kBad;
+        } else if (!cell.name.empty() && same_name(cell.name, object)) {
           if (prop == "text" && cell.expr.empty()) return cell.text;
           if (prop == "expression" && !cell.expr.empty()) return cell.expr;
           if (prop == "format") return cell.format.empty() ? "[general]" : cell.format;

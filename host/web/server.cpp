@@ -1,5 +1,6 @@
 #include "host/web/server.h"
 
+#include <malloc.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,7 +42,10 @@ namespace {
 constexpr std::size_t kMaxChildLine = 64u << 20;
 // Messages waiting for a session process that does not read them.
 constexpr std::size_t kMaxChildBacklog = 64u << 20;
-// How long a session process has to exit once asked, before it is killed.
+// How long a session process has to exit on its own once its input is
+// closed (its database connection closed as it should be), before SIGTERM;
+// and then before it is killed.
+constexpr auto kQuitGrace = 1s;
 constexpr auto kExitGrace = 2s;
 // How long the sockets have to say goodbye at shutdown.
 constexpr auto kShutdownGrace = 5s;
@@ -66,8 +70,12 @@ std::string clipped(std::string_view s) {
 
 }  // namespace
 
+// The server's own types stay in this file: the session process's program
+// links this library too, and has a Session of its own (the page's).
+namespace {
 struct Session;
 struct Socket;
+}  // namespace
 
 struct Server::Impl {
   explicit Impl(ServerConfig c);
@@ -104,6 +112,8 @@ struct Server::Impl {
   void rejoin_session(const std::shared_ptr<Socket>& socket, std::string_view id);
   void forget(const std::string& id);
 };
+
+namespace {
 
 // One browser's WebSocket. It belongs to at most one session; a session
 // outlives a socket that dropped (for a reconnect), never one the page
@@ -175,8 +185,9 @@ struct Session : std::enable_shared_from_this<Session> {
   bool ending = false;
   bool reaped = false;
   bool polling = false;  // its exit is watched
-  bool asked = false;    // it was asked to exit
-  Clock::time_point kill_at;
+  bool asked = false;    // its input was closed: it was asked to exit
+  bool termed = false;   // it was sent SIGTERM
+  Clock::time_point term_at, kill_at;
 
   void note(const std::string& text) { server.note("session " + std::to_string(number) + ": " + text); }
 
@@ -317,12 +328,13 @@ struct Session : std::enable_shared_from_this<Session> {
 
   // The process closed its output: it exited or is about to.
   void on_output_end() {
-    kill_at = Clock::now() + kExitGrace;
+    if (!asked) kill_at = Clock::now() + kExitGrace;
     watch_exit();
   }
 
-  // Ends the session: the browser told why, the process asked to exit
-  // (its input closed, SIGTERM), killed when it has not after kExitGrace.
+  // Ends the session: the browser told why, the process asked to exit (its
+  // input closed), sent SIGTERM when it has not after kQuitGrace, killed
+  // when it has not kExitGrace later.
   void end(const std::string& reason) {
     if (ending) return;
     ending = true;
@@ -337,9 +349,8 @@ struct Session : std::enable_shared_from_this<Session> {
     if (!reaped) {
       beast::error_code ignored;
       input.close(ignored);
-      signal(SIGTERM);
       asked = true;
-      kill_at = Clock::now() + kExitGrace;
+      term_at = Clock::now() + kQuitGrace;
       watch_exit();
     }
   }
@@ -360,16 +371,25 @@ struct Session : std::enable_shared_from_this<Session> {
     if (reaped) return;
     if (const std::optional<int> status = reap(process.pid)) {
       reaped = true;
-      end(exit_reason(*status));
+      // What it started goes with it (its group outlives it only so).
+      ::kill(-process.pid, SIGTERM);
+      if (ending) note(exit_reason(*status));
+      else end(exit_reason(*status));
       close_pipes();
       server.forget(id);
       return;
     }
-    if (Clock::now() >= kill_at) {
-      if (asked)
-        signal(SIGKILL);
-      else
-        end("the session process closed its output and did not exit");
+    const Clock::time_point now = Clock::now();
+    if (termed) {
+      if (now >= kill_at) signal(SIGKILL);
+    } else if (asked) {
+      if (now >= term_at) {
+        signal(SIGTERM);
+        termed = true;
+        kill_at = now + kExitGrace;
+      }
+    } else if (now >= kill_at) {
+      end("the session process closed its output and did not exit");
     }
     reaper.expires_after(20ms);
     reaper.async_wait([self = shared_from_this()](beast::error_code ec) {
@@ -457,6 +477,8 @@ void Socket::on_read_end(beast::error_code ec) {
     s->detach(this);
 }
 
+}  // namespace
+
 Server::Impl::Impl(ServerConfig c) : config(std::move(c)) {
   const asio::ip::address address = asio::ip::make_address(config.host);
   listen_any = address.is_unspecified();
@@ -470,8 +492,9 @@ Server::Impl::Impl(ServerConfig c) : config(std::move(c)) {
   const std::string shown = listen_any ? (address.is_v6() ? "::1" : "127.0.0.1") : address.to_string();
   origin = served_origin(shown, acceptor.local_endpoint().port());
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(config.fonts, ec))
-    if (e.is_regular_file(ec) && e.path().extension() == ".ttf") fonts[e.path().filename().string()] = e.path();
+  for (const std::filesystem::path& folder : config.fonts)
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+      if (e.is_regular_file(ec) && e.path().extension() == ".ttf") fonts.emplace(e.path().filename().string(), e.path());
 }
 
 int Server::Impl::live_sessions() const {
@@ -484,6 +507,11 @@ int Server::Impl::live_sessions() const {
 void Server::Impl::accept() {
   acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
     if (ec) return;  // closed at shutdown
+    // An action's answer is a few small messages written one after the
+    // other: without this, each after the first waits for the browser's
+    // delayed acknowledgement of the last (about 40 ms).
+    beast::error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
     struct Http : std::enable_shared_from_this<Http> {
       Http(Server::Impl& s, tcp::socket sock) : server(s), stream(std::move(sock)) {}
       Server::Impl& server;
@@ -689,6 +717,9 @@ void Server::Impl::forget(const std::string& id) {
   // Later: the caller is the session's own handler.
   asio::post(io, [this, id] {
     sessions.erase(id);
+    // What a session's buffers took goes back to the system, not kept for
+    // the next burst of sessions.
+    ::malloc_trim(0);
     maybe_finish_shutdown();
   });
 }

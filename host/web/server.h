@@ -24,7 +24,10 @@ struct ServerConfig {
   std::vector<std::string> session_argv;
   std::vector<std::string> session_env;
   std::filesystem::path root;                                 // the application folder
-  std::filesystem::path fonts = "/usr/share/fonts/truetype/nanum";
+  // The folders whose .ttf files are served under /fonts/: the Hangul faces
+  // and the metric-compatible stand-ins of the platform's Latin faces.
+  std::vector<std::filesystem::path> fonts = {"/usr/share/fonts/truetype/nanum",
+                                              "/usr/share/fonts/truetype/liberation2"};
   std::chrono::milliseconds idle_limit = std::chrono::minutes(30);
   std::chrono::milliseconds reconnect_wait = std::chrono::seconds(60);
   std::ostream* log = nullptr;  // the sessions' error output and the server's notes

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <string_view>
 #include <unistd.h>
 
 #include "host/app/chooser.h"
@@ -30,9 +33,33 @@ const char* style_name(dw::Style s) {
   return "grid";
 }
 
+// About how wide a text is drawn in a font, in pixels. The faces the page
+// draws with (the platform's or their metric-compatible substitutes)
+// average a little over half an em for a Latin character in a proportional
+// face and half an em in a fixed one; Hangul and other wide characters take
+// a whole em; bold is about a tenth wider. A column sized by it shows its
+// widest text whole.
+int text_pixels(std::string_view utf8, const rt::Font& font) {
+  const double em = std::abs(font.textsize) * 96.0 / 72.0;
+  const double narrow = font.pitch == rt::FontPitch::Fixed ? 0.5 : 0.58;
+  double width = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+      code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    // From U+1100 on: Hangul, the CJK ideographs, the full-width forms.
+    const bool wide = code >= 0x1100;
+    width += wide ? 1.0 : narrow;
+    i += length;
+  }
+  return rounded(width * em * (font.weight >= rt::kBoldWeight ? 1.1 : 1.0));
+}
+
 // A header's lines: the object's header breaks them at CR, LF or CR LF.
-Json header_lines(const std::string& header) {
-  Json lines = Json::array();
+std::vector<std::string> header_texts(const std::string& header) {
+  std::vector<std::string> lines;
   std::string line;
   for (std::size_t i = 0; i < header.size(); ++i) {
     const char ch = header[i];
@@ -48,28 +75,35 @@ Json header_lines(const std::string& header) {
   return lines;
 }
 
-// The width of a column whose object gives none: its header's longest line
-// or its format, whichever is wider, at a character cell of 7 pixels, with
-// room for the cell's padding; a row button is narrow.
-int default_column_width(const std::string& header, const std::string& format, bool button) {
-  if (button) return 56;
-  std::size_t widest = std::max<std::size_t>(format.size(), 6);
-  for (const Json& line : header_lines(header)) widest = std::max(widest, rt::char_count(line.get<std::string>()));
-  return static_cast<int>(std::min<std::size_t>(widest, 40)) * 7 + 14;
-}
-
-// One shown item of a grid, as its header and cells are drawn.
-Json column_model(const dw::DataWindowControl& g, const std::string& name) {
-  const dw::ObjectDef& def = g.definition();
-  Json c{{"name", name}, {"kind", "column"}};
-  std::string header, format;
-  bool button = false;
+// One shown item of the grid as the object defines it: what it is, its
+// header, its looks and the geometry it gives (none: 0).
+struct Item {
+  Json model{};
+  std::string header{};
   dw::Align align = dw::Align::Left;
+  dw::Align header_align = dw::Align::Center;
+  dw::Look look{}, header_look{};
+  dw::Geometry geometry{}, header_geometry{};
+  std::string caption{};  // a button's
+};
+
+Item grid_item(const dw::DataWindowControl& g, const std::string& name) {
+  const dw::ObjectDef& def = g.definition();
+  Item it;
+  it.model = {{"name", name}, {"kind", "column"}};
+  it.header_align = def.header_align;
+  it.look = def.detail_look;
+  it.header_look = def.header_look;
+  Json& c = it.model;
   if (auto col = std::find_if(def.columns.begin(), def.columns.end(), [&](const dw::Column& k) { return k.name == name; });
       col != def.columns.end()) {
-    header = col->header;
-    format = col->format;
-    align = col->align;
+    it.header = col->header;
+    it.align = col->align;
+    it.header_align = dw::header_align(def, *col);
+    it.look = dw::cell_look(def, *col);
+    it.header_look = dw::header_look(def, *col);
+    it.geometry = col->geometry;
+    it.header_geometry = col->header_geometry;
     if (col->checkbox) c["checkbox"] = {{"on", col->checkbox->on}, {"off", col->checkbox->off}};
     if (!col->codes.empty()) {
       Json items = Json::array();
@@ -81,19 +115,120 @@ Json column_model(const dw::DataWindowControl& g, const std::string& name) {
   } else if (auto f = std::find_if(def.computed.begin(), def.computed.end(), [&](const dw::Computed& k) { return k.name == name; });
              f != def.computed.end()) {
     c["kind"] = "computed";
-    header = f->header;
-    format = f->format;
-    align = f->align;
+    it.header = f->header;
+    it.align = f->align;
+    it.geometry = f->geometry;
+    it.header_geometry = f->header_geometry;
   } else if (auto b = std::find_if(def.buttons.begin(), def.buttons.end(), [&](const dw::Button& k) { return k.name == name; });
              b != def.buttons.end()) {
     c["kind"] = "button";
-    header = b->header;
-    button = true;
+    it.header = b->header;
+    it.geometry = b->geometry;
+    it.caption = b->text;
   }
-  c["header"] = header_lines(header);
-  c["align"] = dw::align_name(align);
-  c["width"] = default_column_width(header, format, button);
-  return c;
+  return it;
+}
+
+Json look_model(const dw::Look& look) {
+  return {{"font", font_model(look.font)},
+          {"color", rt::colour_to_css(look.color)},
+          {"background", rt::colour_to_css(look.background)}};
+}
+
+// The widest a column's content is drawn where the object gives no width:
+// its header's longest line or its widest display text over the rows the
+// grid holds (the first thousand of them: a longer list shows the same
+// kinds of values), a button's caption, with room for the cell's padding,
+// and no wider than a screenful's share.
+constexpr long kMeasuredRows = 1000;
+constexpr int kCellPadding = 8;
+constexpr int kButtonChrome = 14;
+constexpr int kWidestColumn = 420;
+
+// Measuring reads the rows, so each column's widest value is measured once
+// for each version of them (the version is unique over every grid), not
+// for every model sent.
+struct Measured {
+  const void* grid = nullptr;
+  std::uint64_t version = 0;
+  std::map<std::string, int> widest;  // by column
+};
+
+int widest_value(const dw::DataWindowControl& g, const std::string& name, const rt::Font& font) {
+  static std::vector<Measured> cache;
+  auto it = std::find_if(cache.begin(), cache.end(), [&](const Measured& m) { return m.grid == &g; });
+  if (it == cache.end()) {
+    if (cache.size() > 64) cache.erase(cache.begin());
+    it = cache.insert(cache.end(), Measured{&g, g.rows_generation(), {}});
+  } else if (it->version != g.rows_generation()) {
+    *it = Measured{&g, g.rows_generation(), {}};
+  }
+  const std::string key = name + '\n' + font.facename + '\n' + std::to_string(font.textsize) + '\n' + std::to_string(font.weight);
+  if (auto known = it->widest.find(key); known != it->widest.end()) return known->second;
+  int widest = 0;
+  const long rows = std::min(g.rowcount(), kMeasuredRows);
+  for (long r = 1; r <= rows && widest < kWidestColumn; ++r)
+    widest = std::max(widest, text_pixels(g.display_text(r, name), font));
+  it->widest[key] = widest;
+  return widest;
+}
+
+int content_width(const dw::DataWindowControl& g, const Item& it, const std::string& name, bool freeform) {
+  int widest = 0;
+  for (const std::string& line : header_texts(it.header)) widest = std::max(widest, text_pixels(line, it.header_look.font));
+  if (!it.caption.empty())
+    widest = std::max(widest, text_pixels(it.caption, it.look.font) + kButtonChrome);
+  else if (!freeform)
+    widest = std::max(widest, widest_value(g, name, it.look.font));
+  return std::clamp(widest + kCellPadding, 24, kWidestColumn);
+}
+
+// The shown items of a grid with their place and width in pixels: the
+// object's geometry where it gives one, else after the item before, as wide
+// as its content.
+Json columns_model(const dw::DataWindowControl& g) {
+  Json columns = Json::array();
+  const bool freeform = g.definition().style == dw::Style::FreeForm;
+  int next = 0;
+  for (const std::string& name : g.shown_names()) {
+    Item it = grid_item(g, name);
+    const bool placed = it.geometry.x != 0 || it.geometry.width != 0;
+    const int x = placed ? x_pixels(it.geometry.x) : next;
+    const int width = it.geometry.width > 0 ? x_pixels(it.geometry.width) : content_width(g, it, name, freeform);
+    const bool header_placed = it.header_geometry.x != 0 || it.header_geometry.width != 0;
+    Json& c = it.model;
+    c["header"] = header_texts(it.header);
+    c["align"] = dw::align_name(it.align);
+    c["header_align"] = dw::align_name(it.header_align);
+    c["x"] = x;
+    c["width"] = width;
+    c["header_x"] = header_placed ? x_pixels(it.header_geometry.x) : x;
+    c["header_width"] = it.header_geometry.width > 0 ? x_pixels(it.header_geometry.width) : width;
+    // Within its band a text stands at the object's height where it gives
+    // one; else it fills the band.
+    if (it.geometry.height > 0) {
+      c["y"] = y_pixels(it.geometry.y);
+      c["height"] = y_pixels(it.geometry.height);
+    }
+    if (it.header_geometry.height > 0) {
+      c["header_y"] = y_pixels(it.header_geometry.y);
+      c["header_height"] = y_pixels(it.header_geometry.height);
+    }
+    c["look"] = look_model(it.look);
+    c["header_look"] = look_model(it.header_look);
+    if (!it.caption.empty()) c["caption"] = it.caption;
+    columns.push_back(std::move(c));
+    next = std::max(next, x + width);
+  }
+  return columns;
+}
+
+Json bands_model(const dw::Bands& b) {
+  return {{"header", y_pixels(b.header)},
+          {"detail", y_pixels(b.detail)},
+          {"summary", y_pixels(b.summary)},
+          {"footer", y_pixels(b.footer)},
+          {"header_color", rt::colour_to_css(b.header_color)}};
 }
 
 // The picture's style attributes as the presentation attributes they hold
@@ -180,9 +315,8 @@ void add_grid(Json& m, const dw::DataWindowControl& g) {
   const dw::ObjectDef& def = g.definition();
   m["dataobject"] = g.dataobject();
   m["style"] = style_name(def.style);
-  Json columns = Json::array();
-  for (const std::string& name : g.shown_names()) columns.push_back(column_model(g, name));
-  m["columns"] = columns;
+  m["columns"] = columns_model(g);
+  m["bands"] = bands_model(def.bands);
   m["rowcount"] = g.rowcount();
   m["row"] = g.getrow();
   m["version"] = g.rows_generation();

@@ -5,8 +5,8 @@
 //
 // One place per kind of look: the units (`x_pixels`, `y_pixels`), colours
 // (the runtime's `rt::colour_to_css`), fonts (`font_model`), a grid
-// column's geometry (`column_model`). What the runtime's model does not
-// hold yet is given by these functions' defaults.
+// column's place and width (the object's geometry, else as wide as its
+// content) and looks.
 
 #include <cstdint>
 #include <string>

@@ -22,10 +22,12 @@ void w_sql_fullscan::create() {
   add(st_3, {.text = "Last Active Time  :", .x = 2080, .y = 76, .width = 480, .height = 56});
   add(em_fr_tm, {.x = 2574, .y = 64, .width = 599, .height = 80})
       .set_mask(rt::MaskType::DateTime, "yyyy-MM-DD HH:MM")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(em_to_tm, {.x = 3246, .y = 64, .width = 599, .height = 80})
       .set_mask(rt::MaskType::DateTime, "yyyy-MM-DD HH:MM")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(st_4, {.text = "~", .x = 3168, .y = 76, .width = 82, .height = 64}).set_font(rt::bold_font());
   add(cbx_show_sql, {.text = "Show SQL Text", .x = 3977, .y = 104, .width = 585, .height = 76}).set_checked(true);
   add(cbx_except_nonbiz_sql, {.text = "Except Non-Biz SQL", .x = 3977, .y = 20, .width = 576, .height = 72})

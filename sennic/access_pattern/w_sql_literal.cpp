@@ -14,19 +14,23 @@ void w_sql_literal::create() {
   set_tag("Literal SQL");
   set_title("Literal SQL");
   set_design_size(6199, 2068);
+  set_minbox(false);
+  set_clientedge(true);
   ib_start_retrieve = false;
 
-  add(st_2, {.text = "Prefix Length :", .x = 50, .y = 40, .width = 398, .height = 72});
-  add(st_6, {.text = "SQL Count Limit :", .x = 951, .y = 40, .width = 462, .height = 72});
+  add(st_2, {.text = "Prefix Length :", .x = 50, .y = 40, .width = 398, .height = 72}).set_alignment(rt::Alignment::Right);
+  add(st_6, {.text = "SQL Count Limit :", .x = 951, .y = 40, .width = 462, .height = 72}).set_alignment(rt::Alignment::Right);
   add(em_prefix_len, {.text = "100", .x = 480, .y = 28, .width = 238, .height = 88})
       .set_mask(rt::MaskType::Numeric, "####")
       .set_spin(true)
-      .set_minmax("10~1000");
+      .set_minmax("10~1000")
+      .set_autoskip(true);
   add(st_1, {.text = "Bytes", .x = 718, .y = 44, .width = 183, .height = 56});
   add(em_count_limit, {.text = "100", .x = 1440, .y = 32, .width = 233, .height = 88})
       .set_mask(rt::MaskType::Numeric, "####")
       .set_spin(true)
-      .set_minmax("10~1000");
+      .set_minmax("10~1000")
+      .set_autoskip(true);
   add(st_3, {.text = "개", .x = 1687, .y = 48, .width = 114, .height = 56});
   add(st_4, {.text = "<SQL Summary>", .x = 55, .y = 128, .width = 494, .height = 56}).set_font(rt::bold_font());
   add(dw_sum, {.x = 23, .y = 196, .width = 3465, .height = 160});

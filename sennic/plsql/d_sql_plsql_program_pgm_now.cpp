@@ -25,7 +25,7 @@ const dw::Registrar d_sql_plsql_program_pgm_now{{
     .columns = plsql::columns({"sql_id", "sql_text", "fr_time", "to_time", "schema_name", "module", "atime",
                                "agets", "aread", "arows", "sexec", "stime", "sgets", "sread", "srows"}),
     .computed = {{.name = "compute_8", .expr = "''"}},
-    .buttons = {{.name = "b_sql", .header = "SQL"}},
+    .buttons = {{.name = "b_sql", .text = "SQL", .header = "SQL"}},
     .layout = {"sql_id", "b_sql", "fr_time", "to_time", "sexec", "atime", "agets", "aread", "stime", "sgets",
                "sread", "schema_name", "module", "sql_text"},
     .undrawn_totals = {plsql::footer()},

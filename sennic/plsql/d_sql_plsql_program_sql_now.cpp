@@ -25,7 +25,7 @@ const dw::Registrar d_sql_plsql_program_sql_now{{
                                "stime", "sgets", "sread", "srows"}),
     // The cell under "SQL" shows nothing but the button.
     .computed = {{.name = "compute_8", .expr = "''"}},
-    .buttons = {{.name = "b_sql", .header = "SQL"}},
+    .buttons = {{.name = "b_sql", .text = "SQL", .header = "SQL"}},
     .layout = {"program_line", "sql_id", "b_sql", "command_type", "plan_count", "fr_time", "to_time", "sexec",
                "atime", "agets", "aread", "arows", "stime", "sgets", "sread", "srows", "schema_name", "module",
                "sql_text"},

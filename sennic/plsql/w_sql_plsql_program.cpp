@@ -48,10 +48,12 @@ void w_sql_plsql_program::create() {
   add(rb_hist, {.text = "이력(AWR)", .x = 3442, .y = 60, .width = 347, .height = 72});
   add(em_fr_tm, {.x = 1733, .y = 56, .width = 599, .height = 80, .taborder = 30})
       .set_mask(rt::MaskType::DateTime, "yyyy-MM-DD HH:MM")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(em_to_tm, {.x = 2405, .y = 56, .width = 599, .height = 80, .taborder = 40})
       .set_mask(rt::MaskType::DateTime, "yyyy-MM-DD HH:MM")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(cb_object_name, {.text = "...", .x = 1577, .y = 40, .width = 87, .height = 80, .taborder = 50});
   add(dw_sql_hist, {.x = 3355, .y = 1016, .width = 594, .height = 744, .visible = false, .taborder = 30});
   dw_sql_hist.set_dataobject("d_sql_plsql_program_sql_hist");

@@ -38,7 +38,7 @@ const dw::Registrar d_sql_analysis_bind{{
                  .align = Align::Right},
                 {.name = "rate_not_null", .type = Type::Number, .header = "Rate Not Null", .format = "#,##0.0 % ",
                  .align = Align::Right}},
-    .buttons = {{.name = "b_data", .header = "데이터분포"}},
+    .buttons = {{.name = "b_data", .text = "data", .header = "데이터분포"}},
     .layout = {"sql_id", "child_number", "capt_time", "position", "var_name", "b_data", "datatype", "bind_value",
                "cnt_all", "cnt_not_null", "rate_not_null"},
     .suppress = {"sql_id", "child_number", "capt_time"},

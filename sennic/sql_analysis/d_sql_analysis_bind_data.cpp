@@ -22,7 +22,7 @@ const dw::Registrar d_sql_analysis_bind_data{{
                 {.name = "count_ratio", .type = Type::Number, .header = "Ratio", .format = "#,##0.0 % ",
                  .align = Align::Right}},
     .suppress = {"position"},
-    .totals = {{{.under = "position", .button = "b_close"},
+    .totals = {{{.under = "position", .text = "Close", .button = "b_close"},
                 {.under = "value_string", .name = "row_count", .expr = "RowCount()", .format = "[GENERAL]"},
                 {.under = "count_all", .name = "count_total", .expr = "sum( count_all )", .format = "#,### ",
                  .align = Align::Right}}},

@@ -70,7 +70,7 @@ dw::ObjectDef definition() {
                   number("program_id", "Program Id"),
                   {.name = "program_name", .header = "Program Name"}},
       .computed = {{.name = "row_no", .expr = "getrow()", .header = "No", .align = Align::Right}},
-      .buttons = {{.name = "b_text", .header = "Text"}, {.name = "b_sql", .header = "SQL"}},
+      .buttons = {{.name = "b_text", .text = "Text", .header = "Text"}, {.name = "b_sql", .text = "SQL", .header = "SQL"}},
       .layout = {"row_no",   "sql_text", "b_text",   "sql_id",   "b_sql",    "cn",       "phv",
                  "schema_name", "module", "action",  "first_load_time", "last_active_time", "inst_id",
                  "sexec",    "stime",    "scpu",     "swait",    "atime",    "acpu",     "await",

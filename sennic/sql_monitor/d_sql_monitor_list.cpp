@@ -74,7 +74,7 @@ dw::ObjectDef definition() {
       .computed = {{.name = "compute_4", .expr = "''"},
                    {.name = "compute_2", .expr = "''"},
                    {.name = "compute_3", .expr = "''"}},
-      .buttons = {{.name = "b_sql"}, {.name = "b_org"}, {.name = "b_tun"}},
+      .buttons = {{.name = "b_sql", .text = "SQL"}, {.name = "b_org", .text = "Original SQL"}, {.name = "b_tun", .text = "Tuning SQL"}},
       .layout = {"inst_id",     "username",    "module",      "action",       "service_name", "process_name",
                  "sid",         "sess_serial", "status",      "sql_id",       "b_sql",        "sql_start_time",
                  "elapsed_time", "cpu_time",   "iowait_time", "apwait_time",  "ccwait_time",  "clwait_time",

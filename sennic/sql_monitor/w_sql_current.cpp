@@ -44,10 +44,12 @@ void w_sql_current::create() {
 
   add(em_fr_tm, {.x = 46, .y = 68, .width = 526, .height = 84})
       .set_mask(rt::MaskType::DateTime, "yyyy-MM-DD HH:MM")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(em_to_tm, {.x = 654, .y = 68, .width = 526, .height = 84})
       .set_mask(rt::MaskType::DateTime, "yyyy-MM-DD HH:MM")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(st_1, {.text = "~", .x = 581, .y = 80, .width = 64, .height = 64}).set_font(rt::bold_font());
   add(cbx_node1, {.text = "1", .x = 1262, .y = 76, .width = 110, .height = 72});
   add(cbx_node2, {.text = "2", .x = 1381, .y = 76, .width = 110, .height = 72, .enabled = false});

@@ -70,11 +70,13 @@ void w_sql_monitor::create() {
   add(gb_4, {.text = "수행기간", .x = 18, .y = 0, .width = 1280, .height = 200}).set_textcolor(rt::rgb(128, 128, 128));
   add(em_fr_tm, {.x = 46, .y = 80, .width = 571, .height = 84})
       .set_mask(rt::MaskType::DateTime, "yyyy-MM-DD HH:MM")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(st_1, {.text = "~", .x = 626, .y = 92, .width = 64, .height = 64}).set_font(rt::bold_font(10));
   add(em_to_tm, {.x = 699, .y = 80, .width = 571, .height = 84})
       .set_mask(rt::MaskType::DateTime, "yyyy-MM-DD HH:MM")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(gb_2, {.text = "Status", .x = 1317, .y = 0, .width = 1038, .height = 200});
   add(rb_status_all, {.text = "All", .x = 1344, .y = 88, .width = 215, .height = 72}).set_checked(true);
   add(rb_status_executing, {.text = "Executing", .x = 1568, .y = 88, .width = 375, .height = 72});
@@ -97,12 +99,15 @@ void w_sql_monitor::create() {
   add(cbx_except_slave, {.text = "Except Slave Process", .x = 4878, .y = 112, .width = 635, .height = 72})
       .set_checked(true);
   add(tab_dtl, {.x = 18, .y = 1168, .width = 5705, .height = 1340}).set_font(rt::bold_font());
+  tab_dtl.set_raggedright(true).set_focusonbuttondown(true);
   tab_dtl.add_page(tp_sql, {.text = "SQL Text"});
   tp_sql.add(mle_sql, {.x = 0, .y = 0, .width = 5655, .height = 1290});
   tab_dtl.add_page(tp_plan, {.text = "SQL PLAN"});
   tp_plan.add(dw_plan, {.x = 0, .y = 0, .width = 5605, .height = 1190});
   tab_dtl.add_page(tp_ash, {.text = "Report"});
   tp_ash.add(mle_rep, {.x = 0, .y = 0, .width = 5655, .height = 1290});
+  for (rt::MultiLineEdit* e : {&mle_sql, &mle_rep})
+    e->set_hscrollbar(true).set_vscrollbar(true).set_autohscroll(true).set_autovscroll(true).set_font(rt::fixedsys_font());
   tab_dtl.add_page(tp_comp, {.text = "Stat Compare"});
   tp_comp.add(dw_comp, {.x = 0, .y = 0, .width = 5605, .height = 1190});
   add(cb_copy, {.text = "SQL Text Copy", .x = 2290, .y = 1164, .width = 603, .height = 88}).set_font(rt::bold_font());

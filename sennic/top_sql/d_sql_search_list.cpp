@@ -23,7 +23,7 @@ dw::ObjectDef definition() {
       .args = search_args(),
       .columns = search_columns("fr_dts", "From Time", "to_dts", "To Time"),
       .computed = {{.name = "row_no", .expr = "GetRow()", .header = "No"}},
-      .buttons = {{.name = "b_sql", .header = "SQL"}},
+      .buttons = {{.name = "b_sql", .text = "SQL", .header = "SQL"}},
       .layout = {"row_no",  "sql_text", "b_sql",   "sql_id",  "phv",      "schema_name", "module",  "inst_id",
                  "fr_dts",  "to_dts",   "sexec",   "stime",   "scpu",     "swait",       "atime",   "acpu",
                  "await",   "arows",    "agets",   "aread",   "aiowait",  "accwait",     "aapwait", "aclwait",

@@ -29,7 +29,7 @@ dw::ObjectDef definition() {
       .args = search_args(),
       .columns = std::move(columns),
       .computed = {{.name = "row_no", .expr = "GetRow()", .header = "No"}},
-      .buttons = {{.name = "b_text", .header = "Text"}, {.name = "b_sql", .header = "SQL"}},
+      .buttons = {{.name = "b_text", .text = "Text", .header = "Text"}, {.name = "b_sql", .text = "SQL", .header = "SQL"}},
       .layout = {"row_no",  "sql_text", "b_text",  "sql_id",   "b_sql",       "cn",          "phv",
                  "schema_name", "first_load_time", "last_active_time", "inst_id", "sexec", "stime",
                  "atime",   "acpu",     "await",   "arows",    "agets",       "aread",       "aiowait",

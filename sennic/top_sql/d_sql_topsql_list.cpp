@@ -42,7 +42,7 @@ dw::ObjectDef definition() {
                {"an_limit_rows", Type::Number},
                {"an_inc_text", Type::Number}},
       .columns = std::move(columns),
-      .buttons = {{.name = "b_text", .header = "Text"}},
+      .buttons = {{.name = "b_text", .text = "Text", .header = "Text"}},
       .layout = {"no",      "sql_id",  "command_type", "schema_name", "sexec",    "time_rt", "stime",
                  "scpu",    "swait",   "atime",        "acpu",        "await",    "arows",   "agets",
                  "aread",   "aiowait", "accwait",      "aapwait",     "aclwait",  "srows",   "sgets",

@@ -35,7 +35,7 @@ dw::ObjectDef definition() {
                {"an_limit_rows", Type::Number},
                {"an_inc_text", Type::Number}},
       .columns = std::move(columns),
-      .buttons = {{.name = "b_text", .header = "Text"}},
+      .buttons = {{.name = "b_text", .text = "Text", .header = "Text"}},
       .layout = {"no",      "sql_id",  "sexec",   "stime",   "scpu",     "swait",   "atime",       "acpu",
                  "await",   "arows",   "agets",   "aread",   "aiowait",  "accwait", "aapwait",     "aclwait",
                  "srows",   "sgets",   "sread",   "siowait", "sccwait",  "sapwait", "sclwait",     "spx_exec",

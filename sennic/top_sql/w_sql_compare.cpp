@@ -41,17 +41,21 @@ void w_sql_compare::create() {
   add(st_4, {.text = "Time :", .x = 1100, .y = 110, .width = 160, .height = 64});
   add(em_fr_dt, {.text = "0000-00-00", .x = 1270, .y = 26, .width = 360, .height = 76})
       .set_mask(rt::MaskType::Date, "yyyy-MM-DD")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(em_to_dt, {.text = "0000-00-00", .x = 1680, .y = 26, .width = 360, .height = 76})
       .set_mask(rt::MaskType::Date, "yyyy-MM-DD")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(em_fr_tm, {.text = "00:00", .x = 1270, .y = 106, .width = 360, .height = 76})
       .set_mask(rt::MaskType::Time, "HH:MM")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(st_11, {.text = "~", .x = 1640, .y = 110, .width = 30, .height = 64});
   add(em_to_tm, {.text = "23:59", .x = 1680, .y = 106, .width = 360, .height = 76})
       .set_mask(rt::MaskType::Time, "HH:MM")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(st_sql_id1, {.text = "SQL ID1:", .x = 20, .y = 30, .width = 220, .height = 64});
   add(st_sql_id2, {.text = "SQL ID2:", .x = 20, .y = 110, .width = 220, .height = 64});
   add(gb_2, {.text = "Value", .x = 2310, .y = 0, .width = 240, .height = 200});

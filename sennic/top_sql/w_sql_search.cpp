@@ -45,10 +45,12 @@ void w_sql_search::create() {
   add(st_3, {.text = "Action :", .x = 3350, .y = 236, .width = 220, .height = 64});
   add(em_fr_dt, {.x = 2830, .y = 316, .width = 560, .height = 76})
       .set_mask(rt::MaskType::DateTime, "yyyy-MM-DD HH:MM")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(em_to_dt, {.x = 3440, .y = 316, .width = 560, .height = 76})
       .set_mask(rt::MaskType::DateTime, "yyyy-MM-DD HH:MM")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(st_8, {.text = "Period :", .x = 2630, .y = 320, .width = 190, .height = 64});
   add(st_14, {.text = "~", .x = 3400, .y = 320, .width = 30, .height = 64});
   add(cbx_pgm, {.text = "Program Name", .x = 4030, .y = 316, .width = 450, .height = 72});

@@ -53,17 +53,21 @@ void w_sql_topsql::create() {
   add(st_2, {.text = "Time :", .x = 23, .y = 100, .width = 160, .height = 64});
   add(em_fr_dt, {.text = "0000-00-00", .x = 190, .y = 20, .width = 360, .height = 76})
       .set_mask(rt::MaskType::Date, "yyyy-MM-DD")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(em_to_dt, {.text = "0000-00-00", .x = 600, .y = 20, .width = 360, .height = 76})
       .set_mask(rt::MaskType::Date, "yyyy-MM-DD")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(em_fr_tm, {.text = "00:00", .x = 190, .y = 100, .width = 360, .height = 76})
       .set_mask(rt::MaskType::Time, "HH:MM")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(st_11, {.text = "~", .x = 560, .y = 104, .width = 30, .height = 64});
   add(em_to_tm, {.text = "23:59", .x = 600, .y = 100, .width = 360, .height = 76})
       .set_mask(rt::MaskType::Time, "HH:MM")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(cbx_node1, {.text = "1", .x = 1020, .y = 60, .width = 110, .height = 72});
   add(cbx_node2, {.text = "2", .x = 1140, .y = 60, .width = 110, .height = 72});
   add(cbx_node3, {.text = "3", .x = 1260, .y = 60, .width = 110, .height = 72});

@@ -26,7 +26,11 @@ const dw::Registrar d_sql_advisor_task_list{{
                  .format = "[shortdate] [time]", .align = Align::Center},
                 {.name = "execution_end", .type = Type::DateTime, .header = "Execution End",
                  .format = "[shortdate] [time]", .align = Align::Center},
-                {.name = "status", .header = "Status", .format = "[general]", .align = Align::Center}},
+                {.name = "status",
+                 .header = "Status",
+                 .format = "[general]",
+                 .align = Align::Center,
+                 .look = dw::bold_detail_look()}},
     .layout = {"task_name", "owner", "status", "execution_start", "execution_end", "created", "last_modified",
                "description"},
 }};

@@ -43,7 +43,8 @@ void w_sql_advisor::create() {
   set_tag("SQL Tuning Advisor");
   set_design_size(4389, 2200);
   is_org_window_title = "SQL Analysis";
-  add(tab_dtl, {.x = 27, .y = 508, .width = 4334, .height = 1640});
+  add(tab_dtl, {.x = 27, .y = 508, .width = 4334, .height = 1640}).set_font(rt::bold_font());
+  tab_dtl.set_raggedright(true).set_focusonbuttondown(true);
   const rt::Design page{.x = 18, .y = 104, .width = 4298, .height = 1520};
   auto page_with = [&](const char* caption, bool visible = true) {
     rt::Design d = page;
@@ -58,6 +59,8 @@ void w_sql_advisor::create() {
   tp_plan.add(dw_plan_now, {.x = 0, .y = 0, .width = 4234, .height = 1490, .visible = false});
   tp_plan.add(dw_plan, {.x = 1106, .y = 616, .width = 1097, .height = 132});
   tp_plan.add(mle_plan, {.x = 0, .y = 8, .width = 4284, .height = 1590}).set_font(text_font);
+  for (rt::MultiLineEdit* e : {&mle_sql, &mle_plan})
+    e->set_hscrollbar(true).set_vscrollbar(true).set_autohscroll(true).set_autovscroll(true);
   tab_dtl.add_page(tp_sqlstat, page_with("SQL Stat"));
   tp_sqlstat.add(dw_ash, {.x = 0, .y = 0, .width = 4234, .height = 1490});
   tab_dtl.add_page(tp_bind, page_with("Bind Variable", false));
@@ -66,17 +69,19 @@ void w_sql_advisor::create() {
   add(sle_sql_id, {.x = 302, .y = 56, .width = 635, .height = 80});
   add(rb_now, {.text = "현재(GV$)", .x = 1033, .y = 60, .width = 366, .height = 72}).set_checked(true);
   add(rb_hist, {.text = "이력(AWR)", .x = 1408, .y = 60, .width = 347, .height = 72});
-  add(cb_copy, {.text = "Copy Report", .x = 1824, .y = 496, .width = 471, .height = 92});
+  add(cb_copy, {.text = "Copy Report", .x = 1824, .y = 496, .width = 471, .height = 92}).set_font(rt::bold_font());
   add(cb_run_sta,
-      {.text = "Run SQL Tuning Advisor", .x = 3186, .y = 40, .width = 782, .height = 100, .enabled = false});
+      {.text = "Run SQL Tuning Advisor", .x = 3186, .y = 40, .width = 782, .height = 100, .enabled = false})
+      .set_font(rt::bold_font());
   add(em_limit, {.text = "60", .x = 2112, .y = 56, .width = 247, .height = 80})
       .set_mask(rt::MaskType::Numeric, "###")
       .set_spin(true)
-      .set_minmax("1~600");
+      .set_minmax("1~600")
+      .set_font(rt::bold_font());
   add(st_1, {.text = "Time Limit :", .x = 1806, .y = 68, .width = 302, .height = 64});
-  add(st_3, {.text = "초", .x = 2368, .y = 68, .width = 82, .height = 64});
-  add(cbx_auto_drop, {.text = "Auto Drop", .x = 2505, .y = 60, .width = 343, .height = 72});
-  add(gb_1, {.text = "Data 구분", .x = 1001, .y = 0, .width = 786, .height = 148});
+  add(st_3, {.text = "초", .x = 2368, .y = 68, .width = 82, .height = 64}).set_font(rt::bold_font());
+  add(cbx_auto_drop, {.text = "Auto Drop", .x = 2505, .y = 60, .width = 343, .height = 72}).set_lefttext(true);
+  add(gb_1, {.text = "Data 구분", .x = 1001, .y = 0, .width = 786, .height = 148}).set_textcolor(rt::rgb(128, 128, 128));
   dw_base.move(23, 152);
   dw_base.resize(4334, 320);
   dw_base.set_dataobject("d_sql_advisor_task_list");

@@ -23,10 +23,12 @@ void w_sql_plan_check::create() {
   add(rb_hist, {.text = "이력(AWR)", .x = 1797, .y = 68, .width = 347, .height = 72});
   add(em_fr_tm, {.x = 46, .y = 64, .width = 599, .height = 80})
       .set_mask(rt::MaskType::DateTime, "yyyy-MM-DD HH:MM")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(em_to_tm, {.x = 718, .y = 64, .width = 599, .height = 80})
       .set_mask(rt::MaskType::DateTime, "yyyy-MM-DD HH:MM")
-      .set_spin(true);
+      .set_spin(true)
+      .set_autoskip(true);
   add(st_1, {.text = "~", .x = 645, .y = 72, .width = 73, .height = 64}).set_font(rt::bold_font(10));
   add(st_2, {.text = "SQL Shared Cursor", .x = 23, .y = 1292, .width = 1000, .height = 64}).set_font(rt::bold_font());
   add(st_3, {.text = "SQL Optimizer ENV", .x = 1426, .y = 1292, .width = 600, .height = 64}).set_font(rt::bold_font());

@@ -393,54 +393,76 @@ void all_or_nothing(sqlite3* db, const char* name, F&& write) {
   exec(db, (std::string("RELEASE ") + name).c_str());
 }
 
-// Everything but the history tables that write_history writes.
-std::unique_ptr<Picture> write_present(sqlite3* db, DateTime now) {
+// The groups the demo is written in, in order; each is written on the rows
+// of those before it. The first, which the sessions stand on, is written at
+// once; open_demo defers the others, each until a statement first touches
+// a table it writes (kDeferred names them).
+
+// The instances, the dictionary with every object the later groups name,
+// the statements and the sessions: what the session monitor reads.
+std::unique_ptr<Picture> write_sessions_group(sqlite3* db, DateTime now) {
   auto p = std::make_unique<Picture>();
   Writer out(db);
   p->cluster = make_cluster(now);
   write_instances(out, p->cluster);
   p->cluster.dbid = database_id(db);
   p->dict = build_dictionary(out, p->cluster.now);
+  write_repository_objects(out, p->cluster);
+  write_archive_package_objects(out, p->cluster);
+  write_public_synonyms(out);
   p->sql = build_sql_catalog();
   p->sessions = build_sessions(p->cluster, p->dict, p->sql, occupied(db));
   write_sql(out, p->cluster, p->dict, p->sql, p->sessions);
   write_sessions(out, p->cluster, p->sessions);
-  write_locks(out, p->cluster, p->dict, p->sql, p->sessions);
-  write_measurement(out, p->cluster, p->sessions);
-  write_system_counters(out, p->cluster, p->dict);
-  follow_day_shape(db, p->cluster.now.days());
-  write_workareas(out, p->cluster, p->sql, p->sessions);
-  write_redo(out, p->cluster);
-  write_parameters(out, p->cluster);
-  write_summary_catalog(out, p->cluster);
-  write_resource(out, p->cluster, p->sessions);
-  write_snapshots(out, p->cluster);
+  return p;
+}
+
+// What the sessions are doing: their locks and counters, the instances'
+// counters, work areas, redo, parameters and resources.
+void write_activity_group(sqlite3* db, Picture& p) {
+  Writer out(db);
+  write_locks(out, p.cluster, p.dict, p.sql, p.sessions);
+  write_measurement(out, p.cluster, p.sessions);
+  write_system_counters(out, p.cluster, p.dict);
+  follow_day_shape(db, p.cluster.now.days());
+  write_workareas(out, p.cluster, p.sql, p.sessions);
+  write_redo(out, p.cluster);
+  write_parameters(out, p.cluster);
+  write_summary_catalog(out, p.cluster);
+  write_resource(out, p.cluster, p.sessions);
+  follow_day_shape_in_metrics(db, p.cluster.now.days());
+}
+
+// The repository, the scheduler, the segments, the tables and everything
+// else derived from the present but the history.
+void write_derived_group(sqlite3* db, Picture& p) {
+  Writer out(db);
+  write_snapshots(out, p.cluster);
   write_repository_counters(out);
-  write_awr_sqlstat(out, p->cluster);
-  write_binds(out, p->sql);
+  write_awr_sqlstat(out, p.cluster);
+  write_binds(out, p.sql);
   write_privileges(out);
   write_data_files(out);
-  write_sysaux(out, p->cluster);
-  write_scheduler(out, p->cluster);
-  write_table_info(out, p->cluster, p->dict, p->sql);
+  write_sysaux(out, p.cluster);
+  write_scheduler(out, p.cluster);
+  write_table_info(out, p.cluster, p.dict, p.sql);
   write_plan_statistics(out);
   write_access_patterns(db);
-  write_sql_monitor(out, p->cluster, p->dict, p->sql, p->sessions);
-  write_instance_views(out, p->cluster, p->dict);
+  write_sql_monitor(out, p.cluster, p.dict, p.sql, p.sessions);
+  write_instance_views(out, p.cluster, p.dict);
   write_sql_tuning(db);
-  write_security_space(out, p->cluster);
-  write_repository(out, p->cluster);
-  write_repository_analysis(out, p->cluster);
-  p->cursors = cursor_facts(db);
-  write_plsql_programs(out, p->cluster, p->dict);
-  write_summary_history(out, p->cluster);
-  follow_day_shape_in_metrics(db, p->cluster.now.days());
-  return p;
+  write_security_space(out, p.cluster);
+  write_repository(out, p.cluster);
+  write_repository_analysis(out, p.cluster);
+  p.cursors = cursor_facts(db);
+  write_plsql_programs(out, p.cluster, p.dict);
+  write_summary_history(out, p.cluster);
+  follow_day_shape_in_segments(db);
 }
 
 // The largest tables: the active-session history, the repository's bind
 // captures and the segment statistics.
-void write_history(sqlite3* db, const Picture& p) {
+void write_history_group(sqlite3* db, Picture& p) {
   Writer out(db);
   write_ash(out, p.cluster, p.dict, p.sql, p.sessions, p.cursors);
   write_bind_history(out, p.sql);
@@ -453,21 +475,31 @@ void write_history(sqlite3* db, const Picture& p) {
 
 void seed_demo(sqlite3* db, DateTime now) {
   // The counters are written at the week's load, which the views' own
-  // functions compute.
+  // functions compute (a database opened by Database::open has them).
   register_sim_functions(db);
-  demo::all_or_nothing(db, "seed_demo", [&] { demo::write_history(db, *demo::write_present(db, now)); });
+  demo::all_or_nothing(db, "seed_demo", [&] {
+    const std::unique_ptr<demo::Picture> p = demo::write_sessions_group(db, now);
+    demo::write_activity_group(db, *p);
+    demo::write_derived_group(db, *p);
+    demo::write_history_group(db, *p);
+  });
 }
 
 std::unique_ptr<Database> open_demo(std::optional<DateTime> now) {
   auto db = Database::open("", now);
   sqlite3* h = db->handle();
-  std::shared_ptr<const demo::Picture> picture;
-  demo::all_or_nothing(h, "seed_demo", [&] { picture = demo::write_present(h, now ? *now : db->now()); });
-  db->defer_rows({"GV$ACTIVE_SESSION_HISTORY", "DBA_HIST_ACTIVE_SESS_HISTORY", "DBA_HIST_SEG_STAT",
-                   "DBA_HIST_SQLBIND", "WRH$_SQL_BIND_METADATA"},
-                  [picture](sqlite3* d) {
-    demo::all_or_nothing(d, "seed_history", [&] { demo::write_history(d, *picture); });
-  });
+  std::shared_ptr<demo::Picture> picture;
+  demo::all_or_nothing(h, "seed_demo", [&] { picture = demo::write_sessions_group(h, now ? *now : db->now()); });
+  using Group = void (*)(sqlite3*, demo::Picture&);
+  const Group writes[] = {demo::write_activity_group, demo::write_derived_group, demo::write_history_group};
+  std::vector<Database::DeferredGroup> groups;
+  for (std::size_t g = 0; g < std::size(writes); ++g) {
+    const demo::DeferredTables& d = demo::deferred_tables()[g];
+    groups.push_back({{d.tables.begin(), d.tables.end()}, [picture, write = writes[g], name = d.name](sqlite3* h) {
+                        demo::all_or_nothing(h, name, [&] { write(h, *picture); });
+                      }});
+  }
+  db->defer_rows(std::move(groups));
   return db;
 }
 

@@ -134,21 +134,33 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "host/runtime/value.h"
 #include "simdb/database.h"
 
 namespace orvex::simdb {
 
+namespace demo {
+// A group of the demo that open_demo writes when first needed, and the
+// tables it writes (a table is whole once the last group naming it is
+// written); in the order the groups are written.
+struct DeferredTables {
+  const char* name;
+  std::vector<const char*> tables;
+};
+const std::vector<DeferredTables>& deferred_tables();
+}  // namespace demo
+
 // Writes the whole demo instance. Throws std::runtime_error when a write
 // fails; nothing is left written then.
 void seed_demo(sqlite3* db, DateTime now);
 
 // A database in memory holding the demo instance laid out around `now` (the
-// database's clock when none). Its active-session history, which takes
-// longer to write than all the rest, is written when a statement first reads
-// or writes it; the rows are the same as seed_demo's. Throws OraError or
-// std::runtime_error.
+// database's clock when none). Its sessions and what they stand on are
+// written at once, each later group (deferred_tables) when a statement first
+// reads or writes one of its tables; the rows are the same as seed_demo's,
+// whatever is read first. Throws OraError or std::runtime_error.
 std::unique_ptr<Database> open_demo(std::optional<DateTime> now);
 
 }  // namespace orvex::simdb

@@ -74,14 +74,15 @@ bool object_wait(const std::string& wait_class) {
 CursorFacts cursor_facts(sqlite3* db) {
   CursorFacts out;
   sqlite3_stmt* stmt = nullptr;
-  const char* sql = "SELECT SQL_ID, INST_ID, CHILD_NUMBER, PLAN_HASH_VALUE, FORCE_MATCHING_SIGNATURE FROM SIM$SQL";
+  const char* sql =
+      "SELECT SQL_ID, INST_ID, CHILD_NUMBER, PLAN_HASH_VALUE, FORCE_MATCHING_SIGNATURE, EXECUTIONS FROM SIM$SQL";
   if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
     throw std::runtime_error(std::string("demo instance: ") + sql + ": " + sqlite3_errmsg(db));
   }
   while (sqlite3_step(stmt) == SQLITE_ROW) {
     const unsigned char* id = sqlite3_column_text(stmt, 0);
     out[{id ? reinterpret_cast<const char*>(id) : "", sqlite3_column_int(stmt, 1), sqlite3_column_int(stmt, 2)}] = {
-        sqlite3_column_double(stmt, 3), sqlite3_column_double(stmt, 4)};
+        sqlite3_column_double(stmt, 3), sqlite3_column_double(stmt, 4), sqlite3_column_double(stmt, 5) > 0};
   }
   sqlite3_finalize(stmt);
   return out;
@@ -186,15 +187,24 @@ class AshWriter {
     return out;
   }
 
-  const Statement* pick(const std::vector<const Statement*>& own, double u) const {
+  // A cursor parsed on the instance and never run ran in no sample: its
+  // share falls to the next statement of the session's that did run.
+  const Statement* pick(const std::vector<const Statement*>& own, double u, int inst) const {
+    if (own.empty()) return nullptr;
     double total = 0;
     for (const Statement* st : own) total += st->work.execs_per_hour * st->work.elapsed_us;
     double roll = u * total;
-    for (const Statement* st : own) {
-      roll -= st->work.execs_per_hour * st->work.elapsed_us;
-      if (roll <= 0) return st;
+    std::size_t i = 0;
+    for (; i + 1 < own.size(); ++i) {
+      roll -= own[i]->work.execs_per_hour * own[i]->work.elapsed_us;
+      if (roll <= 0) break;
     }
-    return own.empty() ? nullptr : own.back();
+    for (std::size_t k = 0; k < own.size(); ++k) {
+      const Statement* st = own[(i + k) % own.size()];
+      const auto it = facts_.find(std::tuple<std::string, int, int>(st->sql_id, inst, 0));
+      if (it == facts_.end() || it->second.executed) return st;
+    }
+    return own[i];
   }
 
   // Fills `x` for session `s` at second `t` when it was active then.
@@ -282,7 +292,7 @@ class AshWriter {
       x.plan_line = x.st->plan.empty() ? 0 : 1;
       return true;
     }
-    x.st = pick(p.own, rng.unit());
+    x.st = pick(p.own, rng.unit(), s.inst);
     if (!x.st) return false;
     x.child = x.st->has_child(s.inst, 1) && rng.chance(0.3) ? 1 : 0;
     x.exec_id = static_cast<double>(s.inst << 24) +

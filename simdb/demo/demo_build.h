@@ -492,6 +492,8 @@ void write_summary_catalog(Writer& out, const Cluster& cluster);
 // by name, and the dictionary facts the database summary counts; after the
 // snapshots, the statements' history and the tables' details.
 void write_summary_history(Writer& out, const Cluster& cluster);
+// The public synonyms and database link, with the dictionary.
+void write_public_synonyms(Writer& out);
 // Block changes and row lock waits of the repository's segment statistics,
 // after they are written.
 void write_summary_segment_changes(sqlite3* db);
@@ -509,6 +511,7 @@ void write_snapshots(Writer& out, const Cluster& cluster);
 // and child number.
 struct CursorFact {
   double plan_hash = 0, force_signature = 0;
+  bool executed = true;  // false: parsed and never run
 };
 using CursorFacts = std::map<std::tuple<std::string, int, int>, CursorFact, std::less<>>;
 CursorFacts cursor_facts(sqlite3* db);
@@ -572,6 +575,11 @@ void write_source(Writer& out, const Dictionary& dict, const SqlCatalog& sql);
 // plan lines already written (GV$SQL, GV$SQL_PLAN).
 void write_plan_statistics(Writer& out);
 
+// A statement run in parallel, and one whose executions real-time SQL
+// monitoring records (long or parallel ones).
+bool is_parallel(const Statement& s);
+bool monitored(const Statement& s);
+
 // Real-time SQL monitoring: the monitored executions running now and those
 // since yesterday evening, with the plan lines of each entry, from the
 // sessions and the cursors already written.
@@ -583,6 +591,9 @@ void write_sql_monitor(Writer& out, const Cluster& cluster, const Dictionary& di
 // block is still cached (its name holds another package's), and the
 // repository's figures of some of the packages' statements.
 void write_plsql_programs(Writer& out, const Cluster& cluster, const Dictionary& dict);
+// The objects of the package whose statements left the shared pools, with
+// the dictionary (its ids follow the dictionary's and the repository's).
+void write_archive_package_objects(Writer& out, const Cluster& cluster);
 
 // The instances' own views: session parameters, resource limits, start-ups,
 // alert logs, feature usage, table partitions and statistics operations.
@@ -599,6 +610,8 @@ void write_sysaux(Writer& out, const Cluster& cluster);
 void write_security_space(Writer& out, const Cluster& cluster);
 // The snapshot repository in the session user's schema (demo_repository.cpp).
 void write_repository(Writer& out, const Cluster& cluster);
+// The repository's objects in DBA_OBJECTS, with the dictionary.
+void write_repository_objects(Writer& out, const Cluster& cluster);
 // The repository's irregular rows, after it (demo_repository_analysis.cpp).
 void write_repository_analysis(Writer& out, const Cluster& cluster);
 

@@ -63,6 +63,18 @@ struct Place {
   double part;
 };
 
+// What each instance counted of the work its segments count: its reads,
+// block changes, DBWR's writes (not the direct ones) and row-lock waits.
+const char* const kSegmentWork =
+    "SELECT INST_ID, STATISTIC_NAME, SUM(V) AS V FROM ("
+    "SELECT INST_ID, CASE NAME WHEN 'session logical reads' THEN 'logical reads' "
+    "       WHEN 'physical writes direct' THEN 'physical writes' ELSE NAME END AS STATISTIC_NAME, "
+    "       CASE NAME WHEN 'physical writes direct' THEN -BASE_VALUE ELSE BASE_VALUE END AS V "
+    "  FROM SIM$SYSSTAT WHERE NAME IN ('session logical reads', 'physical reads', 'db block changes', "
+    "                                  'physical writes', 'physical writes direct') "
+    "UNION ALL SELECT INST_ID, 'row lock waits', BASE_WAITS FROM SIM$SYSTEM_EVENT "
+    " WHERE EVENT = 'enq: TX - row lock contention') GROUP BY INST_ID, STATISTIC_NAME";
+
 Place place(double days) {
   const double hours = (days - kFirstMonday) * 24;
   const double weeks = std::floor(hours / kHours);
@@ -106,7 +118,10 @@ void follow_day_shape(sqlite3* db, double now) {
                             "SIM$SYSSTAT", "SIM$SYSTEM_EVENT", "SIM$SEGSTAT"}) {
     run_sql(db, std::string("UPDATE ") + table + " SET SHAPED = 1, BASE_TIME = MIN(BASE_TIME, " + at + ")");
   }
-  // The instance's counters count from its start-up.
+  // The instance's counters count from its start-up; the segments' keep
+  // their part of what their instance counted, so they are scaled as the
+  // instance's figures for the same work are.
+  run_sql(db, std::string("CREATE TEMP TABLE DEMO_SEGMENT_BEFORE AS ") + kSegmentWork);
   run_sql(db,
           "UPDATE SIM$SYS_TIME_MODEL SET BASE_VALUE = ROUND(-RATE_PER_SEC * SIM$SHAPED(BASE_TIME, "
        "  (SELECT STARTUP_TIME FROM \"GV$INSTANCE\" I WHERE I.INST_ID = SIM$SYS_TIME_MODEL.INST_ID))) "
@@ -119,6 +134,16 @@ void follow_day_shape(sqlite3* db, double now) {
        "  FROM (SELECT E.ROWID AS R, SIM$SHAPED(E.BASE_TIME, I.STARTUP_TIME) AS UP FROM SIM$SYSTEM_EVENT E "
        "          JOIN \"GV$INSTANCE\" I ON I.INST_ID = E.INST_ID) U "
        " WHERE U.R = SIM$SYSTEM_EVENT.ROWID AND (WAITS_PER_SEC > 0 OR MICRO_PER_SEC > 0);");
+  run_sql(db, std::string("UPDATE SIM$SEGSTAT SET BASE_VALUE = ROUND(BASE_VALUE * A.V / B.V) "
+                          "  FROM temp.DEMO_SEGMENT_BEFORE B JOIN (") +
+                  kSegmentWork +
+                  ") A ON A.INST_ID = B.INST_ID AND A.STATISTIC_NAME = B.STATISTIC_NAME "
+                  " WHERE B.INST_ID = SIM$SEGSTAT.INST_ID AND B.STATISTIC_NAME = SIM$SEGSTAT.STATISTIC_NAME AND B.V > 0;"
+                  // A block is read in current mode to be changed.
+                  "UPDATE SIM$SEGSTAT SET BASE_VALUE = MAX(BASE_VALUE, ROUND(0.5 + (SELECT C.BASE_VALUE / 0.8 FROM SIM$SEGSTAT C "
+                  "  WHERE C.INST_ID = SIM$SEGSTAT.INST_ID AND C.\"OBJ#\" = SIM$SEGSTAT.\"OBJ#\" "
+                  "    AND C.STATISTIC_NAME = 'db block changes'))) WHERE STATISTIC_NAME = 'logical reads';"
+                  "DROP TABLE temp.DEMO_SEGMENT_BEFORE");
 }
 
 void follow_day_shape_in_metrics(sqlite3* db, double now) {
@@ -127,12 +152,12 @@ void follow_day_shape_in_metrics(sqlite3* db, double now) {
   // follows the same load.
   char at[32];
   std::snprintf(at, sizeof at, "%.17g", now);
-  run_sql(db, (std::string("UPDATE SIM$SEGMENT_STATISTICS SET SHAPED = 1;"
-                        "UPDATE SIM$METRIC_SERIES SET SHAPED = 1, BASE_TIME = ") +
-            at +
-            " WHERE SWING = 0 AND JITTER = 0 AND (METRIC_UNIT LIKE '%Per Second' OR METRIC_UNIT = 'Active Sessions');"
-            "UPDATE SIM$SERVICEMETRIC_SERIES SET SHAPED = 1, BASE_TIME = " +
-            at + ";"));
+  run_sql(db, std::string("UPDATE SIM$METRIC_SERIES SET SHAPED = 1, BASE_TIME = ") + at +
+                  " WHERE SWING = 0 AND JITTER = 0 AND (METRIC_UNIT LIKE '%Per Second' OR METRIC_UNIT = 'Active Sessions');"
+                  "UPDATE SIM$SERVICEMETRIC_SERIES SET SHAPED = 1, BASE_TIME = " +
+                  at + ";");
 }
+
+void follow_day_shape_in_segments(sqlite3* db) { run_sql(db, "UPDATE SIM$SEGMENT_STATISTICS SET SHAPED = 1"); }
 
 }  // namespace orvex::simdb::demo

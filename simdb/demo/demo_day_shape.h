@@ -27,9 +27,12 @@ double shaped_seconds(double from, double to);
 // clock (DATE days).
 void follow_day_shape(sqlite3* db, double now);
 
-// The same for what is derived from the counters afterwards: the segment
-// statistics by name and the metrics that are the counters' rates, whose
-// levels are their rates at `now` (the demo's clock, as DATE days).
+// The same for the metrics that are the counters' rates, whose levels are
+// their rates at `now` (the demo's clock, as DATE days): once the metric
+// series are written.
 void follow_day_shape_in_metrics(sqlite3* db, double now);
+
+// The same for the segment statistics by name, once they are written.
+void follow_day_shape_in_segments(sqlite3* db);
 
 }  // namespace orvex::simdb::demo

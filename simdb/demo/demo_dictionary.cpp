@@ -82,6 +82,7 @@ struct UserSpec {
 
 const UserSpec kUsers[] = {
     {"SYS", 0, "OPEN", "SYSTEM", true},
+    {"AUDSYS", 8, "LOCKED", "USERS", true},
     {"SYSTEM", 9, "OPEN", "SYSTEM", true},
     {"OUTLN", 13, "LOCKED", "SYSTEM", true},
     {"ORACLE_OCM", 22, "EXPIRED & LOCKED", "USERS", true},
@@ -95,7 +96,7 @@ const UserSpec kUsers[] = {
     {"SCHED_SVC", 114, "OPEN", "APP_DATA", false},
     {"WEB_RO", 115, "OPEN", "USERS", false},
     {"RPT_USER", 116, "OPEN", "USERS", false},
-    {"GG_ADMIN", 117, "OPEN", "GG_DATA", false},
+    {"GG_ADMIN", 117, "OPEN", "USERS", false},
     {"OPS_MON", 118, "OPEN", "USERS", false},
 };
 

@@ -310,6 +310,19 @@ std::string cursor_key(const Row& r) {
          std::to_string(number_or(column(r, "CHILD_NUMBER"), 0));
 }
 
+// A cursor parsed and never run has its plan's lines and no statistics of
+// a run: no last execution, every total 0.
+void never_run(Row& row) {
+  for (auto& [name, value] : row) {
+    if (name.rfind("LAST_", 0) == 0) {
+      value = Value();
+    } else if (name == "EXECUTIONS" || name == "STARTS" || name == "OUTPUT_ROWS" || name == "CR_BUFFER_GETS" ||
+               name == "CU_BUFFER_GETS" || name == "DISK_READS" || name == "DISK_WRITES" || name == "ELAPSED_TIME") {
+      value = 0;
+    }
+  }
+}
+
 }  // namespace
 
 void write_plan_statistics(Writer& out) {
@@ -339,8 +352,10 @@ void write_plan_statistics(Writer& out) {
     if (f == figures.end()) throw std::logic_error("demo instance: a plan without its cursor " + key);
     const std::vector<Row> plan(lines.begin() + static_cast<std::ptrdiff_t>(begin),
                                 lines.begin() + static_cast<std::ptrdiff_t>(end));
-    for (const Row& row : CursorStatistics(plan, f->second, Rng(hash64("plan statistics/" + key))).rows())
+    for (Row& row : CursorStatistics(plan, f->second, Rng(hash64("plan statistics/" + key))).rows()) {
+      if (f->second.executions <= 0) never_run(row);
       out.insert("GV$SQL_PLAN_STATISTICS_ALL", row);
+    }
     begin = end;
   }
 }

@@ -28,28 +28,11 @@ std::string text_of(const Value& v) { return v.is_null() ? std::string() : v.to_
 
 double number_of(const Value& v) { return v.is_number() ? v.as_number() : 0; }
 
-// The archive package: its two objects and its source.
+// The archive package's source and its last run; its two objects are
+// written with the dictionary (write_archive_package_objects).
 void write_archive_package(Writer& out, const Cluster& cluster, const Dictionary& dict) {
-  const auto max_id = read_rows(out.db(), "SELECT MAX(OBJECT_ID) AS ID FROM DBA_OBJECTS");
-  const int first_id = static_cast<int>(number_of(column(max_id.at(0), "ID"))) + 1;
-  const DateTime created = DateTime::from_civil(cluster.now.year() - 1, 9, 1, 10, 12, 40);
-  const DateTime last_ddl = cluster.now.add_days(-40).add_seconds(-3600 * 5);
-  const std::string stamp = stamp_text(last_ddl, ':');
-  int id = first_id;
   for (const auto& [type, text] : {std::pair{"PACKAGE", pkg_order_archive_sql},
                                    std::pair{"PACKAGE BODY", pkg_order_archive_body_sql}}) {
-    out.insert("DBA_OBJECTS", {{"OWNER", "SALES_APP"},
-                               {"OBJECT_NAME", "PKG_ORDER_ARCHIVE"},
-                               {"OBJECT_ID", id++},
-                               {"OBJECT_TYPE", type},
-                               {"CREATED", created},
-                               {"LAST_DDL_TIME", last_ddl},
-                               {"TIMESTAMP", stamp},
-                               {"STATUS", "VALID"},
-                               {"TEMPORARY", "N"},
-                               {"GENERATED", "N"},
-                               {"SECONDARY", "N"},
-                               {"ORACLE_MAINTAINED", "N"}});
     const std::string all = text;
     std::size_t start = 0;
     int line = 0;
@@ -285,6 +268,29 @@ void write_statement_history(Writer& out, const Cluster& cluster) {
 }
 
 }  // namespace
+
+void write_archive_package_objects(Writer& out, const Cluster& cluster) {
+  const auto max_id = read_rows(out.db(), "SELECT MAX(OBJECT_ID) AS ID FROM DBA_OBJECTS");
+  const int first_id = static_cast<int>(number_of(column(max_id.at(0), "ID"))) + 1;
+  const DateTime created = DateTime::from_civil(cluster.now.year() - 1, 9, 1, 10, 12, 40);
+  const DateTime last_ddl = cluster.now.add_days(-40).add_seconds(-3600 * 5);
+  const std::string stamp = stamp_text(last_ddl, ':');
+  int id = first_id;
+  for (const char* type : {"PACKAGE", "PACKAGE BODY"}) {
+    out.insert("DBA_OBJECTS", {{"OWNER", "SALES_APP"},
+                               {"OBJECT_NAME", "PKG_ORDER_ARCHIVE"},
+                               {"OBJECT_ID", id++},
+                               {"OBJECT_TYPE", type},
+                               {"CREATED", created},
+                               {"LAST_DDL_TIME", last_ddl},
+                               {"TIMESTAMP", stamp},
+                               {"STATUS", "VALID"},
+                               {"TEMPORARY", "N"},
+                               {"GENERATED", "N"},
+                               {"SECONDARY", "N"},
+                               {"ORACLE_MAINTAINED", "N"}});
+  }
+}
 
 void write_plsql_programs(Writer& out, const Cluster& cluster, const Dictionary& dict) {
   write_statement_history(out, cluster);

@@ -49,7 +49,50 @@ std::string days(double d) {
   return buf;
 }
 
+// The repository's own objects: its tables, views and package.
+struct Object {
+  const char* name;
+  const char* type;
+  const char* comment;
+  double row_len;
+  std::vector<std::string> key;
+};
+const Object kObjects[] = {
+    {"MAWR_CONTROL", "TABLE", "Manual AWR 수집 설정", 12, {}},
+    {"MAWR_SNAPSHOT", "TABLE", "Manual AWR 스냅샷", 48, {"SNAP_ID"}},
+    {"MAWR_SYSSTAT", "TABLE", "Manual AWR 시스템 통계", 40, {"SNAP_ID", "STAT_TYPE", "STAT_NAME"}},
+    {"MAWR_SEGSTAT", "TABLE", "Manual AWR 테이블 통계", 44, {"SNAP_ID", "TABLE_OWNER", "TABLE_NAME"}},
+    {"MAWR_SQLSTAT", "TABLE", "Manual AWR SQL 통계", 420, {"SNAP_ID", "SQL_ID"}},
+    {"AWR_SNAP", "VIEW", nullptr, 0, {}},
+    {"AWR_STAT", "VIEW", nullptr, 0, {}},
+    {"PKG_MAWR", "PACKAGE", nullptr, 0, {}},
+    {"PKG_MAWR", "PACKAGE BODY", nullptr, 0, {}},
+};
+
+// When the repository was installed: eight days before the last hour.
+std::string installed_day(const Cluster& cluster) {
+  const DateTime now = cluster.now;
+  const DateTime last_hour = DateTime::from_civil(now.year(), now.month(), now.day(), now.hour());
+  return days(last_hour.add_days(-8).add_seconds(-1800).days());
+}
+
 }  // namespace
+
+void write_repository_objects(Writer& out, const Cluster& cluster) {
+  const std::string installed = installed_day(cluster);
+  const auto object_row = [&](const std::string& name, const std::string& type, int id) {
+    const bool segment = type == "TABLE" || type == "INDEX";
+    run(out.db(), "INSERT INTO DBA_OBJECTS (OWNER, OBJECT_NAME, OBJECT_ID, DATA_OBJECT_ID, OBJECT_TYPE, CREATED,"
+                  " LAST_DDL_TIME, STATUS, TEMPORARY, GENERATED, SECONDARY, ORACLE_MAINTAINED) VALUES ('SYSTEM', '" +
+                  name + "', " + std::to_string(id) + ", " + (segment ? std::to_string(id) : "NULL") + ", '" +
+                  type + "', " + installed + ", " + installed + ", 'VALID', 'N', 'N', 'N', 'N')");
+  };
+  int id = 95001;
+  for (const Object& o : kObjects) {
+    object_row(o.name, o.type, id++);
+    if (std::string(o.type) == "TABLE" && !o.key.empty()) object_row(std::string(o.name) + "_PK", "INDEX", id + 100);
+  }
+}
 
 void write_repository(Writer& out, const Cluster& cluster) {
   sqlite3* db = out.db();
@@ -193,36 +236,9 @@ void write_repository(Writer& out, const Cluster& cluster) {
 
   // The dictionary: objects, tables with their columns, primary-key
   // indexes, segments, comments.
-  const std::string installed = days(last_hour.add_days(-8).add_seconds(-1800).days());
+  const std::string installed = installed_day(cluster);
   const std::string analyzed = days(last_hour.add_days(-1).days());
-  struct Object {
-    const char* name;
-    const char* type;
-    const char* comment;
-    double row_len;
-    std::vector<std::string> key;
-  };
-  const Object objects[] = {
-      {"MAWR_CONTROL", "TABLE", "Manual AWR 수집 설정", 12, {}},
-      {"MAWR_SNAPSHOT", "TABLE", "Manual AWR 스냅샷", 48, {"SNAP_ID"}},
-      {"MAWR_SYSSTAT", "TABLE", "Manual AWR 시스템 통계", 40, {"SNAP_ID", "STAT_TYPE", "STAT_NAME"}},
-      {"MAWR_SEGSTAT", "TABLE", "Manual AWR 테이블 통계", 44, {"SNAP_ID", "TABLE_OWNER", "TABLE_NAME"}},
-      {"MAWR_SQLSTAT", "TABLE", "Manual AWR SQL 통계", 420, {"SNAP_ID", "SQL_ID"}},
-      {"AWR_SNAP", "VIEW", nullptr, 0, {}},
-      {"AWR_STAT", "VIEW", nullptr, 0, {}},
-      {"PKG_MAWR", "PACKAGE", nullptr, 0, {}},
-      {"PKG_MAWR", "PACKAGE BODY", nullptr, 0, {}},
-  };
-  const auto object_row = [&](const std::string& name, const std::string& type, int id) {
-    const bool segment = type == "TABLE" || type == "INDEX";
-    run(db, "INSERT INTO DBA_OBJECTS (OWNER, OBJECT_NAME, OBJECT_ID, DATA_OBJECT_ID, OBJECT_TYPE, CREATED,"
-            " LAST_DDL_TIME, STATUS, TEMPORARY, GENERATED, SECONDARY, ORACLE_MAINTAINED) VALUES ('SYSTEM', '" +
-            name + "', " + std::to_string(id) + ", " + (segment ? std::to_string(id) : "NULL") + ", '" + type +
-            "', " + installed + ", " + installed + ", 'VALID', 'N', 'N', 'N', 'N')");
-  };
-  int id = 95001;
-  for (const Object& o : objects) {
-    object_row(o.name, o.type, id++);
+  for (const Object& o : kObjects) {
     if (std::string(o.type) != "TABLE") continue;
     const std::string table = o.name;
     // Whole 64 KB extents of the rows' bytes, at least one.
@@ -266,7 +282,6 @@ void write_repository(Writer& out, const Cluster& cluster) {
     }
     if (o.key.empty()) continue;
     const std::string index = table + "_PK";
-    object_row(index, "INDEX", id + 100);
     const std::string index_bytes = "MAX(65536, CAST((COUNT(*) * " + std::to_string(8 + 12 * o.key.size()) +
                                     " * 1.4 + 65535) / 65536 AS INTEGER) * 65536)";
     run(db, "INSERT INTO DBA_INDEXES (OWNER, INDEX_NAME, INDEX_TYPE, TABLE_OWNER, TABLE_NAME, TABLE_TYPE, UNIQUENESS,"

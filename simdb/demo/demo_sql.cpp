@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "simdb/demo/demo_build.h"
 
@@ -271,8 +272,10 @@ struct Live {
   }
 };
 
+// An unexecuted cursor was parsed and never run: no execution, only the
+// parse's time.
 void write_cursor(Writer& out, const Cluster& cluster, const Dictionary& dict, const Statement& s, int inst,
-                  int child, const Live& live) {
+                  int child, const Live& live, bool unexecuted) {
   const Instance& instance = cluster.instance(inst);
   const DateTime now = cluster.now;
   Rng rng(hash64(s.sql_id + "/" + std::to_string(inst) + "/" + std::to_string(child)));
@@ -297,9 +300,10 @@ void write_cursor(Writer& out, const Cluster& cluster, const Dictionary& dict, c
   const double share = child == 1 ? 0.25 : s.plan_alt.empty() ? 1.0 : 0.8;
   double execs =
       std::round(s.work.execs_per_hour * age / 3600 * inst_factor[inst - 1] * share * rng.real(0.8, 1.25));
-  execs = std::max(execs, static_cast<double>(std::max(1, live.executing + 1)));
+  execs = unexecuted ? 0 : std::max(execs, static_cast<double>(std::max(1, live.executing + 1)));
 
-  const double elapsed = std::round(execs * s.work.elapsed_us * rng.real(0.75, 1.35));
+  const double elapsed =
+      unexecuted ? std::round(rng.real(1500, 40000)) : std::round(execs * s.work.elapsed_us * rng.real(0.75, 1.35));
   const double cpu = std::floor(elapsed * std::min(0.98, s.work.cpu_share * rng.real(0.9, 1.1)));
   const double rest = elapsed - cpu;
   double waits[] = {rest * s.work.io_share * rng.real(0.9, 1.05),
@@ -322,6 +326,7 @@ void write_cursor(Writer& out, const Cluster& cluster, const Dictionary& dict, c
   const double per_exec_gap = 3600 / std::max(s.work.execs_per_hour, 0.01);
   const DateTime last_active =
       live.executing > 0 ? now
+      : unexecuted       ? last_load
                          : now.add_seconds(-std::round(std::min(age - 1, per_exec_gap * rng.real(0.1, 1.5))));
   const double sharable = std::round(12000 + 4100 * static_cast<double>(plan.size()) + rng.real(0, 6000));
   int literals = 0;
@@ -384,7 +389,7 @@ void write_cursor(Writer& out, const Cluster& cluster, const Dictionary& dict, c
               {"LAST_LOAD_TIME", stamp_text(last_load, '/')},
               {"LAST_ACTIVE_TIME", last_active},
               {"INVALIDATIONS", loads - 1},
-              {"PARSE_CALLS", adhoc ? execs : std::max(1.0, std::round(execs * rng.real(0.001, 0.02)))},
+              {"PARSE_CALLS", adhoc ? std::max(1.0, execs) : std::max(1.0, std::round(execs * rng.real(0.001, 0.02)))},
               {"DISK_READS", reads},
               {"DIRECT_WRITES", sorts && reads > 1e6 ? std::floor(reads * 0.01) : 0},
               {"BUFFER_GETS", gets},
@@ -395,7 +400,8 @@ void write_cursor(Writer& out, const Cluster& cluster, const Dictionary& dict, c
               {"CONCURRENCY_WAIT_TIME", waits[2]},
               {"CLUSTER_WAIT_TIME", waits[1]},
               {"USER_IO_WAIT_TIME", waits[0]},
-              {"PLSQL_EXEC_TIME", s.command_type == 47                           ? std::floor(cpu * 0.6)
+              {"PLSQL_EXEC_TIME", unexecuted                                     ? 0
+                                  : s.command_type == 47                           ? std::floor(cpu * 0.6)
                                   : s.text.find("F_PRICE(") != std::string::npos ? std::floor(cpu * 0.2)
                                                                                  : 0},
               {"JAVA_EXEC_TIME", 0},
@@ -432,11 +438,41 @@ void write_sql(Writer& out, const Cluster& cluster, const Dictionary& dict, cons
       l.use(s.prev_exec_start);
     }
   }
+  // On each instance up to three rarely run statements of people's tools
+  // and of the dictionary were parsed there and never run (a describe, a statement
+  // prepared and then abandoned), as a real shared pool holds a few:
+  // statements no session runs, issued by no program and by no job (the
+  // session history samples none of them), too short for real-time
+  // monitoring to have recorded a run.
+  std::set<std::pair<const Statement*, int>> unexecuted;
+  for (const Instance& inst : cluster.instances) {
+    std::vector<const Statement*> rare;
+    for (const Statement& s : sql.statements) {
+      const bool tool = s.module.empty() || s.module == "SQL*Plus" || starts_with(s.module, "sqlplus@") ||
+                        s.module == "JDBC Thin Client" || starts_with(s.module, "Orvex");
+      if (tool && s.has_child(inst.id, 0) && !live[{&s, inst.id, 0}].used &&
+          s.key.find("literal") == std::string::npos && s.command_type != 47 && s.program.empty() &&
+          !monitored(s)) {
+        rare.push_back(&s);
+      }
+    }
+    // Of the rarer half, three drawn by their SQL IDs.
+    std::sort(rare.begin(), rare.end(), [](const Statement* a, const Statement* b) {
+      return std::tie(a->work.execs_per_hour, a->sql_id) < std::tie(b->work.execs_per_hour, b->sql_id);
+    });
+    rare.resize((rare.size() + 1) / 2);
+    const auto draw = [&inst](const Statement* s) {
+      return hash64("unexecuted/" + s->sql_id + "/" + std::to_string(inst.id));
+    };
+    std::sort(rare.begin(), rare.end(), [&draw](const Statement* a, const Statement* b) { return draw(a) < draw(b); });
+    for (std::size_t i = 0; i < std::min<std::size_t>(3, rare.size()); ++i) unexecuted.emplace(rare[i], inst.id);
+  }
   for (const Statement& s : sql.statements) {
     for (const Instance& inst : cluster.instances) {
       for (int child = 0; child <= 1; ++child) {
         if (!s.has_child(inst.id, child)) continue;
-        write_cursor(out, cluster, dict, s, inst.id, child, live[{&s, inst.id, child}]);
+        write_cursor(out, cluster, dict, s, inst.id, child, live[{&s, inst.id, child}],
+                     child == 0 && unexecuted.count({&s, inst.id}) > 0);
       }
     }
   }

@@ -73,6 +73,8 @@ std::map<CursorKey, std::vector<Row>, std::less<>> plan_lines(sqlite3* db) {
   return out;
 }
 
+}  // namespace
+
 bool is_parallel(const Statement& s) {
   for (const PlanLine& l : s.plan)
     if (l.operation == "PX COORDINATOR") return true;
@@ -82,6 +84,8 @@ bool is_parallel(const Statement& s) {
 bool monitored(const Statement& s) {
   return s.command_type != 47 && !s.plan.empty() && (s.work.elapsed_us >= kMonitoredMicros || is_parallel(s));
 }
+
+namespace {
 
 // The session that ran an execution.
 struct Who {

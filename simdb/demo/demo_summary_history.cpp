@@ -54,6 +54,21 @@ const Metric kMetrics[] = {{"Buffer Cache Hit Ratio", 2000, "% (LogRead - PhyRea
 
 }  // namespace
 
+// Public synonyms and a public database link, written with the dictionary.
+void write_public_synonyms(Writer& out) {
+  run(out.db(), R"sql(
+INSERT INTO DBA_OBJECTS (OWNER, OBJECT_NAME, OBJECT_ID, OBJECT_TYPE, CREATED, LAST_DDL_TIME, STATUS, TEMPORARY,
+                         GENERATED, SECONDARY, ORACLE_MAINTAINED)
+SELECT 'PUBLIC', X.NAME, X.ID, X.TYPE, D.CREATED, D.CREATED, 'VALID', 'N', 'N', 'N', X.ORACLE
+  FROM "V$DATABASE" D
+  CROSS JOIN (SELECT 'DUAL' AS NAME, 95001 AS ID, 'SYNONYM' AS TYPE, 'Y' AS ORACLE
+              UNION ALL SELECT 'DBMS_OUTPUT', 95002, 'SYNONYM', 'Y'
+              UNION ALL SELECT 'DBA_USERS', 95003, 'SYNONYM', 'Y'
+              UNION ALL SELECT 'ORDERS', 95004, 'SYNONYM', 'N'
+              UNION ALL SELECT 'DWH_LINK', 95005, 'DATABASE LINK', 'N') X;
+)sql");
+}
+
 void write_summary_history(Writer& out, const Cluster& cluster) {
   sqlite3* db = out.db();
   std::string facts = R"sql(
@@ -118,17 +133,6 @@ SELECT 'LEGACY_ETL', 140, 'EXPIRED & LOCKED', D.CREATED - 200, D.CREATED - 200, 
 UNION ALL
 SELECT 'ARCHIVE_OWNER', 141, 'LOCKED', D.CREATED - 20, NULL, 'ARCH_DATA', 'TEMP', D.CREATED - 90, 'APP_PROFILE', 'N'
   FROM "V$DATABASE" D;
-
--- Public synonyms and a public database link.
-INSERT INTO DBA_OBJECTS (OWNER, OBJECT_NAME, OBJECT_ID, OBJECT_TYPE, CREATED, LAST_DDL_TIME, STATUS, TEMPORARY,
-                         GENERATED, SECONDARY, ORACLE_MAINTAINED)
-SELECT 'PUBLIC', X.NAME, X.ID, X.TYPE, D.CREATED, D.CREATED, 'VALID', 'N', 'N', 'N', X.ORACLE
-  FROM "V$DATABASE" D
-  CROSS JOIN (SELECT 'DUAL' AS NAME, 95001 AS ID, 'SYNONYM' AS TYPE, 'Y' AS ORACLE
-              UNION ALL SELECT 'DBMS_OUTPUT', 95002, 'SYNONYM', 'Y'
-              UNION ALL SELECT 'DBA_USERS', 95003, 'SYNONYM', 'Y'
-              UNION ALL SELECT 'ORDERS', 95004, 'SYNONYM', 'N'
-              UNION ALL SELECT 'DWH_LINK', 95005, 'DATABASE LINK', 'N') X;
 
 -- The optimizer statistics of each application table: some locked, some
 -- stale.

@@ -1,6 +1,7 @@
 #include "simdb/front/sql_rewrite.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -114,6 +115,25 @@ SqlType sql_type_of(ValueType t) {
 }
 
 SqlType known(SqlType a, SqlType b) { return a != SqlType::Unknown ? a : b; }
+
+// A subquery of a WITH clause whose block asks to be materialized
+// (/*+ MATERIALIZE */): SQLite is told so too, else it may fold the
+// subquery into each place that reads it and compute it again per row.
+bool asks_materialize(const Query& q) {
+  if (q.terms.empty() || !q.terms[0].block) return false;
+  const std::string& hint = q.terms[0].block->hint;
+  std::string word;
+  for (std::size_t i = 0; i <= hint.size(); ++i) {
+    const unsigned char c = i < hint.size() ? static_cast<unsigned char>(hint[i]) : ' ';
+    if (std::isalnum(c) || c == '_') {
+      word += static_cast<char>(std::toupper(c));
+      continue;
+    }
+    if (word == "MATERIALIZE") return true;
+    word.clear();
+  }
+  return false;
+}
 
 // A date format model, told apart from a number format by its elements.
 bool looks_like_date_format(std::string_view f) {
@@ -1140,25 +1160,30 @@ std::string Rewriter::star(const Expr& e, const Scope& sc, const BlockOpts& opts
 // on a view's columns go into the view ahead of the others, the last written
 // first, and an index may test one before the row is read. So a condition
 // that can fail on a row's values is asked only once every condition before
-// it holds: CASE WHEN (c1) IS NOT TRUE THEN 0 WHEN (c2) IS NOT TRUE THEN 0
-// ELSE (c3) END, which SQLite evaluates lazily, its WHENs in order (one CASE,
-// not nested ones: SQLite's parser takes a few levels of nesting only).
-// Where a condition before it is false or null, the CASE is false and the
-// row is dropped, as it would have been. Conditions that cannot fail stay as
-// written, for SQLite to use its indexes on.
+// it holds: the conditions up to the last that can fail are one CASE WHEN
+// (c1) IS NOT TRUE THEN 0 WHEN (c2) IS NOT TRUE THEN 0 ... ELSE (cn) END,
+// which SQLite evaluates lazily, its WHENs in order (one CASE, not nested
+// ones: SQLite's parser takes a few levels of nesting only), each condition
+// once. Where a condition before the last is false or null, the CASE is
+// false and the row is dropped, as it would have been. Conditions that
+// cannot fail stay as written besides, for SQLite to use its indexes on; so
+// does the first, which nothing comes before.
 std::string Rewriter::conditions(const std::vector<const Expr*>& cs, const Scope& sc) {
   std::vector<std::string> texts;
-  std::string out;
+  std::size_t last_failing = 0;  // 0: none after the first
   for (const Expr* c : cs) {
-    std::string text = expr(*c, sc);
-    std::string shown = text;
-    if (!texts.empty() && may_fail_on_row(*c)) {
-      shown = "CASE";
-      for (const std::string& before : texts) shown += " WHEN (" + before + ") IS NOT TRUE THEN 0";
-      shown += " ELSE (" + text + ") END";
-    }
-    out += (out.empty() ? "" : " AND ") + shown;
-    texts.push_back(std::move(text));
+    texts.push_back(expr(*c, sc));
+    if (texts.size() > 1 && may_fail_on_row(*c)) last_failing = texts.size() - 1;
+  }
+  std::string out;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0 && i <= last_failing && may_fail_on_row(*cs[i])) continue;  // asked in the CASE
+    out += (out.empty() ? "" : " AND ") + texts[i];
+  }
+  if (last_failing > 0) {
+    std::string guarded = "CASE";
+    for (std::size_t i = 0; i < last_failing; ++i) guarded += " WHEN (" + texts[i] + ") IS NOT TRUE THEN 0";
+    out += " AND " + guarded + " ELSE (" + texts[last_failing] + ") END";
   }
   return out;
 }
@@ -1367,7 +1392,7 @@ QueryOut Rewriter::query(const Query& q, const Scope* outer, const BlockOpts& op
       for (std::size_t i = 0; i < c.columns.size(); ++i) with += (i ? ", " : "") + quote_name(c.columns[i]);
       with += ")";
     }
-    with += " AS (" + cq.sql + ")";
+    with += std::string(!recursive && asks_materialize(*c.query) ? " AS MATERIALIZED (" : " AS (") + cq.sql + ")";
     ctes_.back()[c.name] = cq.cols;
   }
   if (!with.empty()) with += " ";

@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
+#include <set>
 #include <string>
 
 #include "simdb/database.h"
@@ -15,6 +20,7 @@
 namespace orvex::simdb {
 namespace {
 
+const std::filesystem::path kSource = ORVEX_SOURCE_DIR;
 const DateTime kNow = DateTime::from_civil(2026, 12, 27, 10, 0, 0);
 
 // A query giving one value per instance: INST_ID, then the value.
@@ -37,6 +43,24 @@ struct Identity {
 #define TIME_MODEL(name) "SELECT INST_ID, VALUE FROM GV$SYS_TIME_MODEL WHERE STAT_NAME = '" name "'"
 #define METRIC(group, name) \
   "SELECT INST_ID, VALUE FROM GV$SYSMETRIC WHERE GROUP_ID = " #group " AND METRIC_NAME = '" name "'"
+// Microseconds since start-up times the instance's sessions that match.
+#define UP_MICROS_OF(sessions) \
+  "SELECT I.INST_ID, (SYSDATE - I.STARTUP_TIME) * 86400e6 * (SELECT COUNT(*) FROM GV$SESSION S " \
+  "WHERE S.INST_ID = I.INST_ID AND S." sessions ") FROM GV$INSTANCE I"
+// The sessions' sum of a statistic per instance.
+#define SESSIONS(name)                                                                             \
+  "SELECT V.INST_ID, SUM(V.VALUE) FROM GV$SESSTAT V JOIN GV$STATNAME N ON N.INST_ID = V.INST_ID " \
+  "AND N.STATISTIC# = V.STATISTIC# WHERE N.NAME = '" name "' GROUP BY V.INST_ID"
+#define PGASTAT(name) "SELECT INST_ID, VALUE FROM GV$PGASTAT WHERE NAME = '" name "'"
+// The segments' sum of a statistic per instance, and a constant on every instance.
+#define SEGMENTS(name) \
+  "SELECT INST_ID, SUM(VALUE) AS VALUE FROM GV$SEGSTAT WHERE STATISTIC_NAME = '" name "' GROUP BY INST_ID"
+#define SEGMENTS_PART(name, of) \
+  "SELECT G.INST_ID, G.VALUE / I.VALUE FROM (" SEGMENTS(name) ") G JOIN (" of ") I ON I.INST_ID = G.INST_ID"
+#define ON_EVERY_INSTANCE(value) "SELECT INST_ID, " #value " FROM GV$INSTANCE"
+// The hit ratio of logical and physical reads.
+#define HIT_RATIO(logical, physical) \
+  "SELECT L.INST_ID, 100 * (1 - P.VALUE / L.VALUE) FROM (" logical ") L JOIN (" physical ") P ON P.INST_ID = L.INST_ID"
 
 const Identity kIdentities[] = {
     {"executions per second are the execute count's rate", {Read::Value, METRIC(2, "Executions Per Sec")},
@@ -120,6 +144,70 @@ const Identity kIdentities[] = {
      Relation::Near,
      {Read::Rate, "SELECT INST_ID, TOTAL_WAITS FROM GV$SYSTEM_EVENT WHERE EVENT = 'enq: TX - row lock contention'"},
      0.02},
+    {"the segments hold most of the instance's logical reads",
+     {Read::Value, SEGMENTS_PART("logical reads", SYSSTAT("session logical reads"))}, Relation::Near,
+     {Read::Value, ON_EVERY_INSTANCE(0.93)}, 0.07},
+    {"the segments hold most of the instance's physical reads",
+     {Read::Value, SEGMENTS_PART("physical reads", SYSSTAT("physical reads"))}, Relation::Near,
+     {Read::Value, ON_EVERY_INSTANCE(0.87)}, 0.07},
+    {"the segments hold most of the instance's block changes",
+     {Read::Value, SEGMENTS_PART("db block changes", SYSSTAT("db block changes"))}, Relation::Near,
+     {Read::Value, ON_EVERY_INSTANCE(0.9)}, 0.07},
+    {"the segments hold most of what DBWR wrote",
+     {Read::Value, SEGMENTS_PART("physical writes",
+                                 "SELECT W.INST_ID, W.VALUE - NVL(D.VALUE, 0) AS VALUE FROM GV$SYSSTAT W LEFT JOIN GV$SYSSTAT D "
+                                 "ON D.INST_ID = W.INST_ID AND D.NAME = 'physical writes direct' "
+                                 "WHERE W.NAME = 'physical writes'")},
+     Relation::Near, {Read::Value, ON_EVERY_INSTANCE(0.9)}, 0.07},
+    {"the segments' physical writes grow at most as the instance's",
+     {Read::Rate, SEGMENTS("physical writes")}, Relation::AtMost, {Read::Rate, SYSSTAT("physical writes")}, 0.001},
+    {"every instance writes a share of the blocks it changes",
+     {Read::Value, "SELECT W.INST_ID, W.VALUE / C.VALUE FROM GV$SYSMETRIC W JOIN GV$SYSMETRIC C "
+                   "ON C.INST_ID = W.INST_ID AND C.GROUP_ID = 2 AND C.METRIC_NAME = 'DB Block Changes Per Sec' "
+                   "WHERE W.GROUP_ID = 2 AND W.METRIC_NAME = 'Physical Writes Per Sec'"},
+     Relation::Near, {Read::Value, ON_EVERY_INSTANCE(0.07)}, 0.5},
+    {"the segments' row lock waits are the event's waits", {Read::Value, SEGMENTS("row lock waits")},
+     Relation::Near,
+     {Read::Value, "SELECT INST_ID, TOTAL_WAITS FROM GV$SYSTEM_EVENT WHERE EVENT = 'enq: TX - row lock contention'"},
+     0.02},
+    {"the hit ratio since start-up is the metric's",
+     {Read::Value, HIT_RATIO(SYSSTAT("session logical reads"), SYSSTAT("physical reads"))}, Relation::Near,
+     {Read::Value, METRIC(2, "Buffer Cache Hit Ratio")}, 0.01},
+    {"the segments' mix of logical and physical reads is the metric's",
+     {Read::Value, HIT_RATIO(SEGMENTS("logical reads"), SEGMENTS("physical reads"))}, Relation::Near,
+     {Read::Value, METRIC(2, "Buffer Cache Hit Ratio")}, 0.015},
+    {"the sessions' PGA is at most the instance's allocated PGA",
+     {Read::Value, SESSIONS("session pga memory")},
+     Relation::AtMost, {Read::Value, PGASTAT("total PGA allocated")}, 0.0},
+    {"the processes' PGA is at most the instance's allocated PGA",
+     {Read::Value, "SELECT INST_ID, SUM(PGA_ALLOC_MEM) FROM GV$PROCESS GROUP BY INST_ID"}, Relation::AtMost,
+     {Read::Value, PGASTAT("total PGA allocated")}, 0.0},
+    {"the processes' PGA in use is at most the instance's",
+     {Read::Value, "SELECT INST_ID, SUM(PGA_USED_MEM) FROM GV$PROCESS GROUP BY INST_ID"}, Relation::AtMost,
+     {Read::Value, PGASTAT("total PGA inuse")}, 0.0},
+    {"the processes' PGA is their sessions'",
+     {Read::Value, "SELECT INST_ID, SUM(PGA_ALLOC_MEM) FROM GV$PROCESS GROUP BY INST_ID"}, Relation::Near,
+     {Read::Value, SESSIONS("session pga memory")},
+     0.01},
+    {"the processes' memory by category adds up to their PGA",
+     {Read::Value, "SELECT INST_ID, SUM(ALLOCATED) FROM GV$PROCESS_MEMORY GROUP BY INST_ID"}, Relation::Near,
+     {Read::Value, "SELECT INST_ID, SUM(PGA_ALLOC_MEM) FROM GV$PROCESS GROUP BY INST_ID"}, 0.01},
+    {"the processes' memory in use by category is at most their PGA in use",
+     {Read::Value, "SELECT INST_ID, SUM(USED) FROM GV$PROCESS_MEMORY GROUP BY INST_ID"}, Relation::AtMost,
+     {Read::Value, "SELECT INST_ID, SUM(PGA_USED_MEM) FROM GV$PROCESS GROUP BY INST_ID"}, 0.0},
+    {"the active work areas fit in the PGA in use",
+     {Read::Value, "SELECT I.INST_ID, NVL(SUM(W.ACTUAL_MEM_USED), 0) FROM GV$INSTANCE I "
+                   "LEFT JOIN GV$SQL_WORKAREA_ACTIVE W ON W.INST_ID = I.INST_ID GROUP BY I.INST_ID"},
+     Relation::AtMost, {Read::Value, PGASTAT("total PGA inuse")}, 0.0},
+    {"the largest work area is at most the PGA ever allocated",
+     {Read::Value, "SELECT INST_ID, MAX(LAST_MEMORY_USED) FROM GV$SQL_WORKAREA GROUP BY INST_ID"},
+     Relation::AtMost, {Read::Value, PGASTAT("maximum PGA allocated")}, 0.0},
+    {"the background processes worked at most as long as they have been up",
+     {Read::Value, TIME_MODEL("background elapsed time")}, Relation::AtMost,
+     {Read::Value, UP_MICROS_OF("TYPE = 'BACKGROUND'")}, 0.0},
+    {"the log writer wrote at most as long as it has been up",
+     {Read::Value, "SELECT INST_ID, TIME_WAITED_MICRO FROM GV$SYSTEM_EVENT WHERE EVENT = 'log file parallel write'"},
+     Relation::AtMost, {Read::Value, UP_MICROS_OF("PROGRAM LIKE '%(LGWR)'")}, 0.0},
     {"the services' database time per second is the instance's",
      {Read::Value, "SELECT S.INST_ID, SUM(S.DBTIMEPERSEC) * 10000 FROM GV$SERVICEMETRIC_HISTORY S "
                    "WHERE S.GROUP_ID = 6 AND S.END_TIME = (SELECT MAX(M.END_TIME) FROM GV$SERVICEMETRIC_HISTORY M "
@@ -233,8 +321,10 @@ TEST(DemoIdentities, TheHistorySamplesAsManySecondsAsTheDatabaseTimeGrows) {
 // dips at its end.
 TEST(DemoIdentities, TheLatestServicePointHoldsEveryInstance) {
   auto db = open_demo(kNow);
-  for (const char* group : {"10"}) {
-    SCOPED_TRACE(group);
+  for (const double later : {0.0, 17 * 60.0 + 3, 5 * 3600.0 + 7}) {
+    db->set_clock(kNow.add_seconds(later));
+    const char* group = "10";
+    SCOPED_TRACE(later);
     const std::string sql = std::string("SELECT COUNT(DISTINCT INST_ID), 0 FROM GV$SERVICEMETRIC_HISTORY WHERE GROUP_ID = ") +
                             group + " AND END_TIME = (SELECT MAX(END_TIME) FROM GV$SERVICEMETRIC_HISTORY WHERE GROUP_ID = " +
                             group + ")";
@@ -370,6 +460,131 @@ TEST(DemoIdentities, TheBusiestCursorOfEachInstanceIsInTheRepository) {
                         " AND SQL_ID = '" + row.at(1).as_text() + "'")
                   .rows.at(0).at(0).as_number(),
               0);
+  }
+}
+// Every name the demo shows exists where it should: each query lists the
+// names that do not, and lists none.
+TEST(DemoIdentities, EveryNameExistsWhereItShould) {
+  const struct {
+    const char* what;
+    const char* sql;
+  } kOrphans[] = {
+      {"segment owners are users", "SELECT DISTINCT OWNER FROM DBA_SEGMENTS WHERE OWNER NOT IN (SELECT USERNAME FROM DBA_USERS)"},
+      {"object owners are users",
+       "SELECT DISTINCT OWNER FROM DBA_OBJECTS WHERE OWNER <> 'PUBLIC' AND OWNER NOT IN (SELECT USERNAME FROM DBA_USERS)"},
+      {"sessions' users and schemas are users",
+       "SELECT DISTINCT USERNAME FROM GV$SESSION WHERE USERNAME NOT IN (SELECT USERNAME FROM DBA_USERS) UNION "
+       "SELECT DISTINCT SCHEMANAME FROM GV$SESSION WHERE SCHEMANAME NOT IN (SELECT USERNAME FROM DBA_USERS)"},
+      {"cursors' parsing schemas are users",
+       "SELECT DISTINCT PARSING_SCHEMA_NAME FROM GV$SQL WHERE PARSING_SCHEMA_NAME NOT IN (SELECT USERNAME FROM DBA_USERS)"},
+      {"the history's users are users",
+       "SELECT DISTINCT USER_ID FROM GV$ACTIVE_SESSION_HISTORY WHERE USER_ID NOT IN (SELECT USER_ID FROM DBA_USERS)"},
+      {"job owners are users",
+       "SELECT DISTINCT OWNER FROM DBA_SCHEDULER_JOBS WHERE OWNER NOT IN (SELECT USERNAME FROM DBA_USERS) UNION "
+       "SELECT DISTINCT OWNER FROM DBA_SCHEDULER_JOB_RUN_DETAILS WHERE OWNER NOT IN (SELECT USERNAME FROM DBA_USERS)"},
+      {"stored programs' owners are users",
+       "SELECT DISTINCT OWNER FROM DBA_SOURCE WHERE OWNER NOT IN (SELECT USERNAME FROM DBA_USERS)"},
+      {"segments, tables, indexes, data files and users name tablespaces that exist",
+       // (A partitioned table or index names none: its partitions do.)
+       // ARCHIVE_OWNER's ARCH_DATA is not in the demo's tablespaces yet.
+       "SELECT * FROM (SELECT TABLESPACE_NAME FROM DBA_SEGMENTS UNION SELECT TABLESPACE_NAME FROM DBA_TABLES "
+       "UNION SELECT TABLESPACE_NAME FROM DBA_INDEXES UNION SELECT TABLESPACE_NAME FROM DBA_DATA_FILES "
+       "UNION SELECT DEFAULT_TABLESPACE FROM DBA_USERS WHERE USERNAME <> 'ARCHIVE_OWNER' "
+       "UNION SELECT TEMPORARY_TABLESPACE FROM DBA_USERS) T WHERE T.TABLESPACE_NAME IS NOT NULL "
+       "MINUS SELECT TABLESPACE_NAME FROM DBA_TABLESPACES"},
+      {"every permanent tablespace holds a segment",
+       "SELECT TABLESPACE_NAME FROM DBA_TABLESPACES T WHERE CONTENTS = 'PERMANENT' "
+       "AND NOT EXISTS (SELECT 1 FROM DBA_SEGMENTS S WHERE S.TABLESPACE_NAME = T.TABLESPACE_NAME)"},
+      {"the application's table and index segments are objects",
+       "SELECT S.OWNER || '.' || S.SEGMENT_NAME FROM DBA_SEGMENTS S JOIN DBA_USERS U ON U.USERNAME = S.OWNER "
+       "WHERE U.ORACLE_MAINTAINED = 'N' AND (S.SEGMENT_TYPE LIKE 'TABLE%' OR S.SEGMENT_TYPE LIKE 'INDEX%') "
+       "AND NOT EXISTS (SELECT 1 FROM DBA_OBJECTS O WHERE O.OWNER = S.OWNER AND O.OBJECT_NAME = S.SEGMENT_NAME)"},
+      {"segment statistics are of objects",
+       "SELECT DISTINCT OBJ# FROM GV$SEGSTAT WHERE OBJ# NOT IN (SELECT OBJECT_ID FROM DBA_OBJECTS)"},
+      {"the sessions' services have metrics, and the metrics' services sessions",
+       "SELECT * FROM (SELECT SERVICE_NAME FROM GV$SESSION MINUS SELECT SERVICE_NAME FROM GV$SERVICEMETRIC_HISTORY) "
+       "UNION SELECT * FROM (SELECT SERVICE_NAME FROM GV$SERVICEMETRIC_HISTORY MINUS SELECT SERVICE_NAME FROM GV$SESSION)"},
+  };
+  auto db = open_demo(kNow);
+  for (const auto& o : kOrphans) {
+    std::string found;
+    for (const auto& row : db->query(o.sql).rows) found += " " + row.at(0).as_text();
+    EXPECT_EQ(found, "") << o.what;
+  }
+}
+
+
+// Every instance view a sheet reads holds rows of every instance, so no
+// sheet shows an instance empty beside the others.
+TEST(DemoIdentities, EveryInstanceViewTheSheetsReadIsFilledForEveryInstance) {
+  const std::regex view_name(R"(\bGV\$[A-Z0-9_#]+)");
+  std::set<std::string> views;
+  for (const char* library : {"tolmar", "sennic", "halvard"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kSource / library)) {
+      const auto& path = entry.path();
+      if (!entry.is_regular_file() || (path.extension() != ".sql" && path.extension() != ".cpp")) continue;
+      if (path.string().find("/tests/") != std::string::npos) continue;
+      std::ifstream in(path);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      for (std::sregex_iterator it(text.begin(), text.end(), view_name), end; it != end; ++it) views.insert(it->str());
+    }
+  }
+  auto db = open_demo(kNow);
+  int read = 0;
+  for (const std::string& view : views) {
+    // A column named after a view (GV$PROCESS_PID) is no view.
+    if (db->query("SELECT COUNT(*) FROM sqlite_master WHERE name = '" + view + "'").rows.at(0).at(0).as_number() == 0) {
+      continue;
+    }
+    ++read;
+    EXPECT_EQ(db->query("SELECT COUNT(DISTINCT INST_ID) FROM \"" + view + "\"").rows.at(0).at(0).as_number(), 3)
+        << view;
+  }
+  EXPECT_GT(read, 30);  // the sheets' statements were found
+}
+
+
+// A real shared pool holds a few cursors parsed and never run; nothing
+// else shows them running.
+TEST(DemoIdentities, AFewCursorsOnEveryInstanceWereNeverRun) {
+  auto db = open_demo(kNow);
+  const PerInstance unexecuted = values(
+      *db, "SELECT I.INST_ID, COUNT(Q.SQL_ID) FROM GV$INSTANCE I LEFT JOIN GV$SQL Q ON Q.INST_ID = I.INST_ID "
+           "AND Q.EXECUTIONS = 0 GROUP BY I.INST_ID");
+  for (const auto& [inst, count] : unexecuted) {
+    EXPECT_GE(count, 1) << "instance " << inst;
+    EXPECT_LE(count, 5) << "instance " << inst;
+  }
+  const char* ran[] = {
+      "SELECT COUNT(*) FROM GV$SQL Q WHERE Q.EXECUTIONS = 0 AND (Q.BUFFER_GETS > 0 OR Q.ROWS_PROCESSED > 0 "
+      "OR Q.FETCHES > 0 OR Q.USERS_EXECUTING > 0 OR Q.PARSE_CALLS = 0)",
+      "SELECT COUNT(*) FROM GV$SQL Q JOIN GV$ACTIVE_SESSION_HISTORY A ON A.INST_ID = Q.INST_ID "
+      "AND A.SQL_ID = Q.SQL_ID WHERE Q.EXECUTIONS = 0",
+      "SELECT COUNT(*) FROM GV$SQL Q JOIN GV$SQL_MONITOR M ON M.INST_ID = Q.INST_ID AND M.SQL_ID = Q.SQL_ID "
+      "WHERE Q.EXECUTIONS = 0",
+      "SELECT COUNT(*) FROM GV$SQL Q JOIN GV$SQL_BIND_CAPTURE B ON B.INST_ID = Q.INST_ID AND B.SQL_ID = Q.SQL_ID "
+      "AND B.CHILD_NUMBER = Q.CHILD_NUMBER WHERE Q.EXECUTIONS = 0 AND B.WAS_CAPTURED = 'YES'",
+  };
+  for (const char* sql : ran) EXPECT_EQ(db->query(sql).rows.at(0).at(0).as_number(), 0) << sql;
+}
+
+
+// Each segment has its own mix of reads, misses and changes, and reads in
+// current mode every block it changes.
+TEST(DemoIdentities, EverySegmentHasItsOwnMixAndGetsTheBlocksItChanges) {
+  auto db = open_demo(kNow);
+  const char* mix =
+      "SELECT COUNT(DISTINCT ROUND(P.VALUE / L.VALUE, 3)), COUNT(DISTINCT ROUND(C.VALUE / L.VALUE, 3)), "
+      "SUM(CASE WHEN C.VALUE > L.VALUE THEN 1 ELSE 0 END) "
+      "FROM GV$SEGSTAT L JOIN GV$SEGSTAT P ON P.INST_ID = L.INST_ID AND P.OBJ# = L.OBJ# "
+      "AND P.STATISTIC_NAME = 'physical reads' JOIN GV$SEGSTAT C ON C.INST_ID = L.INST_ID AND C.OBJ# = L.OBJ# "
+      "AND C.STATISTIC_NAME = 'db block changes' WHERE L.STATISTIC_NAME = 'logical reads' AND L.VALUE > 0";
+  for (const double later : {0.0, 5 * 3600.0 + 7}) {
+    db->set_clock(kNow.add_seconds(later));
+    const auto row = db->query(mix).rows.at(0);
+    EXPECT_GT(row.at(0).as_number(), 20);
+    EXPECT_GT(row.at(1).as_number(), 20);
+    EXPECT_EQ(row.at(2).as_number(), 0);
   }
 }
 

@@ -110,8 +110,8 @@ TEST_F(DemoSqlMonitor, TheSharedPoolsHoldStatementsInEveryBand) {
       "CASE WHEN A < 0.01 THEN 1 WHEN A < 0.1 THEN 2 WHEN A < 1 THEN 3 WHEN A < 3 THEN 4 WHEN A < 10 THEN 5 "
       "WHEN A < 30 THEN 6 WHEN A < 100 THEN 7 ELSE 8 END";
   const std::string averages =
-      "(SELECT ROUND(ELAPSED_TIME / EXECUTIONS / 1000000, 2) A, PARSING_SCHEMA_NAME S, MODULE M "
-      "FROM GV$SQLAREA WHERE EXECUTIONS > 0)";
+      "(SELECT CASE WHEN EXECUTIONS > 0 THEN ROUND(ELAPSED_TIME / EXECUTIONS / 1000000, 2) END A, "
+      "PARSING_SCHEMA_NAME S, MODULE M FROM GV$SQLAREA WHERE EXECUTIONS > 0)";
   EXPECT_THAT(rows("SELECT DISTINCT " + band + " FROM " + averages + " ORDER BY 1"),
               ElementsAre("1", "2", "3", "4", "5", "6", "7", "8"));
   EXPECT_THAT(rows("SELECT DISTINCT S, M FROM " + averages +

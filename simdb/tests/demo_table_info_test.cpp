@@ -285,12 +285,15 @@ TEST_F(DemoTableInfo, PlanStatisticsFollowThePlansAndTheCursors) {
                    "AND NVL(S.PARENT_ID, -1) = NVL(P.PARENT_ID, -1) AND NVL(S.CARDINALITY, -1) = "
                    "NVL(P.CARDINALITY, -1))"),
             0);
-  // The statement line carries the cursor's own figures.
+  // The statement line carries the cursor's own figures; a cursor never run
+  // has no last execution and no time but its parse's.
   EXPECT_EQ(
       number("SELECT COUNT(*) FROM GV$SQL Q JOIN GV$SQL_PLAN_STATISTICS_ALL S ON S.INST_ID = Q.INST_ID "
              "AND S.SQL_ID = Q.SQL_ID AND S.CHILD_NUMBER = Q.CHILD_NUMBER AND S.ID = 0 "
              "WHERE S.EXECUTIONS <> Q.EXECUTIONS OR S.CR_BUFFER_GETS + S.CU_BUFFER_GETS <> Q.BUFFER_GETS "
-             "OR S.DISK_READS <> Q.DISK_READS OR S.ELAPSED_TIME <> Q.ELAPSED_TIME OR S.LAST_STARTS <> 1 "
+             "OR S.DISK_READS <> Q.DISK_READS "
+             "OR S.ELAPSED_TIME <> CASE WHEN Q.EXECUTIONS > 0 THEN Q.ELAPSED_TIME ELSE 0 END "
+             "OR NVL(S.LAST_STARTS, 0) <> CASE WHEN Q.EXECUTIONS > 0 THEN 1 ELSE 0 END "
              "OR (Q.COMMAND_TYPE = 3 AND S.OUTPUT_ROWS <> Q.ROWS_PROCESSED)"),
       0);
   EXPECT_EQ(number("SELECT COUNT(*) FROM GV$SQL Q WHERE Q.PLAN_HASH_VALUE <> 0 AND NOT EXISTS (SELECT 1 FROM "

@@ -101,6 +101,25 @@ TEST_F(Front, GoldenRewrites) {
   }
 }
 
+// A WITH subquery hinted MATERIALIZE is computed once, as Oracle computes
+// it, not folded into the query that reads it (SQLite would compute it again
+// for every row there); one without the hint is left to SQLite.
+TEST_F(Front, MaterializeHintMaterializesTheWithSubquery) {
+  static std::vector<std::string> run;
+  sqlite3_trace_v2(db->handle(), SQLITE_TRACE_STMT, [](unsigned, void*, void* stmt, void*) {
+    run.push_back(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)));
+    return 0;
+  }, nullptr);
+  const char* const hinted =
+      "WITH X AS (SELECT /*+ NO_MERGE MATERIALIZE */ ID FROM T WHERE GRP = 'A'), Y AS (SELECT /*+ INLINE */ ID FROM T) "
+      "SELECT COUNT(*) FROM X JOIN Y ON Y.ID = X.ID";
+  EXPECT_THAT(rows(hinted), ElementsAre("2"));
+  ASSERT_FALSE(run.empty());
+  EXPECT_THAT(run.back(), HasSubstr("\"X\" AS MATERIALIZED (SELECT /*+ NO_MERGE MATERIALIZE */"));
+  EXPECT_THAT(run.back(), HasSubstr("\"Y\" AS (SELECT"));
+  sqlite3_trace_v2(db->handle(), 0, nullptr, nullptr);
+}
+
 TEST_F(Front, RownumLimitsTheRowsBeforeTheyAreGrouped) {
   // ROWNUM numbers the rows FROM and WHERE give (here 1, 2, 3, 4 in row
   // order); the grouping, DISTINCT and aggregates come after the limit.
@@ -311,6 +330,8 @@ TEST_F(Front, ConditionsAreMetInTheirWrittenOrder) {
        {"twice"}},
       {"in HAVING", "SELECT GRP FROM T WHERE GRP IS NOT NULL GROUP BY GRP HAVING SUM(ID) <> 0 AND 6 / SUM(ID) > 0",
        {"A"}},
+      {"a division after another that drops its zero",
+       "SELECT ID FROM T WHERE ID < 0 AND 6 / (ID + 3) > 4 AND 1 / (ID + 1) < 0 AND ID IS NOT NULL", {"-2"}},
   };
   for (const Golden& c : cases) {
     try {

@@ -119,7 +119,10 @@ export async function browserTest(body, { args = [], serveArgs = [], lean = fals
   let failed = false;
   try {
     const env = { ...process.env };
-    if (lean && env.ASAN_OPTIONS !== undefined) env.ASAN_OPTIONS += ":quarantine_size_mb=1";
+    // Whether or not the caller set sanitizer options: without this, the
+    // freed memory a sanitizer build holds back (256 MB by default) grows
+    // with every round and reads as a leak.
+    if (lean) env.ASAN_OPTIONS = [env.ASAN_OPTIONS, "quarantine_size_mb=1"].filter(Boolean).join(":");
     server = await startServer(orvex, args, serveArgs, env, root);
     browser = await chromium.launch({
       executablePath,

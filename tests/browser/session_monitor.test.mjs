@@ -4,7 +4,7 @@
 // sheet on that SQL ID, the popup menu's SQL text opening the text viewer.
 
 import { browserTest, check, until } from "./harness.mjs";
-import { NOW, column, docs, grid, openSheet, rowCount, rowsDrawn, settled, signedIn, windowOf } from "./frame.mjs";
+import { NOW, column, docs, gridsDrawn, grid, openSheet, rowCount, rowsDrawn, settled, signedIn, windowOf } from "./frame.mjs";
 
 await browserTest(
   async (t) => {
@@ -15,6 +15,7 @@ await browserTest(
     const all = await rowCount(monitor, "dw_base");
     check(all > 5, `the session list shows ${all} rows`);
     await until(async () => (await column(monitor, "dw_base", "username")).includes("SALES_APP"), 10000, "a SALES_APP session");
+    await gridsDrawn(monitor);
     await page.screenshot({ path: docs("session_monitor.png") });
 
     // A user name typed into the filter, then the frame's query command.
@@ -50,7 +51,30 @@ await browserTest(
     const analysis = windowOf(page, "w_sql_analysis");
     check((await analysis.locator(".window-caption").textContent()).includes(sqlId), "the SQL analysis sheet is not on that SQL ID");
     await rowsDrawn(analysis, "dw_base");
+    await gridsDrawn(analysis);
     await page.screenshot({ path: docs("sql_analysis.png") });
+
+    // The sheet's resize script sizes its tab control to the client area
+    // (less 50 units, 11 pixels): when the sheet opens, and when it is
+    // maximised to the MDI area, which it is larger than.
+    const fits = async () =>
+      analysis.evaluate((w) => {
+        const client = w.querySelector(".window-client");
+        const tab = client.querySelector('[data-path="tab_dtl"]');
+        return { gap: client.clientWidth - (tab.offsetLeft + tab.offsetWidth), width: w.offsetWidth };
+      });
+    const opened = await fits();
+    check(Math.abs(opened.gap - 11) <= 2, `the tab control leaves ${opened.gap} pixels when the sheet opens`);
+    await analysis.locator('.window-button[title="Maximize"]').click();
+    await settled(page);
+    const area = await page.locator("#mdi").evaluate((e) => e.clientWidth);
+    const maximised = await fits();
+    check(maximised.width === area && Math.abs(maximised.gap - 11) <= 2,
+      `maximised: ${maximised.width} pixels wide in an area of ${area}, the tab control leaves ${maximised.gap}`);
+    const close = await analysis.locator('.window-button[title="Close"]').boundingBox();
+    check(close && close.x + close.width <= 1400, "the close button is off screen");
+    await analysis.locator('.window-button[title="Maximize"]').click();
+    await settled(page);
 
     // The popup menu's SQL text opens the text viewer on that SQL's text.
     await page.locator('.window[data-window="w_mon_session"] .window-title').click();

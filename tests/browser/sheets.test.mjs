@@ -6,7 +6,7 @@
 import { spawnSync } from "node:child_process";
 import { join } from "node:path";
 import { browserTest, check, until } from "./harness.mjs";
-import { NOW, answerBox, docs, grid, noScriptError, openSheet, rowsDrawn, settled, signedIn, windowOf } from "./frame.mjs";
+import { NOW, answerBox, cellShowing, docs, gridsDrawn, noScriptError, openSheet, rowCount, rowsDrawn, settled, signedIn, windowOf } from "./frame.mjs";
 
 const closeWindow = async (page, win) => {
   await win.locator('.window-button[title="Close"]').click();
@@ -34,14 +34,20 @@ await browserTest(
     await settled(page);
     const search = windowOf(page, "w_com_search");
     await rowsDrawn(search, "dw_list");
-    const names = await search.locator('.grid-row .grid-cell').allTextContents();
-    const pick = names.find((n) => n === "Executions Per Sec") ?? names[0];
-    await search.locator(`.grid-row .grid-cell:text-is("${pick}")`).first().click();
+    // The list opens on the metric shown; all of them, and one far below
+    // the rows in view picked.
+    await search.locator('[data-path="sle_text"] input').fill("");
+    await search.locator('[data-path="cb_search"] button').click();
+    await settled(page);
+    await until(async () => (await rowCount(search, "dw_list")) > 20, 20000, "every metric listed");
+    const pick = "Executions Per Sec";
+    await (await cellShowing(search, "dw_list", "metric_name", pick)).click();
     await settled(page);
     await search.locator('[data-path="cb_ok"] button').click();
     await settled(page);
     check((await page.locator('.window[data-window="w_com_search"]').count()) === 0, "the pick list stayed open");
-    check((await res.locator('[data-path="sle_stat_name"] input').inputValue()) === pick, "the pick did not reach the sheet");
+    const reached = await res.locator('[data-path="sle_stat_name"] input').inputValue();
+    check(reached === pick, `the sheet took "${reached}", not the pick`);
     await closeWindow(page, res);
 
     // The trend sheet's graph type through the chooser: the picture changes.
@@ -62,12 +68,17 @@ await browserTest(
     const top = await openSheet(page, "m_sql.m_sql_topsql", "w_sql_topsql");
     await page.click('#menubar [data-command="query"]');
     await settled(page);
+    await rowsDrawn(top, "dw_sql");
+    await gridsDrawn(top);
     await page.screenshot({ path: docs("top_sql.png") });
     await closeWindow(page, top);
 
     // The SQL monitor's HTML report opens in a new tab.
     const monitor = await openSheet(page, "m_sql.m_sql_monitor", "w_sql_monitor");
     await rowsDrawn(monitor, "dw_base");
+    // The report's button shows on the report's page.
+    await monitor.locator('[data-path="tab_dtl"] > .tab-strip .tab-button').nth(2).click();
+    await settled(page);
     const [report] = await Promise.all([
       t.context.waitForEvent("page", { timeout: 30000 }),
       monitor.locator('[data-path="cb_html_report"] button').click(),
@@ -79,10 +90,11 @@ await browserTest(
     await closeWindow(page, monitor);
 
     // The database summary: retrieved, then its workbook downloaded and
-    // read back by a spreadsheet reader.
+    // read back by a spreadsheet reader (Debian's, which scripts/setup installs).
     const summary = await openSheet(page, "m_ins.m_ins_db_summary_report", "w_ins_db_summary_report");
     await page.click('#menubar [data-command="query"]');
     await settled(page);
+    await gridsDrawn(summary);
     await page.screenshot({ path: docs("database_summary.png") });
     const [download] = await Promise.all([
       page.waitForEvent("download", { timeout: 120000 }),
@@ -90,7 +102,7 @@ await browserTest(
     ]);
     const saved = join(t.root, "downloaded.xlsx");
     await download.saveAs(saved);
-    const read = spawnSync("python3", ["-c", "import openpyxl,sys; wb=openpyxl.load_workbook(sys.argv[1]); print(len(wb.sheetnames))", saved], { encoding: "utf8" });
+    const read = spawnSync("/usr/bin/python3", ["-c", "import openpyxl,sys; wb=openpyxl.load_workbook(sys.argv[1]); print(len(wb.sheetnames))", saved], { encoding: "utf8" });
     check(read.status === 0 && Number(read.stdout) >= 6, `openpyxl read: ${read.stdout} ${read.stderr}`);
     await settled(page);
     await closeWindow(page, summary);

@@ -25,7 +25,7 @@ const dw::Registrar d_mon_block_sess{{
                  .color = kRed},
                 {.name = "blocking_level", .type = Type::Number, .shown = false},
                 {.name = "blocking_path", .shown = false},
-                {.name = "block_tree", .header = "Block\rLevel"},
+                {.name = "block_tree", .header = "Block\rLevel", .look = dw::standard_detail_look(11)},  // the marks indent evenly
                 {.name = "inst_id", .type = Type::Number, .header = "Inst\rId", .color = kLevelColor},
                 {.name = "sid", .type = Type::Number, .header = "Session\rid", .color = kLevelColor},
                 {.name = "serial", .type = Type::Number, .header = "Serial", .color = kLevelColor},
@@ -54,7 +54,7 @@ const dw::Registrar d_mon_block_sess{{
                 {.name = "wait_time", .type = Type::Number, .header = "Wait Time", .format = "#,### "}},
     // The empty cells the two row buttons stand on.
     .computed = {{.name = "compute_3", .expr = "''"}, {.name = "compute_4", .expr = "''"}},
-    .buttons = {{.name = "b_sql", .header = "SQL"}, {.name = "b_ash", .header = "ASH"}},
+    .buttons = {{.name = "b_sql", .text = "SQL", .header = "SQL"}, {.name = "b_ash", .text = "ASH", .header = "ASH"}},
     .layout = {"root_blocking_inst_id",
                "root_blocking_sid",
                "block_tree",

@@ -60,21 +60,21 @@ void w_mon_session::create() {
   add(st_5, {.text = "Event Name : ", .x = 1774, .y = 116, .width = 334, .height = 64});
   add(sle_event_name, {.x = 2112, .y = 108, .width = 1006, .height = 80});
   add(cbx_blocked, {.text = "Blocked", .x = 3141, .y = 112, .width = 274, .height = 72});
-  add(cbx_waiting, {.text = "Session Waiting", .x = 3424, .y = 112, .width = 430, .height = 72});
-  add(st_9, {.text = "Machine, Terminal :", .x = 3877, .y = 116, .width = 498, .height = 64});
-  add(sle_machine, {.x = 4379, .y = 108, .width = 402, .height = 80});
-  add(st_10, {.text = "Program Name : ", .x = 4805, .y = 116, .width = 398, .height = 64});
-  add(sle_program, {.x = 5207, .y = 108, .width = 402, .height = 80});
+  add(cbx_waiting, {.text = "Session Waiting", .x = 3424, .y = 112, .width = 480, .height = 72});
+  add(st_9, {.text = "Machine, Terminal :", .x = 3917, .y = 116, .width = 498, .height = 64});
+  add(sle_machine, {.x = 4419, .y = 108, .width = 402, .height = 80});
+  add(st_10, {.text = "Program Name : ", .x = 4845, .y = 116, .width = 398, .height = 64});
+  add(sle_program, {.x = 5247, .y = 108, .width = 402, .height = 80});
 
   add(st_11, {.text = "Module : ", .x = 1774, .y = 200, .width = 334, .height = 64});
   add(sle_module, {.x = 2112, .y = 192, .width = 402, .height = 80});
   // The caption stands to the left of the box.
-  add(cbx_auto, {.text = "Auto Refresh", .x = 2537, .y = 196, .width = 384, .height = 72});
+  add(cbx_auto, {.text = "Auto Refresh", .x = 2537, .y = 196, .width = 384, .height = 72}).set_lefttext(true);
   add(st_12, {.text = "Interval:", .x = 2944, .y = 200, .width = 219, .height = 64});
   add(em_sec, {.text = "20", .x = 3168, .y = 192, .width = 219, .height = 80});
   add(st_13, {.text = "sec", .x = 3397, .y = 200, .width = 110, .height = 64});
-  add(cbx_plsql, {.text = "Show PL/SQL Objects", .x = 3552, .y = 196, .width = 571, .height = 72});
-  add(cbx_except_ogg, {.text = "Except Oracle Golden Gate", .x = 4146, .y = 196, .width = 777, .height = 72})
+  add(cbx_plsql, {.text = "Show PL/SQL Objects", .x = 3552, .y = 196, .width = 630, .height = 72});
+  add(cbx_except_ogg, {.text = "Except Oracle Golden Gate", .x = 4200, .y = 196, .width = 840, .height = 72})
       .set_checked(true);
 
   dw_base.move(18, 284);

@@ -58,7 +58,7 @@ const dw::Registrar d_mon_workarea{{
                 {.name = "module", .header = "Module", .format = "[general]"},
                 {.name = "action", .header = "Action", .format = "[general]"},
                 {.name = "sql_text", .header = "SQL Text", .format = "[general]"}},
-    .buttons = {{.name = "b_text", .header = "Text"}, {.name = "b_sql", .header = "SQL"}},
+    .buttons = {{.name = "b_text", .text = "Text", .header = "Text"}, {.name = "b_sql", .text = "SQL", .header = "SQL"}},
     .layout = {"inst_id",          "sql_id",           "b_text",
                "b_sql",            "operation_type",   "operation_id",
                "policy",           "estimated_optimal_size", "estimated_onepass_size",

@@ -53,7 +53,7 @@ const dw::Registrar d_mon_workarea_active{{
                 {.name = "action", .header = "Action", .format = "[general]"},
                 {.name = "logon_time", .type = Type::DateTime, .header = "Logon Time",
                  .format = "[shortdate] [time]", .align = Align::Center}},
-    .buttons = {{.name = "b_text", .header = "Text"}, {.name = "b_sql", .header = "SQL"}},
+    .buttons = {{.name = "b_text", .text = "Text", .header = "Text"}, {.name = "b_sql", .text = "SQL", .header = "SQL"}},
     .layout = {"inst_id",        "sid",          "sql_id",          "b_text",
                "b_sql",          "username",     "command",         "operation_type",
                "operation_id",   "policy",       "active_time",     "work_area_size",

@@ -28,6 +28,7 @@ void w_mon_sql::create() {
   w_zr_basesheet::create();
   set_tag("SQL Monitoring");
   set_design_size(4210, 2290);
+  set_minbox(false);
   // The base sheet runs no ue_select after opening: open does it when it
   // is handed a session.
   ib_start_retrieve = false;
@@ -37,11 +38,13 @@ void w_mon_sql::create() {
   add(em_node, {.text = "1", .x = 201, .y = 24, .width = 201, .height = 88})
       .set_mask(rt::MaskType::Numeric, "#")
       .set_spin(true)
-      .set_minmax("1~9");
+      .set_minmax("1~9")
+      .set_autoskip(true);
   add(em_sid, {.x = 745, .y = 24, .width = 274, .height = 88})
       .set_mask(rt::MaskType::Numeric, "####")
       .set_spin(true)
-      .set_minmax("1~1000");
+      .set_minmax("1~1000")
+      .set_autoskip(true);
   add(st_3, {.text = "<Session>", .x = 18, .y = 136, .width = 402, .height = 64}).set_font(rt::bold_font());
   add(st_4, {.text = "<Time Model>", .x = 18, .y = 468, .width = 402, .height = 64}).set_font(rt::bold_font());
   add(st_5, {.text = "<Statistics>", .x = 18, .y = 1576, .width = 402, .height = 64}).set_font(rt::bold_font());

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "apps/orvex/host.h"
+#include "bench/timing.h"
 #include "apps/orvex/options.h"
 #include "host/runtime/driver.h"
 #include "host/web/session_protocol.h"
@@ -67,7 +68,7 @@ int main() {
     std::printf("100 rows from row %ld of 30,000: %.2f ms\n", from, best * 1e3);
     rows_worst = std::max(rows_worst, best);
   }
-  std::printf("rows: slowest %.2f ms, target <= 20 ms: ratio %.2f\n", rows_worst * 1e3, rows_worst / 0.020);
+  bench::within_target("100 rows of 30,000, the slowest range", rows_worst * 1e3, 20, " ms");
 
   // An action without retrieval, from its message to its changes.
   Sink sink;
@@ -89,6 +90,6 @@ int main() {
     std::printf("%s: %.2f ms\n", a, best * 1e3);
     action_worst = std::max(action_worst, best);
   }
-  std::printf("action: slowest %.2f ms, target <= 50 ms: ratio %.2f\n", action_worst * 1e3, action_worst / 0.050);
+  bench::within_target("an action without retrieval, the slowest", action_worst * 1e3, 50, " ms");
   return 0;
 }

@@ -113,20 +113,26 @@ TEST(PrintControl, LookGivesPlaceSizeTabOrderAndLookOneALine) {
   EXPECT_EQ(text.find("checked"), std::string::npos) << text;
 }
 
-TEST(PrintControl, AGridsLookGivesItsBandsAndEachColumnsHeaderAndCells) {
+TEST(PrintControl, AGridsLookGivesItsBandsColumnsButtonsAndTotals) {
   dw::DataWindowControl grid("dw_list");
-  dw::ObjectDef def = sessions();
+  dw::ObjectDef def = dw::place_columns(sessions(), {{"sid", 400, 200}}, {.y = 4, .height = 60}, {.y = 4, .height = 64});
   def.bands.footer = 68;
   def.columns[1].header_align = dw::Align::Right;
   def.columns[1].look = dw::Look{.font = rt::bold_font(), .color = 255};
+  def.buttons[0].text = "Blocker";
+  def.buttons[0].geometry = {620, 4, 150, 60};
+  def.totals[0][1].look = dw::Look{.font = rt::bold_font()};
   grid.set_dataobject(def);
   std::ostringstream out;
   print_look(grid, out);
   const std::string text = out.str();
   for (const char* line : {"border\ttrue\n", "header.height\t68\n", "footer.height\t68\n",
-                           "sid\theader\tright\tTahoma\t9\t400\t0\t33554432\t12639424\n",
-                           "sid\tcell\tleft\tTahoma\t9\t700\t0\t255\t536870912\n",
-                           "event\tcell\tleft\t굴림체\t9\t400\t129\t33554432\t536870912\n"})
+                           "sid\theader\tright\tTahoma\t9\t400\t0\t33554432\t12639424\t400\t4\t200\t64\n",
+                           "sid\tcell\tleft\tTahoma\t9\t700\t0\t255\t536870912\t400\t4\t200\t60\n",
+                           "event\tcell\tleft\t굴림체\t9\t400\t129\t33554432\t536870912\t0\t0\t0\t0\n",
+                           "b_session\tbutton\tBlocker\t620\t4\t150\t60\n",
+                           "inst_id\ttotal\tleft\t굴림체\t9\t400\t129\t33554432\t536870912\n",
+                           "sid\ttotal\tleft\tTahoma\t9\t700\t0\t33554432\t536870912\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   EXPECT_EQ(text.find("process\t"), std::string::npos) << text;
 }

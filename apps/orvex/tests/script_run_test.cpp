@@ -391,6 +391,12 @@ TEST_F(ScriptRun, ControlsAsAScenarioNamesThem) {
             "\titem\tIndex\n"
             "tab_detail.tp_more\ttabpage\tMore\tenabled visible\n"
             "tab_detail.tp_more.cbx_deep\tcheckbox\tDeep search\tchecked enabled hidden\n");
+  const Outcome look = run({"controls", "--look", "w_orvex_test"});
+  EXPECT_EQ(look.rc, 0) << look.err;
+  for (const char* line : {"\tlook\tborder\ttrue\n", "\tlook\theader.height\t68\n",
+                           "\tlook\tlabel\tcell\tleft\t굴림체\t9\t400\t129\t33554432\t536870912\t0\t0\t0\t0\n",
+                           "\tlook\tb_go\tbutton\t\t0\t0\t0\t0\n"})
+    EXPECT_NE(look.out.find(line), std::string::npos) << line << " in\n" << look.out;
   const Outcome none = run({"controls", "w_no_such_sheet"});
   EXPECT_EQ(none.rc, 1);
   EXPECT_NE(none.err.find("orvex sheets lists the windows"), std::string::npos);

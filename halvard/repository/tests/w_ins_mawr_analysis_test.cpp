@@ -230,7 +230,7 @@ TEST_F(MawrAnalysis, TopSqlRanksCutsAndAverages) {
   query();
   // DB time 200 over the two counted snapshots; c: 40 over 4 executions.
   EXPECT_EQ(shown(*w.idw_sql)[3],
-            "4 |c|[b_sql]||4 |40 |20.00 % |10.000 |9.500 |5 |4 |2 |14 |6 |20 |||||ZMOD||");
+            "4 |c|SQL||4 |40 |20.00 % |10.000 |9.500 |5 |4 |2 |14 |6 |20 |||||ZMOD||");
   // No executions: sums shown, averages empty.
   EXPECT_EQ(values(*w.idw_sql, {"stime", "atime", "await", "arows", "agets", "aread"})[4], "5|||||");
   EXPECT_EQ(w.idw_sql->getitem(1, "db_time_rt"), Value());

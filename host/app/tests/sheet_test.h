@@ -233,6 +233,21 @@ class SheetTest : public ::testing::Test {
       EXPECT_EQ(look_of(c), c.value) << c.window << " " << c.path << " " << c.property;
   }
 
+  // A property of a DataWindow object as describe reads it ("b_text.text",
+  // "sql_id.x", "sql_id_t.width"), held against the object's definition.
+  struct ObjectLook {
+    const char* object;
+    const char* property;
+    const char* value;
+  };
+  static void expect_object_looks(const std::vector<ObjectLook>& cases) {
+    for (const ObjectLook& c : cases) {
+      dw::DataWindow grid;
+      ASSERT_EQ(grid.set_dataobject(c.object), 1) << c.object;
+      EXPECT_EQ(grid.describe(c.property), c.value) << c.object << " " << c.property;
+    }
+  }
+
   // The message boxes shown since the test began, "title: text".
   static std::vector<std::string> message_texts() {
     std::vector<std::string> out;

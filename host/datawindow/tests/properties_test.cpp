@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "host/datawindow/datawindow.h"
 
 namespace orvex::dw {
@@ -138,6 +142,36 @@ TEST(Geometry, DescribeAndModifyReachTheObjectsPlaceAndSize) {
   for (const char* bad : {"sql_text.width=-1", "sql_text.height=tall", "sql_text.x=1.5"})
     EXPECT_NE(dw.modify(bad).find("bad"), std::string::npos) << bad;
   EXPECT_EQ(dw.describe("sql_text.width nosuch.width"), "3000\n!");
+}
+
+TEST(Geometry, ARowButtonHasACaptionAndAPlaceAsTheOtherObjects) {
+  DataWindow dw;
+  ASSERT_EQ(dw.set_dataobject(ObjectDef{
+                .name = "d_test_button_geometry",
+                .columns = {{.name = "sql_id", .header = "SQL ID"}},
+                .buttons = {{.name = "b_text", .text = "Text", .geometry = {.x = 400, .y = 4, .width = 150, .height = 60}},
+                            {.name = "b_sql"}},
+            }),
+            1);
+  dw.append_row({"a1"});
+  EXPECT_EQ(dw.describe("b_text.text b_text.x b_text.width b_sql.text"), "Text\n400\n150\n");
+  EXPECT_EQ(dw.rows_as_displayed(), (std::vector<std::vector<std::string>>{{"a1", "Text", "[b_sql]"}}));
+  EXPECT_EQ(dw.modify("b_text.x=420"), "");
+  EXPECT_EQ(dw.describe("b_text.x"), "420");
+}
+
+TEST(Geometry, PlaceColumnsGivesCellsAndHeadersTheTablesPlaces) {
+  const ObjectDef def = place_columns({.name = "d_test_place",
+                                       .columns = {{.name = "total"}, {.name = "name"}},
+                                       .computed = {{.name = "compute_1", .expr = "1"}}},
+                                      {{"name", 9, 500}, {"total", 520, 300, 4}, {"compute_1", 830, 100}},
+                                      {.y = 4, .height = 60}, {.y = 8, .height = 56});
+  const Geometry name = def.columns[1].geometry, total_header = def.columns[0].header_geometry;
+  EXPECT_EQ(std::vector<int>({name.x, name.y, name.width, name.height}), std::vector<int>({9, 4, 500, 60}));
+  EXPECT_EQ(std::vector<int>({total_header.x, total_header.y, total_header.width, total_header.height}),
+            std::vector<int>({516, 8, 304, 56}));
+  EXPECT_EQ(def.computed[0].geometry.x, 830);
+  EXPECT_THROW(place_columns(def, {{"nosuch", 0, 1}}, {}, {}), std::invalid_argument);
 }
 
 TEST(FreeFormProperties, ANamedLabelFieldWinsOverTheHeaderNameOfItsColumn) {

@@ -37,7 +37,7 @@ TEST(TotalButton, IsDrawnOnceAndClickedAsRowZeroWithOrWithoutRowsOrForARowHeld) 
   EXPECT_EQ(events, (std::vector<std::string>{"0 b_close", "1 b_close", "0 b_close"}));
 
   ObjectDef both = panel();
-  both.totals[0][0].text = "x";
+  both.totals[0][0].expr = "1";
   DataWindow bad;
   bad.set_dataobject(both);
   EXPECT_FALSE(bad.problems().empty());

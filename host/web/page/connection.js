@@ -11,7 +11,8 @@ let lostAt = 0;
 const queue = [];
 const pending = new Set();
 
-export function outstanding() { return pending.size; }
+// The numbers of the actions sent and not yet done.
+export function outstanding() { return [...pending]; }
 
 export async function authenticate() {
   const m = /[#&]token=([^&]+)/.exec(location.hash);

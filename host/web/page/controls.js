@@ -29,7 +29,9 @@ function common(c) {
   place(c.el, m);
   applyFont(c.el, m.font);
   c.el.style.color = m.color;
-  if (m.background) c.el.style.backgroundColor = m.background;
+  // A group box is only its frame and caption: what lies inside it shows
+  // through, whichever was made first.
+  if (m.background) (m.kind === 'groupbox' ? c.legend : c.el).style.backgroundColor = m.background;
   for (const b of BORDERS) c.el.classList.toggle(`border-${b}`, m.border === b);
   c.el.style.textAlign = m.align;
   c.el.style.display = m.visible ? '' : 'none';

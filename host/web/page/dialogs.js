@@ -82,7 +82,11 @@ export function file(m) {
   if (viewable) {
     a.target = '_blank';
     a.rel = 'noopener';
-    if (!window.open(m.url, '_blank', 'noopener')) notice(a);
+    // Opened with "noopener" the browser answers null even when it opened
+    // the tab, so the opener is cut after: only a refused tab gets the link.
+    const tab = window.open(m.url, '_blank');
+    if (tab) tab.opener = null;
+    else notice(a);
   } else {
     a.download = m.name;
     document.body.appendChild(a);

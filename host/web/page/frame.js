@@ -17,7 +17,7 @@ export function reset(model) {
   windows.clear();
   frameModel = null;
   updateFrame(model.frame);
-  for (const w of model.windows) addWindow(w);
+  for (const w of model.windows) addWindow(w, false);
   arrange();
 }
 
@@ -34,17 +34,48 @@ export function updateFrame(set) {
   if (set.active !== undefined || set.windows !== undefined) arrange();
 }
 
-export function addWindow(m) {
+// A window the session sends: one that just opened, or (`opened` false:
+// the whole model drawn anew) one that was open.
+export function addWindow(m, opened = true) {
   const old = windows.get(m.id);
   if (old) old.el.remove();
   const others = sheets().length;
   const w = makeWindow(m);
   windows.set(m.id, w);
   // A new sheet at the corner goes below and to the right of the others.
-  if (!old && !m.modal && !m.x && !m.y && others > 0)
+  if (opened && !old && !m.modal && !m.x && !m.y && others > 0)
     sendAction({ t: 'move', w: m.id, x: 24 * others, y: 24 * others });
+  // A window that opens gets its resize event with its client size, as on
+  // the platform, so that what its resize script sizes fits it at once.
+  if (opened && !old && w.model.state === 'normal') {
+    const size = clientSize(w);
+    if (size.width > 0 && size.height > 0) sendAction({ t: 'resize', w: m.id, ...size });
+  }
   arrange();
 }
+
+// The client size a window has in the normal state: its own, or as large
+// as its controls when it has none.
+function clientSize(w) {
+  return { width: w.model.width || w.extent.width, height: w.model.height || w.extent.height };
+}
+
+// The client size a maximised sheet takes: the MDI area less its frame and
+// title bar.
+function maximizedSize() {
+  const mdi = document.getElementById('mdi');
+  return { width: mdi.clientWidth - 4, height: mdi.clientHeight - 26 };
+}
+
+// A maximised sheet follows the browser's window: its resize event with
+// the area's new size.
+let refit = null;
+window.addEventListener('resize', () => {
+  clearTimeout(refit);
+  refit = setTimeout(() => {
+    for (const w of sheets()) if (w.model.state === 'maximized') sendAction({ t: 'maximize', w: w.model.id, ...maximizedSize() });
+  }, 150);
+});
 
 export function closeWindow(id) {
   const w = windows.get(id);
@@ -57,7 +88,8 @@ export function updateWindow(id, set) {
   const w = windows.get(id);
   if (!w) return;
   Object.assign(w.model, set);
-  chrome(w);
+  if (set.state !== undefined) arrange();
+  else chrome(w);
 }
 
 export function updateControl(id, path, set) {
@@ -90,11 +122,12 @@ function makeWindow(m) {
   w.minButton = button('_', 'Minimize', () => sendAction({ t: 'minimize', w: m.id }));
   w.maxButton = button('□', 'Maximize', () => {
     if (w.model.state === 'maximized') {
-      const r = w.restore || { width: w.model.width, height: w.model.height };
+      const r = w.restore || clientSize(w);
       sendAction({ t: 'restore', w: m.id, width: r.width, height: r.height });
     } else {
-      w.restore = { width: w.model.width, height: w.model.height };
-      sendAction({ t: 'maximize', w: m.id, width: mdi.clientWidth - 4, height: mdi.clientHeight - 26 });
+      w.restore = clientSize(w);
+      mdi.scrollTo(0, 0);
+      sendAction({ t: 'maximize', w: m.id, ...maximizedSize() });
     }
   });
   button('×', 'Close', () => sendAction({ t: 'close', w: m.id }));
@@ -173,6 +206,11 @@ function chrome(w) {
 
 function arrange() {
   const order = frameModel ? frameModel.windows || [] : [];
+  // A maximised sheet fills the area, which then has nothing to scroll to.
+  const mdi = document.getElementById('mdi');
+  const maximized = sheets().some((w) => w.model.state === 'maximized');
+  if (maximized) mdi.scrollTo(0, 0);
+  mdi.classList.toggle('maximized', maximized);
   let z = 1;
   for (const id of order) {
     const w = windows.get(id);

@@ -2,10 +2,13 @@
 // them, colours, row buttons, check-box and drop-down columns, totals), a
 // free form, or a graph (the grid engine's SVG picture). The page holds only
 // the rows in view and a margin, asking the session for row ranges.
-import { el, clear, applyFont, place } from './dom.js';
+import { el, clear, applyFont, applyLook, place } from './dom.js';
 
-const ROW_HEIGHT = 18;
 const MARGIN = 60;
+const HEADER_LINE = 15;
+
+// A row is as high as the object's detail band.
+const rowHeight = (g) => (g.model.bands && g.model.bands.detail) || 18;
 
 export function createGrid(m, ctx) {
   const g = { model: m, ctx, rows: new Map(), version: null, asked: null };
@@ -29,6 +32,7 @@ export function createGrid(m, ctx) {
       g.rows.clear();
       g.asked = null;
     }
+    if (set.row !== undefined && set.row !== before.row) g.reveal = true;
     if (set.columns || set.style || !g.built) layout(g);
     if (set.svg !== undefined || !g.built) graph(g);
     if (set.totals || set.columns || !g.built) totals(g);
@@ -59,33 +63,44 @@ function frame(g) {
   g.scroller.style.display = graphOnly ? 'none' : '';
   g.foot.style.display = graphOnly || !(m.totals && m.totals.length) ? 'none' : '';
   g.picture.style.display = graphOnly ? '' : 'none';
-  const rows = m.style === 'freeform' ? m.rowcount * formHeight(g) : m.rowcount * ROW_HEIGHT;
+  const rows = m.style === 'freeform' ? m.rowcount * formHeight(g) : m.rowcount * rowHeight(g);
   g.spacer.style.height = `${rows}px`;
   g.spacer.style.width = `${g.width || 0}px`;
 }
 
-function formHeight(g) { return Math.max(1, g.formLines || 1) * ROW_HEIGHT + 6; }
+function formHeight(g) { return Math.max(1, g.formLines || 1) * 18 + 6; }
 
 function layout(g) {
   clear(g.head);
   const cols = g.model.columns || [];
-  let x = 0;
-  g.lefts = [];
+  const bands = g.model.bands || {};
   const lines = Math.max(1, ...cols.map((c) => c.header.length));
+  let x = 0;
+  // Each header text and cell stands where the session placed it: the
+  // object's geometry, else after the one before, as wide as its content.
   for (const c of cols) {
     const h = el('div', 'grid-header');
-    h.style.left = `${x}px`;
-    h.style.width = `${c.width}px`;
-    h.style.textAlign = 'center';
+    h.dataset.column = c.name;
+    h.style.left = `${c.header_x}px`;
+    h.style.width = `${c.header_width}px`;
+    if (c.header_height) {
+      h.style.top = `${c.header_y}px`;
+      h.style.bottom = 'auto';
+      h.style.height = `${c.header_height}px`;
+    }
+    applyLook(h, c.header_look);
+    h.style.textAlign = c.header_align;
     for (const line of c.header) h.appendChild(el('div', '', line));
     h.addEventListener('click', () => { if (c.kind !== 'button') g.ctx.send({ t: 'header', c: g.model.path, column: c.name }); });
     g.head.appendChild(h);
-    g.lefts.push(x);
-    x += c.width;
+    x = Math.max(x, c.x + c.width, c.header_x + c.header_width);
   }
   g.width = x;
-  const headHeight = lines * 15 + 4;
+  // The header band as high as the object has it, and never lower than its
+  // texts' lines.
+  const headHeight = Math.max(bands.header || 0, lines * HEADER_LINE + 2);
   g.head.style.height = `${headHeight}px`;
+  g.head.style.backgroundColor = bands.header_color || '';
   g.scroller.style.top = g.model.style === 'freeform' ? '0px' : `${headHeight}px`;
   const inner = el('div', 'grid-head-inner');
   inner.style.width = `${x}px`;
@@ -98,18 +113,19 @@ function totals(g) {
   const cols = g.model.columns || [];
   lines.forEach((line, i) => {
     const r = el('div', 'grid-row total');
-    r.style.top = `${i * ROW_HEIGHT}px`;
+    r.style.top = `${i * rowHeight(g)}px`;
+    r.style.height = r.style.lineHeight = `${rowHeight(g)}px`;
     r.style.width = `${g.width}px`;
     line.cells.forEach((text, k) => {
       if (!cols[k]) return;
       const cell = el('div', 'grid-cell', text);
-      cell.style.left = `${g.lefts[k]}px`;
+      cell.style.left = `${cols[k].x}px`;
       cell.style.width = `${cols[k].width}px`;
       cell.style.textAlign = cols[k].align;
       if (line.colors[k]) cell.style.color = line.colors[k];
       if (cols[k].kind === 'button' && text) {
         cell.textContent = '';
-        const b = el('button', 'row-button', text);
+        const b = el('button', 'row-button', cols[k].caption || '');
         b.addEventListener('click', () => g.ctx.send({ t: 'button', c: g.model.path, row: 0, button: cols[k].name }));
         cell.appendChild(b);
       }
@@ -117,8 +133,8 @@ function totals(g) {
     });
     g.foot.appendChild(r);
   });
-  g.foot.style.height = `${lines.length * ROW_HEIGHT + 2}px`;
-  g.scroller.style.bottom = lines.length ? `${lines.length * ROW_HEIGHT + 2}px` : '0px';
+  g.foot.style.height = `${lines.length * rowHeight(g) + 2}px`;
+  g.scroller.style.bottom = lines.length ? `${lines.length * rowHeight(g) + 2}px` : '0px';
 }
 
 // The grid engine's picture, parsed as SVG (never as HTML) and taken in
@@ -142,13 +158,29 @@ function graph(g) {
       if (i > 0) e.setAttribute(decl.slice(0, i).trim(), decl.slice(i + 1).trim());
     }
   }
+  ownIds(svg, `g${++pictures}`);
   svg.setAttribute('width', '100%');
   svg.setAttribute('height', '100%');
   g.picture.appendChild(document.importNode(svg, true));
 }
 
+// The pictures' ids made their own: a picture refers to its glyphs and
+// clip paths by id, and in one document the first element of an id wins,
+// so a second graph would draw its labels with the first one's glyphs.
+let pictures = 0;
+function ownIds(svg, prefix) {
+  const all = [svg, ...svg.querySelectorAll('*')];
+  for (const e of all) if (e.id) e.id = `${prefix}-${e.id}`;
+  for (const e of all) {
+    for (const a of [...e.attributes]) {
+      if ((a.localName === 'href') && a.value.startsWith('#')) e.setAttributeNS(a.namespaceURI, a.name, `#${prefix}-${a.value.slice(1)}`);
+      else if (a.value.includes('url(#')) e.setAttribute(a.name, a.value.replace(/url\(#/g, `url(#${prefix}-`));
+    }
+  }
+}
+
 function visibleRange(g) {
-  const h = g.model.style === 'freeform' ? formHeight(g) : ROW_HEIGHT;
+  const h = g.model.style === 'freeform' ? formHeight(g) : rowHeight(g);
   const first = Math.floor(g.scroller.scrollTop / h) + 1;
   const count = Math.ceil((g.scroller.clientHeight || g.model.height) / h) + 1;
   return { first, last: Math.min(g.model.rowcount, first + count - 1), h };
@@ -157,6 +189,10 @@ function visibleRange(g) {
 function draw(g) {
   const m = g.model;
   if (m.style === 'graph') return;
+  if (g.reveal) {
+    g.reveal = false;
+    if (m.row > 0) reveal(g, m.row);
+  }
   const { first, last, h } = visibleRange(g);
   let missing = false;
   for (let r = first; r <= last; r++) if (!g.rows.has(r)) missing = true;
@@ -176,6 +212,7 @@ function draw(g) {
     line.dataset.row = String(r);
     line.style.top = `${(r - 1) * h}px`;
     line.style.height = `${h}px`;
+    line.style.lineHeight = `${h}px`;
     line.style.width = `${Math.max(g.width, g.scroller.clientWidth)}px`;
     line.classList.toggle('current', r === m.row);
     line.classList.toggle('selected', !!row.selected);
@@ -206,8 +243,13 @@ const editable = (c) => c && c.kind === 'column' && c.editable;
 function cell(g, r, c, k, text, row) {
   const e = el('div', 'grid-cell');
   e.dataset.column = c.name;
-  e.style.left = `${g.lefts[k]}px`;
+  e.style.left = `${c.x}px`;
   e.style.width = `${c.width}px`;
+  if (c.height) {
+    e.style.top = `${c.y}px`;
+    e.style.height = e.style.lineHeight = `${c.height}px`;
+  }
+  applyLook(e, c.look);
   e.style.textAlign = c.align;
   if (row.colors && row.colors[k]) e.style.color = row.colors[k];
   for (const bar of row.bars || []) {
@@ -219,7 +261,8 @@ function cell(g, r, c, k, text, row) {
   }
   if (c.kind === 'button') {
     if (text) {
-      const b = el('button', 'row-button', text);
+      const b = el('button', 'row-button', c.caption || '');
+      b.title = (c.header || []).join(' ');
       b.addEventListener('click', () => g.ctx.send({ t: 'button', c: g.model.path, row: r, button: c.name }));
       e.appendChild(b);
     }
@@ -288,7 +331,7 @@ function popup(g, r, x, y) {
 function keys(g, ev) {
   const m = g.model;
   if (ev.target !== g.el || !m.rowcount) return;
-  const page = Math.max(1, Math.floor(g.scroller.clientHeight / ROW_HEIGHT) - 1);
+  const page = Math.max(1, Math.floor(g.scroller.clientHeight / rowHeight(g)) - 1);
   const step = { ArrowDown: 1, ArrowUp: -1, PageDown: page, PageUp: -page }[ev.key];
   if (step === undefined) return;
   ev.preventDefault();
@@ -296,8 +339,14 @@ function keys(g, ev) {
   const row = Math.min(m.rowcount, Math.max(1, (m.row || 1) + step));
   if (row === m.row) return;
   g.ctx.send({ t: 'row', c: m.path, row });
-  const top = (row - 1) * ROW_HEIGHT;
+  reveal(g, row);
+}
+
+// Scrolls the grid, as a user would, until the row is in view.
+function reveal(g, row) {
+  const h = g.model.style === 'freeform' ? formHeight(g) : rowHeight(g);
+  const top = (row - 1) * h;
   if (top < g.scroller.scrollTop) g.scroller.scrollTop = top;
-  else if (top + ROW_HEIGHT > g.scroller.scrollTop + g.scroller.clientHeight)
-    g.scroller.scrollTop = top + ROW_HEIGHT - g.scroller.clientHeight;
+  else if (top + h > g.scroller.scrollTop + g.scroller.clientHeight)
+    g.scroller.scrollTop = top + h - g.scroller.clientHeight;
 }

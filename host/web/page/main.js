@@ -4,7 +4,26 @@ import { authenticate, connect, send, outstanding } from './connection.js';
 import * as frame from './frame.js';
 import * as dialogs from './dialogs.js';
 
-let waiting = false;  // a message box or modal window waits for the user
+let waiting = false;  // a message box waits for the user
+// The actions whose scripts wait for the user, each with what they wait
+// on (the message box, or the modal window they opened): they are worked on
+// again once the user has answered or the window has closed.
+const forTheUser = new Map();
+
+function waitForTheUser(on) {
+  for (const seq of outstanding()) if (!forTheUser.has(seq)) forTheUser.set(seq, on);
+}
+
+function answered(on) {
+  for (const [seq, what] of [...forTheUser]) if (what === on) forTheUser.delete(seq);
+}
+
+// The actions the session is still working on.
+function working() {
+  const now = outstanding();
+  for (const seq of [...forTheUser.keys()]) if (!now.includes(seq)) forTheUser.delete(seq);
+  return now.filter((seq) => !forTheUser.has(seq)).length;
+}
 
 function onMessage(m) {
   switch (m.t) {
@@ -14,13 +33,20 @@ function onMessage(m) {
       if (m.box) dialogs.messageBox(m.box, answer);
       break;
     case 'frame': frame.updateFrame(m.set); break;
-    case 'window': frame.addWindow(m.window); break;
+    case 'window':
+      if (m.window.modal) waitForTheUser(m.window.id);
+      frame.addWindow(m.window);
+      break;
     case 'window_set': frame.updateWindow(m.w, m.set); break;
-    case 'closed': frame.closeWindow(m.w); break;
+    case 'closed':
+      answered(m.w);
+      frame.closeWindow(m.w);
+      break;
     case 'control': frame.updateControl(m.w, m.c, m.set); break;
     case 'rows': frame.windowView(m.w)?.controls.get(m.c)?.takeRows?.(m); break;
     case 'box':
       waiting = true;
+      waitForTheUser('box');
       dialogs.messageBox(m, answer);
       break;
     case 'runtime_error': dialogs.runtimeError(m); break;
@@ -35,6 +61,7 @@ function onMessage(m) {
 
 function answer(button) {
   waiting = false;
+  answered('box');
   send({ t: 'answer', button });
   busy();
 }
@@ -46,17 +73,16 @@ function status(text) {
   status.timer = setTimeout(() => { s.textContent = ''; }, 8000);
 }
 
-// The hourglass while the session works on what the user did, unless it
-// waits for the user (a box, a modal window): then nothing is pending.
+// The hourglass while the session works on what the user did, not while
+// a script waits for the user (a box, a modal window): what the user does
+// there is worked on in turn.
 function busy() {
-  const modal = document.querySelector('#modal-layer .window');
-  document.body.classList.toggle('busy', outstanding() > 0 && !waiting && !modal);
+  document.body.classList.toggle('busy', working() > 0 && !waiting);
   markPending();
 }
 
 function markPending() {
-  const modal = document.querySelector('#modal-layer .window');
-  document.body.dataset.pending = String(waiting || modal ? 0 : outstanding());
+  document.body.dataset.pending = String(waiting ? 0 : working());
 }
 
 // What is outstanding is marked at once (tests wait on it); the hourglass

@@ -62,10 +62,16 @@ struct Client {
     ws.handshake("127.0.0.1:" + std::to_string(port), target, refused);
   }
 
+  // The next message; throws when none comes within 60 s (read
+  // asynchronously, for a blocking read would wait without end).
   Json read() {
     beast::flat_buffer b;
+    beast::error_code ec;
     beast::get_lowest_layer(ws).expires_after(std::chrono::seconds(60));
-    ws.read(b);
+    ws.async_read(b, [&](beast::error_code e, std::size_t) { ec = e; });
+    io.restart();
+    io.run();
+    if (ec) throw beast::system_error(ec);
     return Json::parse(beast::buffers_to_string(b.data()));
   }
   void send(const std::string& text) { ws.write(asio::buffer(text)); }

@@ -109,6 +109,7 @@ TEST_F(ServerTest, NothingWithoutTheCookie) {
       {http::verb::get, "/static/", cookie, "", http::status::not_found},
       {http::verb::get, "/static/../server.cpp", cookie, "", http::status::not_found},
       {http::verb::get, "/fonts/NanumGothic.ttf", cookie, "", http::status::ok},
+      {http::verb::get, "/fonts/LiberationSans-Regular.ttf", cookie, "", http::status::ok},
       {http::verb::get, "/fonts/../../../etc/passwd", cookie, "", http::status::not_found},
       {http::verb::get, "/fonts/missing.ttf", cookie, "", http::status::not_found},
       {http::verb::get, "/files/", cookie, "", http::status::not_found},
@@ -212,6 +213,37 @@ TEST_F(ServerTest, ADroppedSocketComesBackAClosedOneEnds) {
   again->ws.close(websocket::close_code::going_away);  // the tab closed
   for (int i = 0; i < 200 && ::kill(pid, 0) == 0; ++i) std::this_thread::sleep_for(20ms);
   EXPECT_NE(::kill(pid, 0), 0) << "ended and reaped";
+}
+
+// A closed tab's process sees its input end and exits on its own, with no
+// signal; a hung one holds up no other session and is killed when its tab
+// closes.
+TEST_F(ServerTest, ClosedTabsEndTheirProcessesHungOrNot) {
+  start(kEcho);
+  auto a = connect();
+  a->read_until("hello");
+  const int a_pid = a->read_until("pid")["pid"];
+  a->ws.close(websocket::close_code::going_away);
+  for (int i = 0; i < 200 && ::kill(a_pid, 0) == 0; ++i) std::this_thread::sleep_for(20ms);
+  EXPECT_NE(::kill(a_pid, 0), 0) << "ended and reaped";
+  for (int i = 0; i < 100 && log.str().find("session 1: the session process exited\n") == std::string::npos; ++i)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_NE(log.str().find("session 1: the session process exited\n"), std::string::npos) << log.str();
+
+  auto hung = connect();
+  auto other = connect();
+  hung->read_until("hello");
+  const int hung_pid = hung->read_until("pid")["pid"];
+  other->read_until("redraw");
+  ASSERT_EQ(::kill(hung_pid, SIGSTOP), 0);
+  for (int i = 0; i < 50; ++i) hung->send(R"({"t":"unread","pad":")" + std::string(4096, 'x') + R"("})");
+  other->send(R"({"t":"still"})");
+  EXPECT_EQ(other->read()["t"], "still");
+  hung->ws.close(websocket::close_code::going_away);
+  for (int i = 0; i < 250 && ::kill(hung_pid, 0) == 0; ++i) std::this_thread::sleep_for(20ms);
+  EXPECT_NE(::kill(hung_pid, 0), 0) << "killed and reaped";
+  other->send(R"({"t":"after"})");
+  EXPECT_EQ(other->read()["t"], "after");
 }
 
 TEST_F(ServerTest, IdleAndAbandonedSessionsEnd) {

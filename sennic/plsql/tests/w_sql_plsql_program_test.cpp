@@ -69,7 +69,7 @@ TEST_F(PlsqlProgram, NowListsTheCursorsActiveInThePeriodToTheSecondOnEachInstanc
   EXPECT_EQ(w.dw_sql.getitem(2, "agets"), Value());
   EXPECT_EQ(w.dw_sql.getitem(2, "arows"), Value());
   EXPECT_THAT(shown(w.dw_sql).front(),
-              "12 |inside|[b_sql]|INSERT|1|03-01 08:00|03-15 23:59|40 |0.25 |50 |5 |1 |10 |2,000 |200 |40 |ABE|svc|"
+              "12 |inside|SQL|INSERT|1|03-01 08:00|03-15 23:59|40 |0.25 |50 |5 |1 |10 |2,000 |200 |40 |ABE|svc|"
               "SELECT inside FROM DUAL");
   EXPECT_THAT(totals(w.dw_sql, {"sql_id", "atime", "agets", "stime", "sgets", "sexec"}),
               ElementsAre("2|0.25 |50 |15 |3,000 |"));
@@ -78,7 +78,7 @@ TEST_F(PlsqlProgram, NowListsTheCursorsActiveInThePeriodToTheSecondOnEachInstanc
   EXPECT_THAT(shown(w.dw_base),
               ElementsAre("APP|PKG_A|2023-01-02 03:04:05|4 |1,060 |30 |2024-03-01 08:00:00|15 |ZED|500"));
   EXPECT_THAT(totals(w.dw_base, {"owner", "object_name", "created", "sql_cnt", "sum_exec", "fr_time", "schema_name"}),
-              ElementsAre("VALID|PACKAGE BODY|2024-02-01 08:00:00|[b_get_ddl]|[b_source]|2024-03-15 23:59:30|svc"));
+              ElementsAre("VALID|PACKAGE BODY|2024-02-01 08:00:00|Get DDL|Source|2024-03-15 23:59:30|svc"));
   EXPECT_EQ(w.dw_sql_hist.rowcount(), 0);
 }
 

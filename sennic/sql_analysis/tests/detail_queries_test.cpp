@@ -191,7 +191,7 @@ TEST_F(BindQueries, TheDistributionGroupsThePositionsValuesNoValueLast) {
   EXPECT_EQ(cells(*dw, 1, cols), "1|5|2|50.0 % ");
   EXPECT_EQ(cells(*dw, 2, cols), "|NULL|1|25.0 % ");
   EXPECT_EQ(cells(*dw, 3, cols), "||1|25.0 % ");
-  EXPECT_THAT(dw->total_lines()[0], ElementsAre("[b_close]", "3", "4 ", ""));
+  EXPECT_THAT(dw->total_lines()[0], ElementsAre("Close", "3", "4 ", ""));
 }
 
 TEST_F(DetailQueries, ThePlanTextComesFromTheCursorOrTheRepository) {

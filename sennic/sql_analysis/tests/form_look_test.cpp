@@ -62,7 +62,49 @@ TEST_F(FormLookTest, TheSqlSheetsShowTheirFormsFontsColoursAndGridLook) {
       {"w_sql_literal", "dw_sum", "livescroll", "false"},
       {"w_sql_plsql_program", "dw_base", "controlmenu", "false"},
       {"w_sql_plsql_program", "dw_base", "hscrollbar", "false"},
+      {"w_sql_plsql_program", "em_to_tm", "autoskip", "true"},
+      {"w_sql_literal", "", "minbox", "false"},
+      {"w_sql_literal", "", "clientedge", "true"},
+      {"w_sql_literal", "st_2", "alignment", "right"},
+      {"w_sql_literal", "em_count_limit", "autoskip", "true"},
+      {"w_sql_advisor", "tab_dtl", "weight", "700"},
+      {"w_sql_advisor", "tab_dtl", "raggedright", "true"},
+      {"w_sql_advisor", "tab_dtl", "focusonbuttondown", "true"},
+      {"w_sql_advisor", "em_limit", "weight", "700"},
+      {"w_sql_advisor", "cb_run_sta", "weight", "700"},
+      {"w_sql_advisor", "cbx_auto_drop", "lefttext", "true"},
+      {"w_sql_advisor", "gb_1", "textcolor", "8421504"},
+      {"w_sql_advisor", "tab_dtl.tp_rep.mle_sql", "autohscroll", "true"},
+      {"w_sql_monitor", "tab_dtl", "raggedright", "true"},
+      {"w_sql_monitor", "tab_dtl.tp_ash.mle_rep", "facename", "Fixedsys"},
+      {"w_sql_monitor", "tab_dtl.tp_sql.mle_sql", "vscrollbar", "true"},
+      {"w_sql_monitor", "em_fr_tm", "autoskip", "true"},
+      {"w_sql_topsql", "em_to_tm", "autoskip", "true"},
+      {"w_sql_compare", "em_fr_dt", "autoskip", "true"},
+      {"w_sql_search", "em_to_dt", "autoskip", "true"},
+      {"w_sql_fullscan", "em_fr_tm", "autoskip", "true"},
   });
+}
+
+// The row buttons' captions and the columns the lists set apart; a button
+// the form gives no caption reads empty (it is drawn as its name).
+TEST_F(FormLookTest, TheSqlListsRowButtonsReadTheirCaptions) {
+  expect_object_looks({
+      {"d_sql_monitor_list", "b_org.text", "Original SQL"},
+      {"d_sql_monitor_list", "b_tun.text", "Tuning SQL"},
+      {"d_sql_accesspattern_full", "b_plan.text", "Plan"},
+      {"d_sql_topsql_list", "b_text.text", "Text"},
+      {"d_sql_search_list", "b_sql.text", "SQL"},
+      {"d_sql_plsql_program_sql_now", "b_sql.text", "SQL"},
+      {"d_sql_analysis_bind", "b_data.text", "data"},
+      {"d_sql_analysis_bind_data", "b_close.text", "Close"},
+      {"d_sql_plsql_program_info", "b_get_ddl.text", "Get DDL"},
+      {"d_sql_analysis_ash", "b_session.text", ""},
+      {"d_sql_tuning_list", "b_text.text", "Text"},
+  });
+  const dw::ObjectDef& tasks = dw::find_object("d_sql_advisor_task_list");
+  for (const dw::Column& c : tasks.columns)
+    EXPECT_EQ(dw::cell_look(tasks, c).font.weight, c.name == "status" ? 700 : 400) << c.name;
 }
 
 // The SQL lists: centred Tahoma headers on light green over rows in the

@@ -295,7 +295,7 @@ TEST_F(SqlCurrent, TheCursorGridShowsEachCursorsFigures) {
   EXPECT_EQ(cell(1, "arows"), "3");
   EXPECT_EQ(cell(1, "program_name"), "SALES_APP.PKG_ORDER (PACKAGE BODY)");
   EXPECT_EQ(cell(2, "program_name"), "");
-  EXPECT_EQ(cell(2, "b_text"), "[b_text]");
+  EXPECT_EQ(cell(2, "b_text"), "Text");
   EXPECT_THAT(totals(w.dw_dtl, {"row_no"}), ElementsAre("2"));
 }
 

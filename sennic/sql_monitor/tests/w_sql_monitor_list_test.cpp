@@ -112,12 +112,12 @@ TEST_F(SqlMonitorList, OrderAndSuppression) {
       out += w.dw_base.display_text(row, c) + "|";
     return out + w.dw_base.display_text(row, "b_sql");
   };
-  EXPECT_EQ(shown_cells(1), "1|ADAMS|SQL*Plus|50|7|DONE (ALL ROWS)|a1|[b_sql]");
+  EXPECT_EQ(shown_cells(1), "1|ADAMS|SQL*Plus|50|7|DONE (ALL ROWS)|a1|SQL");
   // A new user shows its module again, a new SID its serial.
-  EXPECT_EQ(shown_cells(2), "|SCOTT|SQL*Plus|30|7|EXECUTING|a1|[b_sql]");
-  EXPECT_EQ(shown_cells(3), "|||40|9|DONE (ALL ROWS)|a1|[b_sql]");
-  EXPECT_EQ(shown_cells(4), "||||||a1|[b_sql]");
-  EXPECT_EQ(shown_cells(5), "2|ADAMS|SQL*Plus|10|7|DONE (ALL ROWS)|a1|[b_sql]");
+  EXPECT_EQ(shown_cells(2), "|SCOTT|SQL*Plus|30|7|EXECUTING|a1|SQL");
+  EXPECT_EQ(shown_cells(3), "|||40|9|DONE (ALL ROWS)|a1|SQL");
+  EXPECT_EQ(shown_cells(4), "||||||a1|SQL");
+  EXPECT_EQ(shown_cells(5), "2|ADAMS|SQL*Plus|10|7|DONE (ALL ROWS)|a1|SQL");
   EXPECT_EQ(w.dw_base.display_text(1, "sql_start_time"), "2026-03-15 10:20:00");
   EXPECT_EQ(w.dw_base.display_text(1, "elapsed_time"), "12.500 ");
   EXPECT_EQ(w.dw_base.display_text(1, "buffer_gets"), "1,234,567 ");

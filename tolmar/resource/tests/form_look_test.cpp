@@ -2,6 +2,7 @@
 // forms give, held against the forms' values.
 
 #include "host/app/tests/sheet_test.h"
+#include "host/datawindow/object_def.h"
 
 namespace orvex::tolmar {
 namespace {
@@ -44,7 +45,31 @@ TEST_F(FormLookTest, TheResourceAndSqlRunSheetsShowTheirFormsFontsAndColours) {
       {"w_mon_redo_log", "st_3", "weight", "700"},
       {"w_mon_sql", "tab_sql.tp_xplan.mle_xplan", "facename", "Fixedsys"},
       {"w_mon_sql", "tab_sql.tp_plan.mle_plan", "vscrollbar", "true"},
+      {"w_mon_sql", "", "minbox", "false"},
+      {"w_mon_sql", "em_node", "autoskip", "true"},
+      {"w_mon_sql", "em_sid", "autoskip", "true"},
+      {"w_mon_session", "cbx_auto", "lefttext", "true"},
   });
+}
+
+// The row buttons' captions: the blocking tree's and the work areas' read
+// as their columns; the session list's carry none, their headers name them.
+TEST_F(FormLookTest, TheMonitoringListsRowButtonsAndTreeMarksReadAsTheirFormsGive) {
+  expect_object_looks({
+      {"d_mon_block_sess", "b_sql.text", "SQL"},
+      {"d_mon_block_sess", "b_ash.text", "ASH"},
+      {"d_mon_workarea", "b_text.text", "Text"},
+      {"d_mon_workarea_active", "b_sql.text", "SQL"},
+      {"d_mon_session", "b_sql_mon.text", ""},
+      {"d_mon_session", "b_sql_mon.type", "button"},
+  });
+  // The blocking tree's marks in an 11-point fixed-pitch face, so that
+  // they indent evenly.
+  const dw::ObjectDef& tree = dw::find_object("d_mon_block_sess");
+  for (const dw::Column& c : tree.columns)
+    if (c.shown) {
+      EXPECT_EQ(dw::cell_look(tree, c).font.textsize, c.name == "block_tree" ? 11 : 9) << c.name;
+    }
 }
 
 }  // namespace

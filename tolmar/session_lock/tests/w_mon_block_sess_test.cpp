@@ -62,8 +62,8 @@ TEST_F(BlockSessSheet, OpensOnTheTreeInLevelOrderWithMarksAndSuppressedHeads) {
   EXPECT_THAT(cells("root_blocking_sid"), ElementsAre("100", "", "", "", "10", ""));
   EXPECT_THAT(cells("block_tree"), ElementsAre("▶", " ▷", " ▷", "  ▷", "▶", " ▷"));
   // Every row has both buttons, a row without a SQL ID too.
-  EXPECT_THAT(cells("b_sql"), ElementsAre("[b_sql]", "[b_sql]", "[b_sql]", "[b_sql]", "[b_sql]", "[b_sql]"));
-  EXPECT_THAT(cells("b_ash"), ElementsAre("[b_ash]", "[b_ash]", "[b_ash]", "[b_ash]", "[b_ash]", "[b_ash]"));
+  EXPECT_THAT(cells("b_sql"), ElementsAre("SQL", "SQL", "SQL", "SQL", "SQL", "SQL"));
+  EXPECT_THAT(cells("b_ash"), ElementsAre("ASH", "ASH", "ASH", "ASH", "ASH", "ASH"));
 
   // The head: its previous SQL, the larger of hundredths and seconds in wait.
   EXPECT_EQ(dw.display_text(1, "status"), "INACTIVE");

@@ -89,7 +89,7 @@ TEST_F(WorkareaTest, ActiveViewListsOtherSessionsWorkAreasWithTotals) {
   EXPECT_THAT(sql_ids(w.dw_base), ElementsAre("pxsql00000001", "sortsql000001"));
   EXPECT_EQ(w.dw_base.display_text(2, "command"), "SELECT");
   EXPECT_EQ(w.dw_base.display_text(1, "active_time"), "3 ");
-  EXPECT_EQ(w.dw_base.display_text(1, "b_text"), "[b_text]");
+  EXPECT_EQ(w.dw_base.display_text(1, "b_text"), "Text");
   EXPECT_THAT(totals(w.dw_base, {"sid", "policy", "work_area_size", "max_mem_used", "tempseg_size", "number_passes"}),
               ElementsAre("2 |1|14 |14 |50 |1 "));
   const long red = 255;
