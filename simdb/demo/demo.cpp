@@ -3,6 +3,7 @@
 
 #include "simdb/demo/demo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,9 @@
 #include <string>
 
 #include "simdb/database.h"
+#include "simdb/front/sim_functions.h"
 #include "simdb/demo/demo_build.h"
+#include "simdb/demo/demo_day_shape.h"
 
 namespace orvex::simdb {
 namespace demo {
@@ -194,6 +197,15 @@ void Writer::Batch::add(const std::vector<Cell>& values) {
   out_.step(stmt_, sql_);
 }
 
+void run_sql(sqlite3* db, const std::string& sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    const std::string why = err ? err : "unknown error";
+    sqlite3_free(err);
+    throw std::runtime_error("demo instance: " + why + " in " + sql.substr(0, 200));
+  }
+}
+
 double scn_at(const Cluster& cluster, DateTime t) {
   // About 2,900 changes a second across the cluster.
   return std::floor(14'861'203'377.0 - (cluster.now.micros() - t.micros()) / 1e6 * 2900.0);
@@ -208,9 +220,9 @@ Cluster make_cluster(DateTime now) {
                                     DateTime::kMicrosPerSecond);
   c.created = DateTime::from_civil(c.now.year() - 3, 3, 14, 10, 22, 41);
   // Instances 1 and 2 came up together a few weeks ago; 3 was restarted
-  // after patching.
+  // after patching this week.
   const double up_seconds[] = {38 * 86400.0 + 4 * 3600 + 12 * 60 + 7, 38 * 86400.0 + 4 * 3600 + 9 * 60 + 51,
-                               12 * 86400.0 + 2 * 3600 + 40 * 60 + 13};
+                               3 * 86400.0 + 2 * 3600 + 40 * 60 + 13};
   for (int i = 1; i <= 3; ++i) {
     Instance inst;
     inst.id = i;
@@ -221,6 +233,39 @@ Cluster make_cluster(DateTime now) {
   }
   return c;
 }
+
+}  // namespace
+
+std::vector<DateTime> startups(const Cluster& cluster, const Instance& inst) {
+  std::vector<DateTime> ups;
+  ups.push_back(cluster.created.add_seconds(1800 + inst.id * 47));
+  for (int days = 1000; days > 60; days -= 91) {
+    ups.push_back(cluster.now.add_days(-days).date_part().add_seconds(2 * 3600 + inst.id * 173 + days % 97));
+  }
+  if (inst.id == 3) ups.push_back(inst.startup.add_seconds(-(17 * 60 + 42)));
+  ups.push_back(inst.startup);
+  std::sort(ups.begin(), ups.end());
+  ups.erase(std::remove_if(ups.begin(), ups.end(), [&](DateTime t) { return t < cluster.created; }), ups.end());
+  return ups;
+}
+
+std::optional<DateTime> life_start(const Cluster& cluster, const Instance& inst, DateTime t) {
+  // The patching took the instance down three quarters of an hour before
+  // it started again.
+  constexpr double kDownSeconds = 45 * 60;
+  const std::vector<DateTime> ups = startups(cluster, inst);
+  std::optional<DateTime> life;
+  for (std::size_t i = 0; i < ups.size(); ++i) {
+    if (t < ups[i]) {
+      if (i > 0 && !(t < ups[i].add_seconds(-kDownSeconds))) return std::nullopt;
+      break;
+    }
+    life = ups[i];
+  }
+  return life;
+}
+
+namespace {
 
 double setting_number(sqlite3* db, const char* name, double fallback) {
   sqlite3_stmt* stmt = nullptr;
@@ -379,11 +424,13 @@ void write_activity_group(sqlite3* db, Picture& p) {
   write_locks(out, p.cluster, p.dict, p.sql, p.sessions);
   write_measurement(out, p.cluster, p.sessions);
   write_system_counters(out, p.cluster, p.dict);
+  follow_day_shape(db, p.cluster.now.days());
   write_workareas(out, p.cluster, p.sql, p.sessions);
   write_redo(out, p.cluster);
   write_parameters(out, p.cluster);
   write_summary_catalog(out, p.cluster);
   write_resource(out, p.cluster, p.sessions);
+  follow_day_shape_in_metrics(db, p.cluster.now.days());
 }
 
 // The repository, the scheduler, the segments, the tables and everything
@@ -391,6 +438,7 @@ void write_activity_group(sqlite3* db, Picture& p) {
 void write_derived_group(sqlite3* db, Picture& p) {
   Writer out(db);
   write_snapshots(out, p.cluster);
+  write_repository_counters(out);
   write_awr_sqlstat(out, p.cluster);
   write_binds(out, p.sql);
   write_privileges(out);
@@ -409,6 +457,7 @@ void write_derived_group(sqlite3* db, Picture& p) {
   p.cursors = cursor_facts(db);
   write_plsql_programs(out, p.cluster, p.dict);
   write_summary_history(out, p.cluster);
+  follow_day_shape_in_segments(db);
 }
 
 // The largest tables: the active-session history, the repository's bind
@@ -425,6 +474,9 @@ void write_history_group(sqlite3* db, Picture& p) {
 }  // namespace demo
 
 void seed_demo(sqlite3* db, DateTime now) {
+  // The counters are written at the week's load, which the views' own
+  // functions compute (a database opened by Database::open has them).
+  register_sim_functions(db);
   demo::all_or_nothing(db, "seed_demo", [&] {
     const std::unique_ptr<demo::Picture> p = demo::write_sessions_group(db, now);
     demo::write_activity_group(db, *p);

@@ -47,9 +47,10 @@
 // - DBA_HIST_SQLSTAT: in every snapshot of every instance, its five busiest
 //   cursors by elapsed time, deltas after each cursor's averages (online
 //   work busier by weekday, the batches by night); DBA_HIST_SQL_PLAN for
-//   each statement and plan it keeps; DBA_HIST_SYS_TIME_MODEL's "DB time"
-//   of every snapshot, the instance's counter since its start, growing by
-//   the elapsed time of all its cursors in the interval and a fifth more.
+//   each statement and plan it keeps; DBA_HIST_SYS_TIME_MODEL, DBA_HIST_SYSSTAT and
+//   DBA_HIST_SYSTEM_EVENT of every snapshot: the live counters at its end,
+//   counting from the instance's start-up (instance 3 restarted this week
+//   and counts again from 0).
 // - Work areas of the running statements, of the cursors (one-pass and
 //   multi-pass runs of the big reports, one cursor aged out), the histogram.
 // - Redo: groups 1-3, 4-6, 7-9 of threads 1-3 with two members each, as

@@ -590,15 +590,18 @@ void write_snapshots(Writer& out, const Cluster& cluster) {
   for (int k = kSnapshotDays * 24; k >= 0; --k) {
     const DateTime end = last_end.add_seconds(-3600.0 * k);
     for (const Instance& inst : cluster.instances) {
-      if (end < inst.startup) continue;
-      const DateTime begin = std::max(end.add_seconds(-3600), inst.startup);
+      // An interval a start-up falls in begins with it: the snapshot after
+      // a restart starts the instance's new life.
+      const std::optional<DateTime> life = life_start(cluster, inst, end);
+      if (!life) continue;
+      const DateTime begin = std::max(end.add_seconds(-3600), *life);
       Rng rng(hash64("snap/" + std::to_string(inst.id) + "/" + std::to_string(k)));
       char flush[40];
       std::snprintf(flush, sizeof flush, "+00000 00:00:%02d.%03d", rng.between(1, 4), rng.between(0, 999));
       out.insert("DBA_HIST_SNAPSHOT", {{"SNAP_ID", snap_id(cluster, end)},
                                        {"DBID", cluster.dbid},
                                        {"INSTANCE_NUMBER", inst.id},
-                                       {"STARTUP_TIME", inst.startup},
+                                       {"STARTUP_TIME", *life},
                                        {"BEGIN_INTERVAL_TIME", begin},
                                        {"END_INTERVAL_TIME", end.add_seconds(0.001 * rng.between(100, 900))},
                                        {"FLUSH_ELAPSED", flush},

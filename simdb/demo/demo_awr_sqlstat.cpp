@@ -6,14 +6,9 @@
 // rate its figures in GV$SQL give (executions over the hours since it was
 // loaded), busier by day for the online applications and by night for the
 // batches, and costs per execution what its averages say, with some spread.
-// Each snapshot keeps the instance's busiest cursors by elapsed time, as the
-// repository does; their totals run on over the intervals not kept and
+// Each snapshot keeps the instance's busiest cursors by elapsed time and its
+// most executed one, as the repository does; their totals run on over the intervals not kept and
 // start again in the interval in which the cursor was loaded.
-//
-// The time model's "DB time" (DBA_HIST_SYS_TIME_MODEL) is the instance's
-// counter since its start: each interval adds the elapsed time of every
-// cursor of the instance, kept or not, and a fifth more for the calls that
-// no cursor accounts for (parses, logons, commits).
 
 #include <algorithm>
 #include <array>
@@ -273,9 +268,6 @@ void write_awr_sqlstat(Writer& out, const Cluster& cluster) {
   }
   columns.emplace_back("CON_ID");
   Writer::Batch batch(out, "DBA_HIST_SQLSTAT", columns);
-  Writer::Batch time_model(out, "DBA_HIST_SYS_TIME_MODEL",
-                           {"SNAP_ID", "DBID", "INSTANCE_NUMBER", "STAT_ID", "STAT_NAME", "VALUE", "CON_DBID", "CON_ID"});
-  std::map<int, double> db_time;
 
   std::vector<std::pair<Counters, CursorStat*>> kept;
   // The statements and plans kept, each with its first cursor (instance, child).
@@ -286,33 +278,30 @@ void write_awr_sqlstat(Writer& out, const Cluster& cluster) {
     if (it == by_instance.end()) continue;
     const double hours = (s.end.micros() - s.begin.micros()) / 3600e6;
     kept.clear();
-    double elapsed = 0;
     for (CursorStat* c : it->second) {
       const bool loaded_within = s.begin < c->loaded && !(s.end < c->loaded);
       const Counters d = interval(*c, s.begin, hours, loaded_within);
       if (loaded_within) c->total = Counters{};
       for (int k = 0; k < kCounters; ++k) c->total[k] += d[k];
-      elapsed += d[kElapsed];
       if (d[kExecutions] > 0) kept.emplace_back(d, c);
     }
-    // The counter at the first snapshot has run since the instance started,
-    // at about this interval's pace.
-    const double added = std::round(elapsed * 1.2);
-    const auto [counter, first] = db_time.emplace(s.inst, 0.0);
-    if (first && hours > 0) {
-      const auto up = std::find_if(cluster.instances.begin(), cluster.instances.end(),
-                                   [&](const Instance& i) { return i.id == s.inst; });
-      const double since = up == cluster.instances.end() ? 0 : (s.begin.micros() - up->startup.micros()) / 3600e6;
-      counter->second = std::round(added / hours * std::max(0.0, since));
-    }
-    counter->second += added;
-    time_model.add({s.snap_id, s.dbid, s.inst, 3649082374.0, "DB time", counter->second, s.dbid, 0});
-    const std::size_t n = std::min(kTopCursors, kept.size());
+    std::size_t n = std::min(kTopCursors, kept.size());
     std::partial_sort(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(n), kept.end(),
                       [](const auto& a, const auto& b) {
                         if (a.first[kElapsed] != b.first[kElapsed]) return a.first[kElapsed] > b.first[kElapsed];
                         return a.second->sql_id < b.second->sql_id;
                       });
+    // The repository keeps the most executed cursor too, however short its
+    // executions.
+    const auto by_executions = [](const auto& a, const auto& b) {
+      if (a.first[kExecutions] != b.first[kExecutions]) return a.first[kExecutions] < b.first[kExecutions];
+      return a.second->sql_id > b.second->sql_id;
+    };
+    const auto busiest = std::max_element(kept.begin(), kept.end(), by_executions);
+    if (busiest - kept.begin() >= static_cast<std::ptrdiff_t>(n)) {
+      std::iter_swap(kept.begin() + static_cast<std::ptrdiff_t>(n), busiest);
+      ++n;
+    }
     for (std::size_t i = 0; i < n; ++i) {
       const Counters& d = kept[i].first;
       const CursorStat& c = *kept[i].second;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -148,6 +149,16 @@ struct Cluster {
   std::vector<Instance> instances;
   const Instance& instance(int id) const { return instances.at(static_cast<std::size_t>(id - 1)); }
 };
+
+// Start-ups of an instance, oldest first: at the database's creation, at
+// the quarterly patch windows since, and the present one. Instance 3 was
+// restarted this week after patching, and brought down again minutes after
+// its first start-up that day.
+std::vector<DateTime> startups(const Cluster& cluster, const Instance& inst);
+
+// The start-up of the instance's life a time falls in; none while the
+// instance was down (for the patching before each start-up but the first).
+std::optional<DateTime> life_start(const Cluster& cluster, const Instance& inst, DateTime t);
 
 // The system change number at a time: the cluster's SCN grows steadily, so
 // transactions, redo logs and their history agree on it.
@@ -518,6 +529,9 @@ void write_ash(Writer& out, const Cluster& cluster, const Dictionary& dict, cons
 // instance, the busiest cursors of GV$SQL by elapsed time, with the interval's
 // deltas and the running totals; and the plans of the statements kept.
 void write_awr_sqlstat(Writer& out, const Cluster& cluster);
+// Each snapshot's cumulative time model, statistics and wait events, from
+// the live counters (demo_repository_counters.cpp), after the snapshots.
+void write_repository_counters(Writer& out);
 
 // Bind captures of the cached cursors (GV$SQL_BIND_CAPTURE).
 void write_binds(Writer& out, const SqlCatalog& sql);
@@ -542,6 +556,8 @@ void write_scheduler(Writer& out, const Cluster& cluster);
 // column's name (REAL as a number, TEXT as a text), for the areas that
 // describe what earlier areas wrote. Throws std::runtime_error on failure.
 std::vector<Row> read_rows(sqlite3* db, const std::string& sql);
+// Runs statements that give no rows; throws naming the error.
+void run_sql(sqlite3* db, const std::string& sql);
 // The value of a row's column; throws std::logic_error when it has none.
 const Value& column(const Row& row, const std::string& name);
 

@@ -99,22 +99,6 @@ void write_resource_limits(Writer& out, const Cluster& cluster) {
   }
 }
 
-// Start-ups of each instance: at the database's creation, at the quarterly
-// patch windows since, and the present one. Instance 3 was brought down
-// again minutes after its patching start-up.
-std::vector<DateTime> startups(const Cluster& cluster, const Instance& inst) {
-  std::vector<DateTime> ups;
-  ups.push_back(cluster.created.add_seconds(1800 + inst.id * 47));
-  for (int days = 1000; days > 60; days -= 91) {
-    ups.push_back(cluster.now.add_days(-days).date_part().add_seconds(2 * 3600 + inst.id * 173 + days % 97));
-  }
-  if (inst.id == 3) ups.push_back(inst.startup.add_seconds(-(17 * 60 + 42)));
-  ups.push_back(inst.startup);
-  std::sort(ups.begin(), ups.end());
-  ups.erase(std::remove_if(ups.begin(), ups.end(), [&](DateTime t) { return t < cluster.created; }), ups.end());
-  return ups;
-}
-
 void write_startups(Writer& out, const Cluster& cluster) {
   for (const Instance& inst : cluster.instances) {
     for (const DateTime t : startups(cluster, inst)) {

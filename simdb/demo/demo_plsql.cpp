@@ -189,8 +189,6 @@ void write_statement_history(Writer& out, const Cluster& cluster) {
       read_rows(out.db(),
                 "SELECT SNAP_ID, DBID, INSTANCE_NUMBER, BEGIN_INTERVAL_TIME, END_INTERVAL_TIME "
                 "FROM DBA_HIST_SNAPSHOT ORDER BY INSTANCE_NUMBER, SNAP_ID");
-  // The elapsed time added to each snapshot of an instance, for its DB time.
-  std::map<int, std::map<double, double>> added;
   for (const Row& c : cursors) {
     const int inst = static_cast<int>(number_of(column(c, "INST_ID")));
     const std::string sql_id = text_of(column(c, "SQL_ID"));
@@ -264,40 +262,9 @@ void write_statement_history(Writer& out, const Cluster& cluster) {
         row.emplace_back(name + "_TOTAL", total[name]);
       }
       out.insert("DBA_HIST_SQLSTAT", row);
-      added[inst][number_of(column(s, "SNAP_ID"))] += delta["ELAPSED_TIME"];
     }
   }
   write_kept_plans(out.db(), cursors);
-  // An instance's DB time grows by its cursors' elapsed time and a fifth
-  // more, as it does for the cursors kept before; the counter carries what
-  // each snapshot added into the later ones.
-  sqlite3_stmt* stmt = nullptr;
-  const char* grow =
-      "UPDATE DBA_HIST_SYS_TIME_MODEL SET VALUE = VALUE + ?1 "
-      "WHERE SNAP_ID = ?2 AND INSTANCE_NUMBER = ?3 AND STAT_NAME = 'DB time'";
-  if (sqlite3_prepare_v2(out.db(), grow, -1, &stmt, nullptr) != SQLITE_OK)
-    throw std::runtime_error(std::string("demo instance: DBA_HIST_SYS_TIME_MODEL: ") + sqlite3_errmsg(out.db()));
-  for (const auto& [inst, by_snap] : added) {
-    double carried = 0;
-    for (const Row& s : snapshots) {
-      if (static_cast<int>(number_of(column(s, "INSTANCE_NUMBER"))) != inst) continue;
-      const double snap_id = number_of(column(s, "SNAP_ID"));
-      const auto it = by_snap.find(snap_id);
-      if (it != by_snap.end()) carried += std::round(it->second * 1.2);
-      if (carried == 0) continue;
-      sqlite3_bind_double(stmt, 1, carried);
-      sqlite3_bind_double(stmt, 2, snap_id);
-      sqlite3_bind_int(stmt, 3, inst);
-      const int rc = sqlite3_step(stmt);
-      sqlite3_reset(stmt);
-      if (rc != SQLITE_DONE) {
-        const std::string msg = sqlite3_errmsg(out.db());
-        sqlite3_finalize(stmt);
-        throw std::runtime_error("demo instance: DBA_HIST_SYS_TIME_MODEL: " + msg);
-      }
-    }
-  }
-  sqlite3_finalize(stmt);
 }
 
 }  // namespace

@@ -1,12 +1,9 @@
 // What the database summary reads of the repository besides the statements,
 // and the dictionary facts it counts, coherent with the areas before it:
 //
-// - per snapshot and instance, the cumulative time model (beside "DB time"),
-//   system statistics and wait events. Each follows the instance's "DB time"
-//   counter of the repository (so they grow with it and count again from
-//   its start-up), at the ratio its current counter (GV$) has to the current
-//   "DB time"; the metric summaries of group 2 and the SGA and PGA figures of
-//   each snapshot; the current metric summaries;
+// - per snapshot and instance, the metric summaries of group 2 and the SGA
+//   and PGA figures (the cumulative counters are the live ones', written
+//   with the snapshots); the current metric summaries;
 // - the current segment statistics by name, from each instance's counters
 //   (GV$SEGSTAT) and the dictionary's names;
 // - the journals' LOB, a LOB partition of the ledger and an index of another
@@ -43,54 +40,6 @@ void run(sqlite3* db, const char* sql) {
 }
 
 double number(const Value& v, double otherwise = 0) { return v.is_number() ? v.as_number() : otherwise; }
-
-// The instance's current counters as ratios to its current "DB time".
-struct Ratios {
-  std::map<std::string, double> time_model, sysstat;
-  struct Event {
-    std::string name, wait_class;
-    double ratio;
-  };
-  std::vector<Event> events;
-};
-
-Ratios ratios_of(sqlite3* db, int inst, DateTime now) {
-  // The counters at the demo's clock, from their base values and rates.
-  Ratios r;
-  const std::string id = std::to_string(inst);
-  char at[64];
-  std::snprintf(at, sizeof at, "(%.10f - BASE_TIME) * 86400", now.days());
-  const std::string since = at;
-  const std::vector<Row> model = read_rows(
-      db, "SELECT STAT_NAME, BASE_VALUE + RATE_PER_SEC * " + since + " AS VALUE FROM SIM$SYS_TIME_MODEL WHERE INST_ID = " + id);
-  double db_time = 0;
-  for (const Row& row : model)
-    if (column(row, "STAT_NAME").to_string() == "DB time") db_time = number(column(row, "VALUE"));
-  if (db_time <= 0) db_time = 1;
-  for (const Row& row : model) r.time_model[column(row, "STAT_NAME").to_string()] = number(column(row, "VALUE")) / db_time;
-  for (const Row& row : read_rows(db, "SELECT NAME, BASE_VALUE + RATE_PER_SEC * " + since +
-                                          " AS VALUE FROM SIM$SYSSTAT WHERE INST_ID = " + id))
-    r.sysstat[column(row, "NAME").to_string()] = number(column(row, "VALUE")) / db_time;
-  const std::string waited = "BASE_TIME_WAITED_MICRO + MICRO_PER_SEC * " + since;
-  for (const Row& row : read_rows(
-           db, "SELECT * FROM (SELECT EVENT, WAIT_CLASS, " + waited + " AS WAITED FROM SIM$SYSTEM_EVENT WHERE INST_ID = " +
-                   id + " AND WAIT_CLASS NOT IN ('Idle', 'System I/O') ORDER BY WAITED DESC, EVENT LIMIT 7) UNION ALL "
-                   "SELECT * FROM (SELECT EVENT, WAIT_CLASS, " + waited + " AS WAITED FROM SIM$SYSTEM_EVENT WHERE "
-                   "INST_ID = " + id + " AND WAIT_CLASS = 'Idle' ORDER BY WAITED DESC, EVENT LIMIT 1)"))
-    r.events.push_back({column(row, "EVENT").to_string(), column(row, "WAIT_CLASS").to_string(),
-                        number(column(row, "WAITED")) / db_time});
-  return r;
-}
-
-// The statistics of the summary's performance page, with a ratio to the
-// "DB time" microseconds for an instance whose current counters lack one.
-const std::pair<const char*, double> kTimeModel[] = {
-    {"DB CPU", 0.45}, {"sql execute elapsed time", 0.86}, {"hard parse elapsed time", 0.012}};
-const std::pair<const char*, double> kSysstat[] = {
-    {"session logical reads", 0.02}, {"physical reads", 0.0008}, {"db block changes", 0.004},
-    {"user commits", 0.00005},       {"user rollbacks", 0.000002}, {"logons cumulative", 0.0000004},
-    {"user calls", 0.0003},          {"execute count", 0.0004},    {"parse count (hard)", 0.000001},
-    {"workarea executions - multipass", 0.00000001}};
 
 struct Metric {
   const char* name;
@@ -201,16 +150,7 @@ SELECT T.OWNER, T.TABLE_NAME, 'TABLE', T.NUM_ROWS, T.BLOCKS, T.SAMPLE_SIZE, T.LA
   std::snprintf(now_days, sizeof now_days, "%.10f", cluster.now.days());
   facts.replace(facts.find("@NOW@"), 5, now_days);
   run(db, facts.c_str());
-  std::map<int, Ratios> ratios;
-  for (const Instance& inst : cluster.instances) ratios[inst.id] = ratios_of(db, inst.id, cluster.now);
 
-  Writer::Batch time_model(out, "DBA_HIST_SYS_TIME_MODEL",
-                           {"SNAP_ID", "DBID", "INSTANCE_NUMBER", "STAT_ID", "STAT_NAME", "VALUE", "CON_DBID", "CON_ID"});
-  Writer::Batch sysstat(out, "DBA_HIST_SYSSTAT",
-                        {"SNAP_ID", "DBID", "INSTANCE_NUMBER", "STAT_ID", "STAT_NAME", "VALUE", "CON_DBID", "CON_ID"});
-  Writer::Batch events(out, "DBA_HIST_SYSTEM_EVENT",
-                       {"SNAP_ID", "DBID", "INSTANCE_NUMBER", "EVENT_ID", "EVENT_NAME", "WAIT_CLASS", "TOTAL_WAITS",
-                        "TIME_WAITED_MICRO", "CON_DBID", "CON_ID"});
   Writer::Batch metrics(out, "DBA_HIST_SYSMETRIC_SUMMARY",
                         {"SNAP_ID", "DBID", "INSTANCE_NUMBER", "BEGIN_TIME", "END_TIME", "INTSIZE", "GROUP_ID",
                          "METRIC_ID", "METRIC_NAME", "METRIC_UNIT", "NUM_INTERVAL", "MINVAL", "MAXVAL", "AVERAGE",
@@ -230,69 +170,14 @@ SELECT T.OWNER, T.TABLE_NAME, 'TABLE', T.NUM_ROWS, T.BLOCKS, T.SAMPLE_SIZE, T.LA
 
   const std::vector<Row> snaps = read_rows(
       db,
-      "SELECT S.SNAP_ID, S.DBID, S.INSTANCE_NUMBER, S.BEGIN_INTERVAL_TIME, S.END_INTERVAL_TIME, M.VALUE AS DB_TIME "
-      "FROM DBA_HIST_SNAPSHOT S JOIN DBA_HIST_SYS_TIME_MODEL M ON M.SNAP_ID = S.SNAP_ID AND M.DBID = S.DBID "
-      "AND M.INSTANCE_NUMBER = S.INSTANCE_NUMBER AND M.STAT_NAME = 'DB time' "
-      "ORDER BY S.INSTANCE_NUMBER, S.SNAP_ID");
-  // The reads and block changes the repository's segment statistics give
-  // each snapshot (the same figures as their rows, written later), so that
-  // the segments' shares of the instance's reads add up.
-  std::map<std::pair<int, double>, std::array<double, 3>> segment_sums;
-  for (const Row& r : read_rows(db, R"sql(
-SELECT N.INSTANCE_NUMBER, N.SNAP_ID,
-       SUM((S."OBJ#" * 37 + N.SNAP_ID * 11 + N.INSTANCE_NUMBER * 101) % 4000 + 120) AS LR,
-       SUM((S."OBJ#" * 13 + N.SNAP_ID * 7) % 90) AS PR,
-       SUM((S."OBJ#" * 17 + N.SNAP_ID * 3 + N.INSTANCE_NUMBER * 5) % 300) AS BC
-  FROM DBA_HIST_SNAPSHOT N CROSS JOIN DBA_HIST_SEG_STAT_OBJ S
- WHERE S.OWNER NOT IN ('SYS', 'SYSTEM')
- GROUP BY N.INSTANCE_NUMBER, N.SNAP_ID)sql"))
-    segment_sums[{static_cast<int>(number(column(r, "INSTANCE_NUMBER"))), number(column(r, "SNAP_ID"))}] = {
-        number(column(r, "LR")), number(column(r, "PR")), number(column(r, "BC"))};
-  std::map<int, std::array<double, 3>> reads;  // the counters since start-up
-  std::map<int, DateTime> startup;
-  for (const Instance& inst : cluster.instances) startup[inst.id] = inst.startup;
-
+      "SELECT S.SNAP_ID, S.DBID, S.INSTANCE_NUMBER, S.BEGIN_INTERVAL_TIME, S.END_INTERVAL_TIME "
+      "FROM DBA_HIST_SNAPSHOT S ORDER BY S.INSTANCE_NUMBER, S.SNAP_ID");
   for (const Row& s : snaps) {
     const double snap = number(column(s, "SNAP_ID"));
     const double dbid = number(column(s, "DBID"));
     const int inst = static_cast<int>(number(column(s, "INSTANCE_NUMBER")));
-    const double h = number(column(s, "DB_TIME"));
     const DateTime begin = DateTime::from_days(number(column(s, "BEGIN_INTERVAL_TIME")));
     const DateTime end = DateTime::from_days(number(column(s, "END_INTERVAL_TIME")));
-    const Ratios& r = ratios[inst];
-    for (const auto& [name, fallback] : kTimeModel) {
-      const auto it = r.time_model.find(name);
-      const double ratio = it != r.time_model.end() && it->second > 0 ? it->second : fallback;
-      time_model.add({snap, dbid, inst, static_cast<double>(hash64(name) % 4000000000ULL), name,
-                      std::round(h * ratio), dbid, 0});
-    }
-    const std::array<double, 3> seg = segment_sums[{inst, snap}];
-    const auto [counter, first] = reads.emplace(inst, std::array<double, 3>{0, 0, 0});
-    const double hours = (end.micros() - begin.micros()) / 3600e6;
-    for (int k = 0; k < 3; ++k) {
-      const double step = std::round(seg[static_cast<std::size_t>(k)] * 1.25);
-      if (first && hours > 0)  // the counter has run since start-up at about this pace
-        counter->second[static_cast<std::size_t>(k)] =
-            std::round(step / hours * std::max(0.0, (begin.micros() - startup[inst].micros()) / 3600e6));
-      counter->second[static_cast<std::size_t>(k)] += step;
-    }
-    for (const auto& [name, fallback] : kSysstat) {
-      const std::string stat = name;
-      double value = 0;
-      if (stat == "session logical reads") value = counter->second[0];
-      else if (stat == "physical reads") value = counter->second[1];
-      else if (stat == "db block changes") value = counter->second[2];
-      else {
-        const auto it = r.sysstat.find(name);
-        value = std::round(h * (it != r.sysstat.end() && it->second > 0 ? it->second : fallback));
-      }
-      sysstat.add({snap, dbid, inst, static_cast<double>(hash64(name) % 4000000000ULL), name, value, dbid, 0});
-    }
-    for (const Ratios::Event& e : r.events) {
-      const double waited = std::round(h * e.ratio);
-      events.add({snap, dbid, inst, static_cast<double>(hash64(e.name) % 4000000000ULL), e.name, e.wait_class,
-                  std::round(waited / 850), waited, dbid, 0});
-    }
     Rng rng(hash64("summary/" + std::to_string(inst) + "/" + std::to_string(static_cast<long>(snap))));
     const int hour = begin.hour();
     const double busy = hour >= 8 && hour < 20 ? 1.0 : 0.35;

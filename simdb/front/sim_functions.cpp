@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "simdb/demo/demo_day_shape.h"
+
 namespace orvex::simdb {
 
 namespace {
@@ -37,6 +39,14 @@ void f_wave(sqlite3_context* c, int, sqlite3_value** v) {
   sqlite3_result_double(c, sim_wave(sqlite3_value_int64(v[0]), sqlite3_value_double(v[1])));
 }
 
+void f_shaped(sqlite3_context* c, int, sqlite3_value** v) {
+  if (sqlite3_value_type(v[0]) == SQLITE_NULL || sqlite3_value_type(v[1]) == SQLITE_NULL) {
+    sqlite3_result_null(c);
+    return;
+  }
+  sqlite3_result_double(c, demo::shaped_seconds(sqlite3_value_double(v[0]), sqlite3_value_double(v[1])));
+}
+
 }  // namespace
 
 double sim_wave(long long seed, double t) {
@@ -47,6 +57,8 @@ double sim_wave(long long seed, double t) {
 
 void register_sim_functions(sqlite3* db) {
   sqlite3_create_function_v2(db, "SIM$WAVE", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f_wave, nullptr,
+                             nullptr, nullptr);
+  sqlite3_create_function_v2(db, "SIM$SHAPED", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f_shaped, nullptr,
                              nullptr, nullptr);
 }
 

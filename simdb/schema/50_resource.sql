@@ -100,7 +100,10 @@ CREATE TABLE SIM$SERVICEMETRIC_HISTORY (
 
 -- A system metric of an instance in one group. VALUE = LEVEL x (1 + SWING x
 -- a slow wave of period PERIOD_SEC + JITTER x a wave of the sample interval),
--- kept within LOW and HIGH and rounded to DIGITS decimals.
+-- kept within LOW and HIGH and rounded to DIGITS decimals. A rate whose
+-- counters follow the demo's load over the week (SHAPED 1) is LEVEL at
+-- BASE_TIME and follows the load as its counters do: its value over an
+-- interval is LEVEL x the interval's shaped seconds (SIM$SHAPED) / its length.
 CREATE TABLE SIM$METRIC_SERIES (
   INST_ID REAL,
   GROUP_ID REAL,
@@ -117,13 +120,16 @@ CREATE TABLE SIM$METRIC_SERIES (
   JITTER REAL,
   LOW REAL,
   HIGH REAL,
-  DIGITS INTEGER
+  DIGITS INTEGER,
+  SHAPED INTEGER,
+  BASE_TIME DATE
 );
 
 -- A service of an instance in one group: its calls per second and its DB
 -- time per second (microseconds), each a level with its swing (the calls
 -- also a JITTER of the sample interval); CPU time is CPU_SHARE of the DB
--- time, elapsed time ELAPSED_FACTOR times it.
+-- time, elapsed time ELAPSED_FACTOR times it. With SHAPED 1 the calls and
+-- the DB time follow the load as a system metric's rate does.
 CREATE TABLE SIM$SERVICEMETRIC_SERIES (
   INST_ID REAL,
   GROUP_ID REAL,
@@ -140,7 +146,9 @@ CREATE TABLE SIM$SERVICEMETRIC_SERIES (
   DBTIME_SWING REAL,
   PERIOD_SEC REAL,
   CPU_SHARE REAL,
-  ELAPSED_FACTOR REAL
+  ELAPSED_FACTOR REAL,
+  SHAPED INTEGER,
+  BASE_TIME DATE
 );
 
 -- The begin second (since 1970, local time) of each sample a series keeps
@@ -167,11 +175,16 @@ CREATE VIEW SIM$SERVICEMETRIC_SAMPLE AS
 CREATE VIEW SIM$METRIC_GENERATED AS
   SELECT S.INST_ID, X.BEGIN_SEC / 86400.0 AS BEGIN_TIME, (X.BEGIN_SEC + S.INTERVAL_SEC) / 86400.0 AS END_TIME,
          S.INTERVAL_SEC * 100.0 AS INTSIZE_CSEC, S.GROUP_ID, S.METRIC_ID, S.METRIC_NAME,
-         ROUND(MIN(S.HIGH, MAX(S.LOW, S.LEVEL * (1 + S.SWING * SIM$WAVE(S.SEED, X.BEGIN_SEC / S.PERIOD_SEC)
+         ROUND(MIN(S.HIGH, MAX(S.LOW, S.LEVEL * X.LOAD * (1 + S.SWING * SIM$WAVE(S.SEED, X.BEGIN_SEC / S.PERIOD_SEC)
                                                    + S.JITTER * SIM$WAVE(S.SEED + 7919, X.BEGIN_SEC * 1.0 / S.INTERVAL_SEC)))),
                S.DIGITS) AS VALUE,
          S.METRIC_UNIT, X.AGE
-    FROM SIM$METRIC_SAMPLE X JOIN SIM$METRIC_SERIES S ON S.ROWID = X.SERIES;
+    FROM (SELECT X.*, CASE WHEN S.SHAPED = 1
+                           THEN (SIM$SHAPED(S.BASE_TIME, (X.BEGIN_SEC + S.INTERVAL_SEC) / 86400.0)
+                                 - SIM$SHAPED(S.BASE_TIME, X.BEGIN_SEC / 86400.0)) / S.INTERVAL_SEC
+                           ELSE 1 END AS LOAD
+            FROM SIM$METRIC_SAMPLE X JOIN SIM$METRIC_SERIES S ON S.ROWID = X.SERIES) X
+    JOIN SIM$METRIC_SERIES S ON S.ROWID = X.SERIES;
 
 -- The last complete interval of each group 2 and group 3 metric.
 CREATE VIEW "GV$SYSMETRIC" AS
@@ -202,13 +215,18 @@ CREATE VIEW SIM$SERVICEMETRIC_GENERATED AS
             FROM (SELECT S.INST_ID, X.BEGIN_SEC / 86400.0 AS BEGIN_TIME,
                          (X.BEGIN_SEC + S.INTERVAL_SEC) / 86400.0 AS END_TIME, S.INTERVAL_SEC * 100.0 AS INTSIZE_CSEC,
                          S.GROUP_ID, S.SERVICE_NAME_HASH, S.SERVICE_NAME, S.CPU_SHARE, S.ELAPSED_FACTOR,
-                         MAX(0, S.CALLS * (1 + S.CALLS_SWING * SIM$WAVE(S.SEED, X.BEGIN_SEC / S.PERIOD_SEC)
+                         MAX(0, S.CALLS * X.LOAD * (1 + S.CALLS_SWING * SIM$WAVE(S.SEED, X.BEGIN_SEC / S.PERIOD_SEC)
                                              + S.JITTER * SIM$WAVE(S.SEED + 7919, X.BEGIN_SEC * 1.0 / S.INTERVAL_SEC)))
                            AS CALLS,
-                         MAX(0, S.DBTIME * (1 + S.DBTIME_SWING * SIM$WAVE(S.SEED + 104729,
+                         MAX(0, S.DBTIME * X.LOAD * (1 + S.DBTIME_SWING * SIM$WAVE(S.SEED + 104729,
                                                                            X.BEGIN_SEC / S.PERIOD_SEC)))
                            AS DBTIME
-                    FROM SIM$SERVICEMETRIC_SAMPLE X JOIN SIM$SERVICEMETRIC_SERIES S ON S.ROWID = X.SERIES));
+                    FROM (SELECT X.*, CASE WHEN S.SHAPED = 1
+                                           THEN (SIM$SHAPED(S.BASE_TIME, (X.BEGIN_SEC + S.INTERVAL_SEC) / 86400.0)
+                                                 - SIM$SHAPED(S.BASE_TIME, X.BEGIN_SEC / 86400.0)) / S.INTERVAL_SEC
+                                           ELSE 1 END AS LOAD
+                            FROM SIM$SERVICEMETRIC_SAMPLE X JOIN SIM$SERVICEMETRIC_SERIES S ON S.ROWID = X.SERIES) X
+                    JOIN SIM$SERVICEMETRIC_SERIES S ON S.ROWID = X.SERIES));
 
 CREATE VIEW "GV$SERVICEMETRIC_HISTORY" AS
   SELECT INST_ID, BEGIN_TIME, END_TIME, INTSIZE_CSEC, GROUP_ID, SERVICE_NAME_HASH, SERVICE_NAME, CTMHASH,

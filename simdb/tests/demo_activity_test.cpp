@@ -191,8 +191,9 @@ TEST_F(DemoActivity, CountersOfWorkingSessionsMoveWithTheClockAndIdleOnesDoNot) 
     } else if (sid == 644) {
       // Five seconds, all of them DB time in the row-lock wait inside its
       // update, none on CPU, no reads.
+      // (At the load of the hour, which barely changes in five seconds.)
       if (name == "DB time" || name == "enq: TX - row lock contention") {
-        EXPECT_EQ(delta, 5e6) << before[i];
+        EXPECT_NEAR(delta, 5e6, 5e3) << before[i];
       } else if (name == "sql execute elapsed time") {
         EXPECT_GT(delta, 4e6) << before[i];
         EXPECT_LE(delta, 5e6) << before[i];
@@ -201,7 +202,7 @@ TEST_F(DemoActivity, CountersOfWorkingSessionsMoveWithTheClockAndIdleOnesDoNot) 
       }
     } else if (sid == job) {
       if (name == "DB time") {
-        EXPECT_EQ(delta, 5e6);
+        EXPECT_NEAR(delta, 5e6, 5e3);
       } else if (name == "DB CPU") {
         EXPECT_GT(delta, 5e5);
       } else if (name == "session logical reads" || name == "physical reads") {
@@ -217,8 +218,8 @@ TEST_F(DemoActivity, CountersOfWorkingSessionsMoveWithTheClockAndIdleOnesDoNot) 
   EXPECT_EQ(number("SELECT VALUE FROM GV$SESS_TIME_MODEL WHERE INST_ID = 1 AND SID = 644 AND STAT_NAME = 'DB time'"),
             1000);
   db_->set_setting("now", "2026-03-17 14:25:16");
-  EXPECT_EQ(number("SELECT VALUE FROM GV$SESS_TIME_MODEL WHERE INST_ID = 1 AND SID = 644 AND STAT_NAME = 'DB time'"),
-            2001000);
+  EXPECT_NEAR(number("SELECT VALUE FROM GV$SESS_TIME_MODEL WHERE INST_ID = 1 AND SID = 644 AND STAT_NAME = 'DB time'"),
+              2001000, 2000);
 }
 
 TEST_F(DemoActivity, WorkAreasBelongToRunningStatementsAndCachedCursors) {

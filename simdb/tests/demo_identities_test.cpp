@@ -242,11 +242,13 @@ PerInstance read(Database& db, const Side& side, DateTime at) {
   return first;
 }
 
-// At the demo's clock, a quarter of an hour on, and hours on (as a scenario's
-// `wait` or a server's clock moves it).
+// At the demo's clock, a quarter of an hour on, and hours and a day on (as a
+// scenario's `wait` or a server's clock moves it), at different loads.
 TEST(DemoIdentities, HoldOnEveryInstanceAtSeveralClockTimes) {
   auto db = open_demo(kNow);
-  for (const double later : {0.0, 17 * 60.0, 5 * 3600.0 + 7}) {
+  // Sunday 10:00, a quarter of an hour on, the afternoon, the nightly batch
+  // on Monday and Monday's business hours.
+  for (const double later : {0.0, 17 * 60.0, 5 * 3600.0 + 7, 16.5 * 3600, 24 * 3600.0 + 120}) {
     const DateTime at = kNow.add_seconds(later);
     for (const Identity& id : kIdentities) {
       SCOPED_TRACE(std::string(id.what) + " at +" + std::to_string(static_cast<int>(later)) + " s");
@@ -330,7 +332,136 @@ TEST(DemoIdentities, TheLatestServicePointHoldsEveryInstance) {
   }
 }
 
+// The load follows the week: Monday's business hours are busier than
+// Sunday's, the nightly batch busier than Sunday, and a metric of counters
+// moves as the counters' rate does.
+TEST(DemoIdentities, TheRatesFollowTheWeeksLoad) {
+  auto db = open_demo(kNow);
+  const char* executions = METRIC(2, "Executions Per Sec");
+  const PerInstance sunday = read(*db, {Read::Value, executions}, kNow);
+  const PerInstance night = read(*db, {Read::Value, executions}, kNow.add_seconds(16.5 * 3600));
+  const PerInstance monday = read(*db, {Read::Value, executions}, kNow.add_days(1));
+  for (const auto& [inst, v] : sunday) {
+    EXPECT_GT(monday.at(inst), 2.5 * v) << "instance " << inst;
+    EXPECT_GT(night.at(inst), 1.5 * v) << "instance " << inst;
+    EXPECT_LT(night.at(inst), monday.at(inst)) << "instance " << inst;
+  }
+}
 
+// The repository's snapshots hold the live counters at their ends: the last
+// snapshot's counters are the live views' at that time, the deltas between
+// two snapshots of one instance life are never negative, and the restart of
+// instance 3 starts a new life whose counters begin again from 0.
+TEST(DemoIdentities, TheRepositoryHoldsTheLiveCountersAtEachSnapshot) {
+  auto db = open_demo(kNow);
+  const auto last = db->query(
+      "SELECT INSTANCE_NUMBER, SNAP_ID, END_INTERVAL_TIME FROM DBA_HIST_SNAPSHOT S WHERE SNAP_ID = "
+      "(SELECT MAX(SNAP_ID) FROM DBA_HIST_SNAPSHOT M WHERE M.INSTANCE_NUMBER = S.INSTANCE_NUMBER) ORDER BY 1");
+  ASSERT_EQ(last.rows.size(), 3u);
+  for (const auto& row : last.rows) {
+    const int inst = static_cast<int>(row.at(0).as_number());
+    const std::string snap = std::to_string(static_cast<long long>(row.at(1).as_number()));
+    const std::string where = " WHERE SNAP_ID = " + snap + " AND INSTANCE_NUMBER = " + std::to_string(inst);
+    const std::map<std::string, std::pair<std::string, std::string>> sides = {
+        {"statistics", {"SELECT STAT_NAME, VALUE FROM DBA_HIST_SYSSTAT" + where,
+                        "SELECT NAME, VALUE FROM GV$SYSSTAT WHERE INST_ID = " + std::to_string(inst)}},
+        {"time model", {"SELECT STAT_NAME, VALUE FROM DBA_HIST_SYS_TIME_MODEL" + where,
+                        "SELECT STAT_NAME, VALUE FROM GV$SYS_TIME_MODEL WHERE INST_ID = " + std::to_string(inst)}},
+        {"waits", {"SELECT EVENT_NAME, TIME_WAITED_MICRO FROM DBA_HIST_SYSTEM_EVENT" + where,
+                   "SELECT EVENT, TIME_WAITED_MICRO FROM GV$SYSTEM_EVENT WHERE INST_ID = " + std::to_string(inst)}}};
+    // The clock keeps whole seconds, a snapshot's end its milliseconds too:
+    // the counter held lies between the live ones of the seconds around it.
+    const DateTime end = row.at(2).as_datetime();
+    const DateTime second = DateTime::from_micros(end.micros() - end.micros() % DateTime::kMicrosPerSecond);
+    for (const auto& [what, queries] : sides) {
+      SCOPED_TRACE(what + " of instance " + std::to_string(inst));
+      std::map<std::string, double> before, after;
+      db->set_clock(second);
+      for (const auto& r : db->query(queries.second).rows) before[r.at(0).as_text()] = r.at(1).as_number();
+      db->set_clock(second.add_seconds(1));
+      for (const auto& r : db->query(queries.second).rows) after[r.at(0).as_text()] = r.at(1).as_number();
+      const auto held = db->query(queries.first).rows;
+      ASSERT_EQ(held.size(), before.size());
+      for (const auto& r : held) {
+        const std::string name = r.at(0).as_text();
+        EXPECT_GE(r.at(1).as_number(), before.at(name)) << name;
+        EXPECT_LE(r.at(1).as_number(), after.at(name)) << name;
+      }
+    }
+  }
+  db->set_clock(kNow);
+  // Each delta within a life, and across the restart (the counter after it
+  // against the one before).
+  const char* deltas =
+      "SELECT CASE WHEN S.STARTUP_TIME = P.STARTUP_TIME THEN 'within' ELSE 'across' END, "
+      "       SUM(CASE WHEN H.VALUE < Q.VALUE THEN 1 ELSE 0 END), COUNT(*), SUM(H.VALUE), S.INSTANCE_NUMBER "
+      "  FROM DBA_HIST_SNAPSHOT S "
+      "  JOIN DBA_HIST_SNAPSHOT P ON P.INSTANCE_NUMBER = S.INSTANCE_NUMBER AND P.SNAP_ID = "
+      "       (SELECT MAX(X.SNAP_ID) FROM DBA_HIST_SNAPSHOT X WHERE X.INSTANCE_NUMBER = S.INSTANCE_NUMBER "
+      "         AND X.SNAP_ID < S.SNAP_ID) "
+      "  JOIN DBA_HIST_SYSSTAT H ON H.SNAP_ID = S.SNAP_ID AND H.INSTANCE_NUMBER = S.INSTANCE_NUMBER "
+      "  JOIN DBA_HIST_SYSSTAT Q ON Q.SNAP_ID = P.SNAP_ID AND Q.INSTANCE_NUMBER = P.INSTANCE_NUMBER "
+      "   AND Q.STAT_NAME = H.STAT_NAME "
+      " WHERE H.STAT_NAME IN ('execute count', 'session logical reads', 'physical reads', 'user commits') "
+      " GROUP BY 1, S.INSTANCE_NUMBER ORDER BY 1, 5";
+  int across = 0;
+  for (const auto& r : db->query(deltas).rows) {
+    SCOPED_TRACE(r.at(0).as_text() + " a life of instance " + std::to_string(static_cast<int>(r.at(4).as_number())));
+    if (r.at(0).as_text() == "within") {
+      EXPECT_EQ(r.at(1).as_number(), 0);
+    } else {
+      ++across;
+      EXPECT_EQ(r.at(4).as_number(), 3);
+      EXPECT_EQ(r.at(1).as_number(), r.at(2).as_number());  // every counter starts again below its last value
+    }
+  }
+  EXPECT_EQ(across, 1);
+  // The repository's executions and transactions per second in the last
+  // interval are the live counters' rates over it.
+  for (const auto& row : last.rows) {
+    const int inst = static_cast<int>(row.at(0).as_number());
+    const auto interval = db->query("SELECT BEGIN_INTERVAL_TIME, END_INTERVAL_TIME FROM DBA_HIST_SNAPSHOT WHERE SNAP_ID = " +
+                                    std::to_string(static_cast<long long>(row.at(1).as_number())) +
+                                    " AND INSTANCE_NUMBER = " + std::to_string(inst));
+    const DateTime begin = interval.rows.at(0).at(0).as_datetime(), end = interval.rows.at(0).at(1).as_datetime();
+    const std::string previous = std::to_string(static_cast<long long>(row.at(1).as_number()) - 1);
+    for (const char* name : {"execute count", "user commits"}) {
+      SCOPED_TRACE(std::string(name) + " of instance " + std::to_string(inst));
+      const double held = db->query("SELECT H.VALUE - Q.VALUE FROM DBA_HIST_SYSSTAT H JOIN DBA_HIST_SYSSTAT Q "
+                                    "ON Q.INSTANCE_NUMBER = H.INSTANCE_NUMBER AND Q.STAT_NAME = H.STAT_NAME "
+                                    "AND Q.SNAP_ID = " + previous + " WHERE H.SNAP_ID = " +
+                                    std::to_string(static_cast<long long>(row.at(1).as_number())) +
+                                    " AND H.INSTANCE_NUMBER = " + std::to_string(inst) + " AND H.STAT_NAME = '" + name + "'")
+                              .rows.at(0).at(0).as_number();
+      const std::string live_sql = "SELECT " + std::to_string(inst) + ", VALUE FROM GV$SYSSTAT WHERE INST_ID = " +
+                                   std::to_string(inst) + " AND NAME = '" + name + "'";
+      db->set_clock(begin);
+      const double from = values(*db, live_sql.c_str()).at(inst);
+      db->set_clock(end);
+      const double to = values(*db, live_sql.c_str()).at(inst);
+      EXPECT_GT(held, 0);
+      EXPECT_NEAR(held, to - from, 1e-3 * std::max(1.0, to - from));
+    }
+  }
+}
+
+// Each instance's most executed cursor of the shared pool is in the
+// repository's SQL statistics of that instance.
+TEST(DemoIdentities, TheBusiestCursorOfEachInstanceIsInTheRepository) {
+  auto db = open_demo(kNow);
+  const auto busiest = db->query(
+      "SELECT Q.INST_ID, Q.SQL_ID FROM GV$SQL Q WHERE Q.EXECUTIONS = (SELECT MAX(M.EXECUTIONS) FROM GV$SQL M "
+      "WHERE M.INST_ID = Q.INST_ID) ORDER BY 1");
+  ASSERT_EQ(busiest.rows.size(), 3u);
+  for (const auto& row : busiest.rows) {
+    const int inst = static_cast<int>(row.at(0).as_number());
+    SCOPED_TRACE(row.at(1).as_text() + " on instance " + std::to_string(inst));
+    EXPECT_GT(db->query("SELECT COUNT(*) FROM DBA_HIST_SQLSTAT WHERE INSTANCE_NUMBER = " + std::to_string(inst) +
+                        " AND SQL_ID = '" + row.at(1).as_text() + "'")
+                  .rows.at(0).at(0).as_number(),
+              0);
+  }
+}
 // Every name the demo shows exists where it should: each query lists the
 // names that do not, and lists none.
 TEST(DemoIdentities, EveryNameExistsWhereItShould) {
