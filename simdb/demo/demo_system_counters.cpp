@@ -378,6 +378,12 @@ void write_system_counters(Writer& out, const Cluster& cluster, const Dictionary
        "               MAX(T.BASE_TIME) AS BASE_TIME "
        "          FROM SIM$SESSTAT T" SESSION_FACTOR_JOIN "GROUP BY T.INST_ID, T.\"STATISTIC#\") S "
        "    ON S.INST_ID = N.INST_ID AND S.\"STATISTIC#\" = N.\"STATISTIC#\"");
+  // The sessions present logged on once each; the instance keeps logging
+  // sessions on (and off) as its clients come and go, about one a second
+  // for every hundred sessions it holds.
+  exec(db,
+       "UPDATE SIM$SYSSTAT SET RATE_PER_SEC = 0.01 * (SELECT COUNT(*) FROM \"GV$SESSION\" S "
+       "  WHERE S.INST_ID = SIM$SYSSTAT.INST_ID AND S.TYPE = 'USER') WHERE NAME = 'logons cumulative'");
   for (const Instance& inst : cluster.instances) {
     for (const EventSpec* e : event_specs()) {
       const WaitClass& wc = wait_class(e->wait_class);
