@@ -16,15 +16,6 @@ namespace orvex::simdb::demo {
 
 namespace {
 
-void run(sqlite3* db, const char* sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-    const std::string msg = err ? err : "unknown error";
-    sqlite3_free(err);
-    throw std::runtime_error(std::string("demo instance: access patterns: ") + msg);
-  }
-}
-
 // Segments: an object with partitions is stored in them, not in itself.
 // The snapshot repository's tables (SYSTEM's MAWR_*) are its own: it writes
 // their segments from the rows it holds.
@@ -77,7 +68,6 @@ UPDATE "GV$SQL_PLAN" SET FULL_PLAN_HASH_VALUE = (PLAN_HASH_VALUE * 7 + 13) % 429
  WHERE FULL_PLAN_HASH_VALUE IS NULL AND PLAN_HASH_VALUE IS NOT NULL;
 )sql";
 
-
 // The repository's statistics of those segments on every snapshot: the
 // largest table of the demo, written apart (see write_segment_history).
 constexpr const char* kSegmentHistory = R"sql(
@@ -92,11 +82,11 @@ SELECT N.SNAP_ID, N.DBID, N.INSTANCE_NUMBER, 4, S."OBJ#", S."DATAOBJ#",
 }  // namespace
 
 void write_access_patterns(sqlite3* db) {
-  run(db, kSegments);
+  run_sql(db, kSegments);
 }
 
 void write_segment_history(sqlite3* db) {
-  run(db, kSegmentHistory);
+  run_sql(db, kSegmentHistory);
 }
 
 }  // namespace orvex::simdb::demo

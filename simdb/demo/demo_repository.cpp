@@ -34,15 +34,6 @@ namespace demo {
 
 namespace {
 
-void run(sqlite3* db, const std::string& sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    const std::string why = error ? error : "unknown error";
-    sqlite3_free(error);
-    throw std::runtime_error("demo repository: " + why + " in " + sql);
-  }
-}
-
 std::string days(double d) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.17g", d);
@@ -82,7 +73,7 @@ void write_repository_objects(Writer& out, const Cluster& cluster) {
   const std::string installed = installed_day(cluster);
   const auto object_row = [&](const std::string& name, const std::string& type, int id) {
     const bool segment = type == "TABLE" || type == "INDEX";
-    run(out.db(), "INSERT INTO DBA_OBJECTS (OWNER, OBJECT_NAME, OBJECT_ID, DATA_OBJECT_ID, OBJECT_TYPE, CREATED,"
+    run_sql(out.db(), "INSERT INTO DBA_OBJECTS (OWNER, OBJECT_NAME, OBJECT_ID, DATA_OBJECT_ID, OBJECT_TYPE, CREATED,"
                   " LAST_DDL_TIME, STATUS, TEMPORARY, GENERATED, SECONDARY, ORACLE_MAINTAINED) VALUES ('SYSTEM', '" +
                   name + "', " + std::to_string(id) + ", " + (segment ? std::to_string(id) : "NULL") + ", '" +
                   type + "', " + installed + ", " + installed + ", 'VALID', 'N', 'N', 'N', 'N')");
@@ -99,56 +90,56 @@ void write_repository(Writer& out, const Cluster& cluster) {
   const DateTime now = cluster.now;
   const DateTime last_hour = DateTime::from_civil(now.year(), now.month(), now.day(), now.hour());
   // The workload repository's snapshots end a few seconds after the hour.
-  run(db, "CREATE TEMP TABLE MAWR$DEMO AS "
-          "WITH H AS (SELECT S.SNAP_ID AS HIST_ID, S.BEGIN_INTERVAL_TIME AS B, S.END_INTERVAL_TIME AS E,"
-          "                  S.STARTUP_TIME AS ST, T.VALUE AS DBT_TOTAL, T.STAT_ID AS DBT_ID,"
-          "                  T.VALUE - LAG(T.VALUE) OVER (ORDER BY S.SNAP_ID) AS DBT_DELTA"
-          "             FROM DBA_HIST_SNAPSHOT S"
-          "             JOIN DBA_HIST_SYS_TIME_MODEL T ON T.SNAP_ID = S.SNAP_ID AND T.DBID = S.DBID"
-          "              AND T.INSTANCE_NUMBER = 1 AND T.STAT_NAME = 'DB time'"
-          "            WHERE S.INSTANCE_NUMBER = 1) "
-          "SELECT ROW_NUMBER() OVER (ORDER BY HIST_ID) AS N, H.* FROM H"
-          " WHERE E > " + days(last_hour.add_days(-8).add_seconds(60).days()) + " AND E < " + days(last_hour.add_seconds(60).days()));
-  run(db, "ALTER TABLE MAWR$DEMO ADD COLUMN FR REAL");
-  run(db, "ALTER TABLE MAWR$DEMO ADD COLUMN DBT REAL");
-  run(db, "ALTER TABLE MAWR$DEMO ADD COLUMN SCALE REAL");
-  run(db, "ALTER TABLE MAWR$DEMO ADD COLUMN CPU REAL");
-  run(db, "UPDATE MAWR$DEMO SET FR = CASE N WHEN 1 THEN ST ELSE B END,"
-          " DBT = CASE N WHEN 1 THEN DBT_TOTAL ELSE DBT_DELTA END,"
-          " SCALE = CASE N WHEN 1 THEN (E - ST) / (E - B) ELSE 1 END");
-  run(db, "UPDATE MAWR$DEMO SET CPU = ROUND(DBT * (0.52 + ((N * 7) % 10) / 100.0))");
+  run_sql(db, "CREATE TEMP TABLE MAWR$DEMO AS "
+              "WITH H AS (SELECT S.SNAP_ID AS HIST_ID, S.BEGIN_INTERVAL_TIME AS B, S.END_INTERVAL_TIME AS E,"
+              "                  S.STARTUP_TIME AS ST, T.VALUE AS DBT_TOTAL, T.STAT_ID AS DBT_ID,"
+              "                  T.VALUE - LAG(T.VALUE) OVER (ORDER BY S.SNAP_ID) AS DBT_DELTA"
+              "             FROM DBA_HIST_SNAPSHOT S"
+              "             JOIN DBA_HIST_SYS_TIME_MODEL T ON T.SNAP_ID = S.SNAP_ID AND T.DBID = S.DBID"
+              "              AND T.INSTANCE_NUMBER = 1 AND T.STAT_NAME = 'DB time'"
+              "            WHERE S.INSTANCE_NUMBER = 1) "
+              "SELECT ROW_NUMBER() OVER (ORDER BY HIST_ID) AS N, H.* FROM H"
+              " WHERE E > " + days(last_hour.add_days(-8).add_seconds(60).days()) + " AND E < " + days(last_hour.add_seconds(60).days()));
+  run_sql(db, "ALTER TABLE MAWR$DEMO ADD COLUMN FR REAL");
+  run_sql(db, "ALTER TABLE MAWR$DEMO ADD COLUMN DBT REAL");
+  run_sql(db, "ALTER TABLE MAWR$DEMO ADD COLUMN SCALE REAL");
+  run_sql(db, "ALTER TABLE MAWR$DEMO ADD COLUMN CPU REAL");
+  run_sql(db, "UPDATE MAWR$DEMO SET FR = CASE N WHEN 1 THEN ST ELSE B END,"
+              " DBT = CASE N WHEN 1 THEN DBT_TOTAL ELSE DBT_DELTA END,"
+              " SCALE = CASE N WHEN 1 THEN (E - ST) / (E - B) ELSE 1 END");
+  run_sql(db, "UPDATE MAWR$DEMO SET CPU = ROUND(DBT * (0.52 + ((N * 7) % 10) / 100.0))");
 
-  run(db, "INSERT INTO MAWR_CONTROL (SNAP_INTERVAL, SNAP_STORE, SNAP_LEVEL, SNAP_TOPN) VALUES (1, 7, 3, 30)");
-  run(db, "INSERT INTO MAWR_SNAPSHOT (SNAP_ID, FR_TIME, TO_TIME, STARTUP_TIME, SNAP_LEVEL, SNAP_TOPN, VALID_YN,"
-          "                           CPU_USAGE, MEMORY_USAGE)"
-          " SELECT N, FR, E, ST, 3, 30, CASE N WHEN 1 THEN 0 ELSE 1 END,"
-          "        ROUND(100.0 * CPU / 1000000 / ((E - FR) * 86400 * 32) + 6 + (N % 5), 2),"
-          "        ROUND(71 + (N % 9) * 0.35, 2)"
-          "   FROM MAWR$DEMO");
+  run_sql(db, "INSERT INTO MAWR_CONTROL (SNAP_INTERVAL, SNAP_STORE, SNAP_LEVEL, SNAP_TOPN) VALUES (1, 7, 3, 30)");
+  run_sql(db, "INSERT INTO MAWR_SNAPSHOT (SNAP_ID, FR_TIME, TO_TIME, STARTUP_TIME, SNAP_LEVEL, SNAP_TOPN, VALID_YN,"
+              "                           CPU_USAGE, MEMORY_USAGE)"
+              " SELECT N, FR, E, ST, 3, 30, CASE N WHEN 1 THEN 0 ELSE 1 END,"
+              "        ROUND(100.0 * CPU / 1000000 / ((E - FR) * 86400 * 32) + 6 + (N % 5), 2),"
+              "        ROUND(71 + (N % 9) * 0.35, 2)"
+              "   FROM MAWR$DEMO");
 
   // System values: the time model, statistics following the SQL figures,
   // and the wait time shared as the instance's events share theirs.
-  run(db, "INSERT INTO MAWR_SYSSTAT (SNAP_ID, STAT_TYPE, STAT_ID, STAT_NAME, VALUE)"
-          " SELECT N, 'TIME', DBT_ID, 'DB time', DBT FROM MAWR$DEMO"
-          " UNION ALL"
-          " SELECT N, 'TIME', (SELECT MAX(STAT_ID) FROM \"GV$SYS_TIME_MODEL\" WHERE STAT_NAME = 'DB CPU'),"
-          "        'DB CPU', CPU FROM MAWR$DEMO ORDER BY 1, 4");
-  run(db, "CREATE TEMP TABLE MAWR$DEMO_SQL AS"
-          " SELECT D.N, D.SCALE, SUM(Q.BUFFER_GETS_DELTA) AS GETS, SUM(Q.DISK_READS_DELTA) AS READS,"
-          "        SUM(Q.EXECUTIONS_DELTA) AS EXECS"
-          "   FROM MAWR$DEMO D JOIN DBA_HIST_SQLSTAT Q ON Q.SNAP_ID = D.HIST_ID AND Q.INSTANCE_NUMBER = 1"
-          "  GROUP BY D.N, D.SCALE");
+  run_sql(db, "INSERT INTO MAWR_SYSSTAT (SNAP_ID, STAT_TYPE, STAT_ID, STAT_NAME, VALUE)"
+              " SELECT N, 'TIME', DBT_ID, 'DB time', DBT FROM MAWR$DEMO"
+              " UNION ALL"
+              " SELECT N, 'TIME', (SELECT MAX(STAT_ID) FROM \"GV$SYS_TIME_MODEL\" WHERE STAT_NAME = 'DB CPU'),"
+              "        'DB CPU', CPU FROM MAWR$DEMO ORDER BY 1, 4");
+  run_sql(db, "CREATE TEMP TABLE MAWR$DEMO_SQL AS"
+              " SELECT D.N, D.SCALE, SUM(Q.BUFFER_GETS_DELTA) AS GETS, SUM(Q.DISK_READS_DELTA) AS READS,"
+              "        SUM(Q.EXECUTIONS_DELTA) AS EXECS"
+              "   FROM MAWR$DEMO D JOIN DBA_HIST_SQLSTAT Q ON Q.SNAP_ID = D.HIST_ID AND Q.INSTANCE_NUMBER = 1"
+              "  GROUP BY D.N, D.SCALE");
   const char* const stats[][2] = {{"session logical reads", "1.25 * GETS"},
                                   {"physical reads", "1.25 * READS"},
                                   {"execute count", "1.6 * EXECS"},
                                   {"user commits", "0.3 * EXECS"},
                                   {"user rollbacks", "0.002 * EXECS"}};
   for (const auto& [name, value] : stats)
-    run(db, std::string("INSERT INTO MAWR_SYSSTAT (SNAP_ID, STAT_TYPE, STAT_ID, STAT_NAME, VALUE)"
+    run_sql(db, std::string("INSERT INTO MAWR_SYSSTAT (SNAP_ID, STAT_TYPE, STAT_ID, STAT_NAME, VALUE)"
                         " SELECT N, 'STAT', (SELECT MAX(\"STATISTIC#\") FROM \"GV$SYSSTAT\" WHERE NAME = '") +
                 name + "'), '" + name + "', ROUND(SCALE * " + value + ") FROM MAWR$DEMO_SQL ORDER BY N");
   // The demo's foreground wait events, each with a steady share.
-  run(db, "CREATE TEMP TABLE MAWR$DEMO_EVT (EVENT_ID REAL, EVENT TEXT, W REAL)");
+  run_sql(db, "CREATE TEMP TABLE MAWR$DEMO_EVT (EVENT_ID REAL, EVENT TEXT, W REAL)");
   for (const EventSpec* e : event_specs()) {
     const std::string cls = e->wait_class;
     if (idle_event(e->name) || cls == "Idle" || cls == "System I/O" || cls == "Network" || cls == "Other") continue;
@@ -156,83 +147,83 @@ void write_repository(Writer& out, const Cluster& cluster) {
     std::snprintf(id, sizeof id, "%.0f", event_id(*e));
     std::string name = e->name;
     for (std::size_t at = name.find('\''); at != std::string::npos; at = name.find('\'', at + 2)) name.insert(at, 1, '\'');
-    run(db, std::string("INSERT INTO MAWR$DEMO_EVT VALUES (") + id + ", '" + name + "', " +
+    run_sql(db, std::string("INSERT INTO MAWR$DEMO_EVT VALUES (") + id + ", '" + name + "', " +
                 std::to_string(1 + hash64(e->name) % 1000) + ")");
   }
-  run(db, "INSERT INTO MAWR_SYSSTAT (SNAP_ID, STAT_TYPE, STAT_ID, STAT_NAME, VALUE)"
-          " SELECT D.N, 'EVENT', E.EVENT_ID, E.EVENT, ROUND((D.DBT - D.CPU) * E.W / T.TOTAL)"
-          "   FROM MAWR$DEMO D"
-          "   CROSS JOIN MAWR$DEMO_EVT E"
-          "   CROSS JOIN (SELECT SUM(W) AS TOTAL FROM MAWR$DEMO_EVT) T"
-          "  ORDER BY D.N, E.EVENT");
+  run_sql(db, "INSERT INTO MAWR_SYSSTAT (SNAP_ID, STAT_TYPE, STAT_ID, STAT_NAME, VALUE)"
+              " SELECT D.N, 'EVENT', E.EVENT_ID, E.EVENT, ROUND((D.DBT - D.CPU) * E.W / T.TOTAL)"
+              "   FROM MAWR$DEMO D"
+              "   CROSS JOIN MAWR$DEMO_EVT E"
+              "   CROSS JOIN (SELECT SUM(W) AS TOTAL FROM MAWR$DEMO_EVT) T"
+              "  ORDER BY D.N, E.EVENT");
 
   // The top SQL: the workload repository's statements of the snapshot.
-  run(db, "INSERT INTO MAWR_SQLSTAT (SNAP_ID, SQL_ID, EXECUTIONS, ROWS_PROCESSED, ELAPSED_TIME, CPU_TIME,"
-          "                          BUFFER_GETS, DISK_READS, IOWAIT_TIME, APWAIT_TIME, COMMAND_TYPE,"
-          "                          PARSING_SCHEMA_NAME, MODULE, ACTION, SQL_TEXT)"
-          " SELECT N, SQL_ID, ROUND(SCALE * EX), ROUND(SCALE * RP), ROUND(SCALE * EL), ROUND(SCALE * CP),"
-          "        ROUND(SCALE * BG), ROUND(SCALE * DR), ROUND(SCALE * IO), ROUND(SCALE * AP),"
-          "        (SELECT SUBSTR(MAX(A.NAME), 1, 28) FROM AUDIT_ACTIONS A WHERE A.ACTION = CT),"
-          "        SUBSTR(PS, 1, 30), SUBSTR(MO, 1, 64), SUBSTR(AC, 1, 64), SUBSTR(TX, 1, 1000)"
-          "   FROM (SELECT D.N, D.SCALE, Q.SQL_ID, SUM(Q.EXECUTIONS_DELTA) AS EX, SUM(Q.ROWS_PROCESSED_DELTA) AS RP,"
-          "                SUM(Q.ELAPSED_TIME_DELTA) AS EL, SUM(Q.CPU_TIME_DELTA) AS CP,"
-          "                SUM(Q.BUFFER_GETS_DELTA) AS BG, SUM(Q.DISK_READS_DELTA) AS DR, SUM(Q.IOWAIT_DELTA) AS IO,"
-          "                SUM(Q.APWAIT_DELTA) AS AP, MAX(T.COMMAND_TYPE) AS CT, MAX(Q.PARSING_SCHEMA_NAME) AS PS,"
-          "                MAX(Q.MODULE) AS MO, MAX(Q.ACTION) AS AC, MAX(T.SQL_TEXT) AS TX,"
-          "                ROW_NUMBER() OVER (PARTITION BY D.N ORDER BY SUM(Q.ELAPSED_TIME_DELTA) DESC) AS R"
-          "           FROM MAWR$DEMO D"
-          "           JOIN DBA_HIST_SQLSTAT Q ON Q.SNAP_ID = D.HIST_ID AND Q.INSTANCE_NUMBER = 1"
-          "           LEFT JOIN DBA_HIST_SQLTEXT T ON T.SQL_ID = Q.SQL_ID AND T.DBID = Q.DBID"
-          "          GROUP BY D.N, D.SCALE, Q.SQL_ID)"
-          "  WHERE R <= 30 AND EL > 0");
+  run_sql(db, "INSERT INTO MAWR_SQLSTAT (SNAP_ID, SQL_ID, EXECUTIONS, ROWS_PROCESSED, ELAPSED_TIME, CPU_TIME,"
+              "                          BUFFER_GETS, DISK_READS, IOWAIT_TIME, APWAIT_TIME, COMMAND_TYPE,"
+              "                          PARSING_SCHEMA_NAME, MODULE, ACTION, SQL_TEXT)"
+              " SELECT N, SQL_ID, ROUND(SCALE * EX), ROUND(SCALE * RP), ROUND(SCALE * EL), ROUND(SCALE * CP),"
+              "        ROUND(SCALE * BG), ROUND(SCALE * DR), ROUND(SCALE * IO), ROUND(SCALE * AP),"
+              "        (SELECT SUBSTR(MAX(A.NAME), 1, 28) FROM AUDIT_ACTIONS A WHERE A.ACTION = CT),"
+              "        SUBSTR(PS, 1, 30), SUBSTR(MO, 1, 64), SUBSTR(AC, 1, 64), SUBSTR(TX, 1, 1000)"
+              "   FROM (SELECT D.N, D.SCALE, Q.SQL_ID, SUM(Q.EXECUTIONS_DELTA) AS EX, SUM(Q.ROWS_PROCESSED_DELTA) AS RP,"
+              "                SUM(Q.ELAPSED_TIME_DELTA) AS EL, SUM(Q.CPU_TIME_DELTA) AS CP,"
+              "                SUM(Q.BUFFER_GETS_DELTA) AS BG, SUM(Q.DISK_READS_DELTA) AS DR, SUM(Q.IOWAIT_DELTA) AS IO,"
+              "                SUM(Q.APWAIT_DELTA) AS AP, MAX(T.COMMAND_TYPE) AS CT, MAX(Q.PARSING_SCHEMA_NAME) AS PS,"
+              "                MAX(Q.MODULE) AS MO, MAX(Q.ACTION) AS AC, MAX(T.SQL_TEXT) AS TX,"
+              "                ROW_NUMBER() OVER (PARTITION BY D.N ORDER BY SUM(Q.ELAPSED_TIME_DELTA) DESC) AS R"
+              "           FROM MAWR$DEMO D"
+              "           JOIN DBA_HIST_SQLSTAT Q ON Q.SNAP_ID = D.HIST_ID AND Q.INSTANCE_NUMBER = 1"
+              "           LEFT JOIN DBA_HIST_SQLTEXT T ON T.SQL_ID = Q.SQL_ID AND T.DBID = Q.DBID"
+              "          GROUP BY D.N, D.SCALE, Q.SQL_ID)"
+              "  WHERE R <= 30 AND EL > 0");
 
   // The top tables: the applications' ten largest, their reads a share of
   // the snapshot's that moves from hour to hour.
-  run(db, "CREATE TEMP TABLE MAWR$DEMO_TAB AS"
-          " SELECT T.OWNER, T.TABLE_NAME, T.NUM_ROWS,"
-          "        ROW_NUMBER() OVER (ORDER BY T.NUM_ROWS DESC, T.OWNER, T.TABLE_NAME) AS R"
-          "   FROM DBA_TABLES T JOIN DBA_USERS U ON U.USERNAME = T.OWNER AND U.ORACLE_MAINTAINED = 'N'"
-          "  WHERE T.NUM_ROWS > 0 AND T.TABLE_NAME NOT LIKE 'MAWR%'"
-          "  ORDER BY R LIMIT 10");
-  run(db, "INSERT INTO MAWR_SEGSTAT (SNAP_ID, TABLE_OWNER, TABLE_NAME, LOGICAL_READS, PHYSICAL_READS,"
-          "                          DB_BLOCK_CHANGES, ROW_LOCK_WAITS)"
-          " SELECT S.N, T.OWNER, T.TABLE_NAME,"
-          "        ROUND(0.55 * G.VALUE * W.W / W.TOTAL), ROUND(0.8 * P.VALUE * W.W / W.TOTAL),"
-          "        ROUND(0.02 * G.VALUE * W.W / W.TOTAL * ((T.R % 3) + 1) / 3),"
-          "        CASE WHEN (T.R + S.N) % 7 = 0 THEN S.N % 5 ELSE 0 END"
-          "   FROM MAWR$DEMO S"
-          "   CROSS JOIN MAWR$DEMO_TAB T"
-          "   JOIN (SELECT S2.N, T2.R, SQRT(T2.NUM_ROWS) * (1 + ((S2.N + T2.R) % 4)) AS W,"
-          "                SUM(SQRT(T2.NUM_ROWS) * (1 + ((S2.N + T2.R) % 4))) OVER (PARTITION BY S2.N) AS TOTAL"
-          "           FROM MAWR$DEMO S2 CROSS JOIN MAWR$DEMO_TAB T2) W ON W.N = S.N AND W.R = T.R"
-          "   JOIN MAWR_SYSSTAT G ON G.SNAP_ID = S.N AND G.STAT_NAME = 'session logical reads'"
-          "   JOIN MAWR_SYSSTAT P ON P.SNAP_ID = S.N AND P.STAT_NAME = 'physical reads'");
+  run_sql(db, "CREATE TEMP TABLE MAWR$DEMO_TAB AS"
+              " SELECT T.OWNER, T.TABLE_NAME, T.NUM_ROWS,"
+              "        ROW_NUMBER() OVER (ORDER BY T.NUM_ROWS DESC, T.OWNER, T.TABLE_NAME) AS R"
+              "   FROM DBA_TABLES T JOIN DBA_USERS U ON U.USERNAME = T.OWNER AND U.ORACLE_MAINTAINED = 'N'"
+              "  WHERE T.NUM_ROWS > 0 AND T.TABLE_NAME NOT LIKE 'MAWR%'"
+              "  ORDER BY R LIMIT 10");
+  run_sql(db, "INSERT INTO MAWR_SEGSTAT (SNAP_ID, TABLE_OWNER, TABLE_NAME, LOGICAL_READS, PHYSICAL_READS,"
+              "                          DB_BLOCK_CHANGES, ROW_LOCK_WAITS)"
+              " SELECT S.N, T.OWNER, T.TABLE_NAME,"
+              "        ROUND(0.55 * G.VALUE * W.W / W.TOTAL), ROUND(0.8 * P.VALUE * W.W / W.TOTAL),"
+              "        ROUND(0.02 * G.VALUE * W.W / W.TOTAL * ((T.R % 3) + 1) / 3),"
+              "        CASE WHEN (T.R + S.N) % 7 = 0 THEN S.N % 5 ELSE 0 END"
+              "   FROM MAWR$DEMO S"
+              "   CROSS JOIN MAWR$DEMO_TAB T"
+              "   JOIN (SELECT S2.N, T2.R, SQRT(T2.NUM_ROWS) * (1 + ((S2.N + T2.R) % 4)) AS W,"
+              "                SUM(SQRT(T2.NUM_ROWS) * (1 + ((S2.N + T2.R) % 4))) OVER (PARTITION BY S2.N) AS TOTAL"
+              "           FROM MAWR$DEMO S2 CROSS JOIN MAWR$DEMO_TAB T2) W ON W.N = S.N AND W.R = T.R"
+              "   JOIN MAWR_SYSSTAT G ON G.SNAP_ID = S.N AND G.STAT_NAME = 'session logical reads'"
+              "   JOIN MAWR_SYSSTAT P ON P.SNAP_ID = S.N AND P.STAT_NAME = 'physical reads'");
 
   // The two views of the install script, as tables of their own.
   const std::string unix_time = "ROUND(FR_TIME * 86400), 'unixepoch'";
-  run(db, "INSERT INTO AWR_SNAP (SNAP_ID, FR_TIME, TO_TIME, SNAP_DATE, SNAP_HOUR, SNAP_DAY, ELAP_TIME, STARTUP_TIME,"
-          "                      SNAP_LEVEL, SNAP_TOPN, VALID_YN)"
-          " SELECT SNAP_ID, FR_TIME, TO_TIME, strftime('%Y%m%d', " + unix_time + "), strftime('%H', " + unix_time +
-          "), CASE strftime('%w', " + unix_time + ") WHEN '0' THEN 'SUN' WHEN '1' THEN 'MON' WHEN '2' THEN 'TUE'"
-          " WHEN '3' THEN 'WED' WHEN '4' THEN 'THU' WHEN '5' THEN 'FRI' ELSE 'SAT' END,"
-          " ROUND((TO_TIME - FR_TIME) * 86400), STARTUP_TIME, SNAP_LEVEL, SNAP_TOPN, VALID_YN FROM MAWR_SNAPSHOT");
-  run(db, "INSERT INTO AWR_STAT"
-          " SELECT S.SNAP_ID, S.FR_TIME, S.TO_TIME, S.SNAP_DATE, S.SNAP_HOUR, S.SNAP_DAY, S.ELAP_TIME,"
-          "        ROUND(V.DBT / 1000000, 2), ROUND(V.CPU / 1000000, 2), ROUND((V.DBT - V.CPU) / 1000000, 2),"
-          "        V.EXECS, V.GETS, V.TRX, M.CPU_USAGE, M.MEMORY_USAGE,"
-          "        ROUND(V.DBT / 1000000 / NULLIF(S.ELAP_TIME, 0), 2), ROUND(V.CPU / 1000000 / NULLIF(S.ELAP_TIME, 0), 2),"
-          "        ROUND(V.EXECS / NULLIF(S.ELAP_TIME, 0), 2), ROUND(V.GETS / NULLIF(S.ELAP_TIME, 0), 2),"
-          "        ROUND(V.TRX / NULLIF(S.ELAP_TIME, 0), 2)"
-          "   FROM AWR_SNAP S JOIN MAWR_SNAPSHOT M ON M.SNAP_ID = S.SNAP_ID"
-          "   LEFT JOIN (SELECT SNAP_ID,"
-          "                     SUM(CASE WHEN STAT_TYPE = 'TIME' AND STAT_NAME = 'DB time' THEN VALUE END) AS DBT,"
-          "                     SUM(CASE WHEN STAT_TYPE = 'TIME' AND STAT_NAME = 'DB CPU' THEN VALUE END) AS CPU,"
-          "                     SUM(CASE WHEN STAT_TYPE = 'STAT' AND STAT_NAME = 'execute count' THEN VALUE END) AS EXECS,"
-          "                     SUM(CASE WHEN STAT_TYPE = 'STAT' AND STAT_NAME = 'session logical reads' THEN VALUE END)"
-          "                       AS GETS,"
-          "                     SUM(CASE WHEN STAT_TYPE = 'STAT' AND STAT_NAME IN ('user commits', 'user rollbacks')"
-          "                              THEN VALUE END) AS TRX"
-          "                FROM MAWR_SYSSTAT GROUP BY SNAP_ID) V ON V.SNAP_ID = S.SNAP_ID");
+  run_sql(db, "INSERT INTO AWR_SNAP (SNAP_ID, FR_TIME, TO_TIME, SNAP_DATE, SNAP_HOUR, SNAP_DAY, ELAP_TIME, STARTUP_TIME,"
+              "                      SNAP_LEVEL, SNAP_TOPN, VALID_YN)"
+              " SELECT SNAP_ID, FR_TIME, TO_TIME, strftime('%Y%m%d', " + unix_time + "), strftime('%H', " + unix_time +
+              "), CASE strftime('%w', " + unix_time + ") WHEN '0' THEN 'SUN' WHEN '1' THEN 'MON' WHEN '2' THEN 'TUE'"
+              " WHEN '3' THEN 'WED' WHEN '4' THEN 'THU' WHEN '5' THEN 'FRI' ELSE 'SAT' END,"
+              " ROUND((TO_TIME - FR_TIME) * 86400), STARTUP_TIME, SNAP_LEVEL, SNAP_TOPN, VALID_YN FROM MAWR_SNAPSHOT");
+  run_sql(db, "INSERT INTO AWR_STAT"
+              " SELECT S.SNAP_ID, S.FR_TIME, S.TO_TIME, S.SNAP_DATE, S.SNAP_HOUR, S.SNAP_DAY, S.ELAP_TIME,"
+              "        ROUND(V.DBT / 1000000, 2), ROUND(V.CPU / 1000000, 2), ROUND((V.DBT - V.CPU) / 1000000, 2),"
+              "        V.EXECS, V.GETS, V.TRX, M.CPU_USAGE, M.MEMORY_USAGE,"
+              "        ROUND(V.DBT / 1000000 / NULLIF(S.ELAP_TIME, 0), 2), ROUND(V.CPU / 1000000 / NULLIF(S.ELAP_TIME, 0), 2),"
+              "        ROUND(V.EXECS / NULLIF(S.ELAP_TIME, 0), 2), ROUND(V.GETS / NULLIF(S.ELAP_TIME, 0), 2),"
+              "        ROUND(V.TRX / NULLIF(S.ELAP_TIME, 0), 2)"
+              "   FROM AWR_SNAP S JOIN MAWR_SNAPSHOT M ON M.SNAP_ID = S.SNAP_ID"
+              "   LEFT JOIN (SELECT SNAP_ID,"
+              "                     SUM(CASE WHEN STAT_TYPE = 'TIME' AND STAT_NAME = 'DB time' THEN VALUE END) AS DBT,"
+              "                     SUM(CASE WHEN STAT_TYPE = 'TIME' AND STAT_NAME = 'DB CPU' THEN VALUE END) AS CPU,"
+              "                     SUM(CASE WHEN STAT_TYPE = 'STAT' AND STAT_NAME = 'execute count' THEN VALUE END) AS EXECS,"
+              "                     SUM(CASE WHEN STAT_TYPE = 'STAT' AND STAT_NAME = 'session logical reads' THEN VALUE END)"
+              "                       AS GETS,"
+              "                     SUM(CASE WHEN STAT_TYPE = 'STAT' AND STAT_NAME IN ('user commits', 'user rollbacks')"
+              "                              THEN VALUE END) AS TRX"
+              "                FROM MAWR_SYSSTAT GROUP BY SNAP_ID) V ON V.SNAP_ID = S.SNAP_ID");
 
   // The dictionary: objects, tables with their columns, primary-key
   // indexes, segments, comments.
@@ -244,15 +235,15 @@ void write_repository(Writer& out, const Cluster& cluster) {
     // Whole 64 KB extents of the rows' bytes, at least one.
     const std::string bytes = "MAX(65536, CAST((COUNT(*) * " + std::to_string(o.row_len) +
                               " * 1.3 + 65535) / 65536 AS INTEGER) * 65536)";
-    run(db, "INSERT INTO DBA_SEGMENTS (OWNER, SEGMENT_NAME, SEGMENT_TYPE, TABLESPACE_NAME, BYTES, BLOCKS, EXTENTS)"
-            " SELECT 'SYSTEM', '" + table + "', 'TABLE', 'USERS', " + bytes + ", " + bytes + " / 8192, " + bytes +
-            " / 65536 FROM " + table);
-    run(db, "INSERT INTO DBA_TABLES (OWNER, TABLE_NAME, TABLESPACE_NAME, STATUS, NUM_ROWS, BLOCKS, AVG_ROW_LEN,"
-            " LOGGING, PARTITIONED, TEMPORARY, LAST_ANALYZED, USER_STATS, GLOBAL_STATS)"
-            " SELECT 'SYSTEM', '" + table + "', 'USERS', 'VALID', COUNT(*), " + bytes + " / 8192, " +
+    run_sql(db, "INSERT INTO DBA_SEGMENTS (OWNER, SEGMENT_NAME, SEGMENT_TYPE, TABLESPACE_NAME, BYTES, BLOCKS, EXTENTS)"
+                " SELECT 'SYSTEM', '" + table + "', 'TABLE', 'USERS', " + bytes + ", " + bytes + " / 8192, " + bytes +
+                " / 65536 FROM " + table);
+    run_sql(db, "INSERT INTO DBA_TABLES (OWNER, TABLE_NAME, TABLESPACE_NAME, STATUS, NUM_ROWS, BLOCKS, AVG_ROW_LEN,"
+                " LOGGING, PARTITIONED, TEMPORARY, LAST_ANALYZED, USER_STATS, GLOBAL_STATS)"
+                " SELECT 'SYSTEM', '" + table + "', 'USERS', 'VALID', COUNT(*), " + bytes + " / 8192, " +
             std::to_string(o.row_len) + ", 'YES', 'NO', 'N', " + analyzed + ", 'NO', 'YES' FROM " + table);
-    run(db, "INSERT INTO DBA_TAB_COMMENTS (OWNER, TABLE_NAME, TABLE_TYPE, COMMENTS) VALUES ('SYSTEM', '" + table +
-            "', 'TABLE', '" + o.comment + "')");
+    run_sql(db, "INSERT INTO DBA_TAB_COMMENTS (OWNER, TABLE_NAME, TABLE_TYPE, COMMENTS) VALUES ('SYSTEM', '" + table +
+                "', 'TABLE', '" + o.comment + "')");
     // The columns as the table holds them, with their statistics.
     sqlite3_stmt* info = nullptr;
     if (sqlite3_prepare_v2(db, ("PRAGMA table_info(" + table + ")").c_str(), -1, &info, nullptr) != SQLITE_OK)
@@ -270,10 +261,10 @@ void write_repository(Writer& out, const Cluster& cluster) {
       const std::string length =
           text ? "(SELECT MAX(1, IFNULL(MAX(LENGTH(" + column + ")), 1)) FROM " + table + ")" : date ? "7" : "22";
       lengths[column] = length;
-      run(db, "INSERT INTO DBA_TAB_COLUMNS (OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, NULLABLE,"
-              " COLUMN_ID, NUM_DISTINCT, DENSITY, NUM_NULLS, NUM_BUCKETS, LAST_ANALYZED, SAMPLE_SIZE, GLOBAL_STATS,"
-              " USER_STATS, AVG_COL_LEN, HISTOGRAM)"
-              " SELECT 'SYSTEM', '" + table + "', '" + column + "', '" +
+      run_sql(db, "INSERT INTO DBA_TAB_COLUMNS (OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, NULLABLE,"
+                  " COLUMN_ID, NUM_DISTINCT, DENSITY, NUM_NULLS, NUM_BUCKETS, LAST_ANALYZED, SAMPLE_SIZE, GLOBAL_STATS,"
+                  " USER_STATS, AVG_COL_LEN, HISTOGRAM)"
+                  " SELECT 'SYSTEM', '" + table + "', '" + column + "', '" +
               (text ? "VARCHAR2" : date ? "DATE" : "NUMBER") + "', " + length + ", 'Y', " +
               std::to_string(position) + ", COUNT(DISTINCT " + column + "), CASE COUNT(DISTINCT " + column +
               ") WHEN 0 THEN 0 ELSE 1.0 / COUNT(DISTINCT " + column + ") END, SUM(" + column +
@@ -284,39 +275,39 @@ void write_repository(Writer& out, const Cluster& cluster) {
     const std::string index = table + "_PK";
     const std::string index_bytes = "MAX(65536, CAST((COUNT(*) * " + std::to_string(8 + 12 * o.key.size()) +
                                     " * 1.4 + 65535) / 65536 AS INTEGER) * 65536)";
-    run(db, "INSERT INTO DBA_INDEXES (OWNER, INDEX_NAME, INDEX_TYPE, TABLE_OWNER, TABLE_NAME, TABLE_TYPE, UNIQUENESS,"
-            " TABLESPACE_NAME, STATUS, NUM_ROWS, DISTINCT_KEYS, LAST_ANALYZED, PARTITIONED, VISIBILITY, LOGGING)"
-            " SELECT 'SYSTEM', '" + index + "', 'NORMAL', 'SYSTEM', '" + table + "', 'TABLE', 'UNIQUE', 'USERS',"
-            " 'VALID', COUNT(*), COUNT(*), " + analyzed + ", 'NO', 'VISIBLE', 'YES' FROM " + table);
-    run(db, "INSERT INTO DBA_SEGMENTS (OWNER, SEGMENT_NAME, SEGMENT_TYPE, TABLESPACE_NAME, BYTES, BLOCKS, EXTENTS)"
-            " SELECT 'SYSTEM', '" + index + "', 'INDEX', 'USERS', " + index_bytes + ", " + index_bytes +
-            " / 8192, " + index_bytes + " / 65536 FROM " + table);
+    run_sql(db, "INSERT INTO DBA_INDEXES (OWNER, INDEX_NAME, INDEX_TYPE, TABLE_OWNER, TABLE_NAME, TABLE_TYPE, UNIQUENESS,"
+                " TABLESPACE_NAME, STATUS, NUM_ROWS, DISTINCT_KEYS, LAST_ANALYZED, PARTITIONED, VISIBILITY, LOGGING)"
+                " SELECT 'SYSTEM', '" + index + "', 'NORMAL', 'SYSTEM', '" + table + "', 'TABLE', 'UNIQUE', 'USERS',"
+                " 'VALID', COUNT(*), COUNT(*), " + analyzed + ", 'NO', 'VISIBLE', 'YES' FROM " + table);
+    run_sql(db, "INSERT INTO DBA_SEGMENTS (OWNER, SEGMENT_NAME, SEGMENT_TYPE, TABLESPACE_NAME, BYTES, BLOCKS, EXTENTS)"
+                " SELECT 'SYSTEM', '" + index + "', 'INDEX', 'USERS', " + index_bytes + ", " + index_bytes +
+                " / 8192, " + index_bytes + " / 65536 FROM " + table);
     for (std::size_t k = 0; k < o.key.size(); ++k)
-      run(db, "INSERT INTO DBA_IND_COLUMNS (INDEX_OWNER, INDEX_NAME, TABLE_OWNER, TABLE_NAME, COLUMN_NAME,"
-              " COLUMN_POSITION, COLUMN_LENGTH, CHAR_LENGTH, DESCEND) SELECT 'SYSTEM', '" + index + "', 'SYSTEM', '" +
+      run_sql(db, "INSERT INTO DBA_IND_COLUMNS (INDEX_OWNER, INDEX_NAME, TABLE_OWNER, TABLE_NAME, COLUMN_NAME,"
+                  " COLUMN_POSITION, COLUMN_LENGTH, CHAR_LENGTH, DESCEND) SELECT 'SYSTEM', '" + index + "', 'SYSTEM', '" +
               table + "', '" + o.key[k] + "', " + std::to_string(k + 1) + ", " + lengths.at(o.key[k]) + ", 0, 'ASC'");
   }
   // The tablespace's use takes the repository's segments in.
-  run(db, "UPDATE DBA_TABLESPACE_USAGE_METRICS SET USED_SPACE = USED_SPACE + (SELECT SUM(BLOCKS) FROM DBA_SEGMENTS"
-          " WHERE OWNER = 'SYSTEM' AND TABLESPACE_NAME = 'USERS' AND (SEGMENT_NAME LIKE 'MAWR%'))"
-          " WHERE TABLESPACE_NAME = 'USERS'");
-  run(db, "UPDATE DBA_TABLESPACE_USAGE_METRICS SET USED_PERCENT = USED_SPACE * 100.0 / TABLESPACE_SIZE"
-          " WHERE TABLESPACE_NAME = 'USERS'");
+  run_sql(db, "UPDATE DBA_TABLESPACE_USAGE_METRICS SET USED_SPACE = USED_SPACE + (SELECT SUM(BLOCKS) FROM DBA_SEGMENTS"
+              " WHERE OWNER = 'SYSTEM' AND TABLESPACE_NAME = 'USERS' AND (SEGMENT_NAME LIKE 'MAWR%'))"
+              " WHERE TABLESPACE_NAME = 'USERS'");
+  run_sql(db, "UPDATE DBA_TABLESPACE_USAGE_METRICS SET USED_PERCENT = USED_SPACE * 100.0 / TABLESPACE_SIZE"
+              " WHERE TABLESPACE_NAME = 'USERS'");
 
   // The collection job: hourly, enabled, next at the coming hour.
-  run(db, "INSERT INTO DBA_SCHEDULER_JOBS (OWNER, JOB_NAME, JOB_STYLE, JOB_CREATOR, JOB_TYPE, JOB_ACTION, SCHEDULE_TYPE,"
-          " START_DATE, REPEAT_INTERVAL, ENABLED, AUTO_DROP, STATE, RUN_COUNT, FAILURE_COUNT, LAST_START_DATE,"
-          " NEXT_RUN_DATE, COMMENTS)"
-          " SELECT 'SYSTEM', 'JOB_MAWR_CREATE_SNAPSHOT', 'REGULAR', 'SYSTEM', 'PLSQL_BLOCK',"
-          " 'BEGIN PKG_MAWR.CREATE_SNAPSHOT; END;', 'CALENDAR', " + installed +
-          ", 'FREQ=HOURLY;INTERVAL=1;BYMINUTE=0;BYSECOND=0', 'TRUE', 'FALSE', 'SCHEDULED', COUNT(*), 0, MAX(TO_TIME),"
-          " " + days(last_hour.add_seconds(3600).days()) +
-          ", 'Manual AWR: one snapshot at the collection interval' FROM MAWR_SNAPSHOT");
+  run_sql(db, "INSERT INTO DBA_SCHEDULER_JOBS (OWNER, JOB_NAME, JOB_STYLE, JOB_CREATOR, JOB_TYPE, JOB_ACTION, SCHEDULE_TYPE,"
+              " START_DATE, REPEAT_INTERVAL, ENABLED, AUTO_DROP, STATE, RUN_COUNT, FAILURE_COUNT, LAST_START_DATE,"
+              " NEXT_RUN_DATE, COMMENTS)"
+              " SELECT 'SYSTEM', 'JOB_MAWR_CREATE_SNAPSHOT', 'REGULAR', 'SYSTEM', 'PLSQL_BLOCK',"
+              " 'BEGIN PKG_MAWR.CREATE_SNAPSHOT; END;', 'CALENDAR', " + installed +
+              ", 'FREQ=HOURLY;INTERVAL=1;BYMINUTE=0;BYSECOND=0', 'TRUE', 'FALSE', 'SCHEDULED', COUNT(*), 0, MAX(TO_TIME),"
+              " " + days(last_hour.add_seconds(3600).days()) +
+              ", 'Manual AWR: one snapshot at the collection interval' FROM MAWR_SNAPSHOT");
 
-  run(db, "DROP TABLE MAWR$DEMO");
-  run(db, "DROP TABLE MAWR$DEMO_SQL");
-  run(db, "DROP TABLE MAWR$DEMO_TAB");
-  run(db, "DROP TABLE MAWR$DEMO_EVT");
+  run_sql(db, "DROP TABLE MAWR$DEMO");
+  run_sql(db, "DROP TABLE MAWR$DEMO_SQL");
+  run_sql(db, "DROP TABLE MAWR$DEMO_TAB");
+  run_sql(db, "DROP TABLE MAWR$DEMO_EVT");
 }
 
 }  // namespace demo

@@ -27,15 +27,6 @@ namespace orvex::simdb::demo {
 
 namespace {
 
-void run(sqlite3* db, const std::string& sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    const std::string msg = err ? err : "unknown error";
-    sqlite3_free(err);
-    throw std::runtime_error("demo instance: security and space: " + msg);
-  }
-}
-
 void write_grants(Writer& out) {
   struct Grant {
     const char* grantee;
@@ -309,7 +300,7 @@ void write_security_space(Writer& out, const Cluster& cluster) {
   write_grants(out);
   write_tablespaces(out, cluster);
   write_comments(out);
-  run(out.db(), kSpace);
+  run_sql(out.db(), kSpace);
 }
 
 }  // namespace orvex::simdb::demo

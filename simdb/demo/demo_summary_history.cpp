@@ -30,15 +30,6 @@ namespace orvex::simdb::demo {
 
 namespace {
 
-void run(sqlite3* db, const char* sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-    const std::string msg = err ? err : "unknown error";
-    sqlite3_free(err);
-    throw std::runtime_error(std::string("demo instance: summary: ") + msg);
-  }
-}
-
 double number(const Value& v, double otherwise = 0) { return v.is_number() ? v.as_number() : otherwise; }
 
 struct Metric {
@@ -56,7 +47,7 @@ const Metric kMetrics[] = {{"Buffer Cache Hit Ratio", 2000, "% (LogRead - PhyRea
 
 // Public synonyms and a public database link, written with the dictionary.
 void write_public_synonyms(Writer& out) {
-  run(out.db(), R"sql(
+  run_sql(out.db(), R"sql(
 INSERT INTO DBA_OBJECTS (OWNER, OBJECT_NAME, OBJECT_ID, OBJECT_TYPE, CREATED, LAST_DDL_TIME, STATUS, TEMPORARY,
                          GENERATED, SECONDARY, ORACLE_MAINTAINED)
 SELECT 'PUBLIC', X.NAME, X.ID, X.TYPE, D.CREATED, D.CREATED, 'VALID', 'N', 'N', 'N', X.ORACLE
@@ -149,7 +140,7 @@ SELECT T.OWNER, T.TABLE_NAME, 'TABLE', T.NUM_ROWS, T.BLOCKS, T.SAMPLE_SIZE, T.LA
   char now_days[32];
   std::snprintf(now_days, sizeof now_days, "%.10f", cluster.now.days());
   facts.replace(facts.find("@NOW@"), 5, now_days);
-  run(db, facts.c_str());
+  run_sql(db, facts.c_str());
 
   Writer::Batch metrics(out, "DBA_HIST_SYSMETRIC_SUMMARY",
                         {"SNAP_ID", "DBID", "INSTANCE_NUMBER", "BEGIN_TIME", "END_TIME", "INTSIZE", "GROUP_ID",
@@ -221,7 +212,7 @@ SELECT T.OWNER, T.TABLE_NAME, 'TABLE', T.NUM_ROWS, T.BLOCKS, T.SAMPLE_SIZE, T.LA
 }
 
 void write_summary_segment_changes(sqlite3* db) {
-  run(db, R"sql(
+  run_sql(db, R"sql(
 UPDATE DBA_HIST_SEG_STAT
    SET DB_BLOCK_CHANGES_DELTA = ("OBJ#" * 17 + SNAP_ID * 3 + INSTANCE_NUMBER * 5) % 300,
        ROW_LOCK_WAITS_DELTA = CASE WHEN ("OBJ#" + SNAP_ID) % 9 = 0 THEN "OBJ#" % 5 ELSE 0 END

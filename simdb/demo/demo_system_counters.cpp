@@ -23,15 +23,6 @@
 namespace orvex::simdb::demo {
 namespace {
 
-void exec(sqlite3* db, const std::string& sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    const std::string reason = err ? err : "?";
-    sqlite3_free(err);
-    throw std::runtime_error("demo instance: " + reason);
-  }
-}
-
 // The statistics that say what there is now, not what was done: the
 // sessions' own sum.
 #define GAUGES "'logons current', 'opened cursors current', 'session pga memory', 'session uga memory'"
@@ -42,9 +33,9 @@ void exec(sqlite3* db, const std::string& sql) {
 // cursors, which ran since they were loaded, did no more than the instance
 // in time, CPU, executions, gets and reads.
 void write_past_factors(sqlite3* db) {
-  exec(db, "CREATE TEMP TABLE IF NOT EXISTS DEMO_PAST (INST_ID REAL, FACTOR REAL)");
-  exec(db, "DELETE FROM temp.DEMO_PAST");
-  exec(db,
+  run_sql(db, "CREATE TEMP TABLE IF NOT EXISTS DEMO_PAST (INST_ID REAL, FACTOR REAL)");
+  run_sql(db, "DELETE FROM temp.DEMO_PAST");
+  run_sql(db,
        "INSERT INTO temp.DEMO_PAST (INST_ID, FACTOR) "
        "SELECT Q.INST_ID, MAX(1.25, 1.1 * MAX(Q.ELAPSED / MAX(T.DB_TIME, 1), Q.CPU / MAX(T.DB_CPU, 1), "
        "                                        Q.EXECS / MAX(S.EXECS, 1), Q.GETS / MAX(S.GETS, 1), "
@@ -62,12 +53,12 @@ void write_past_factors(sqlite3* db) {
   // The background processes have run since start-up, none came and went:
   // what they did counts once (temp.DEMO_SESSION_FACTOR: INST_ID, SID,
   // FACTOR of each session).
-  exec(db, "DROP TABLE IF EXISTS temp.DEMO_SESSION_FACTOR");
-  exec(db,
+  run_sql(db, "DROP TABLE IF EXISTS temp.DEMO_SESSION_FACTOR");
+  run_sql(db,
        "CREATE TEMP TABLE DEMO_SESSION_FACTOR AS "
        "SELECT S.INST_ID, S.SID, CASE WHEN S.TYPE = 'BACKGROUND' THEN 1 ELSE P.FACTOR END AS FACTOR "
        "  FROM \"GV$SESSION\" S JOIN temp.DEMO_PAST P ON P.INST_ID = S.INST_ID");
-  exec(db, "CREATE INDEX temp.DEMO_SESSION_FACTOR_KEY ON DEMO_SESSION_FACTOR (INST_ID, SID)");
+  run_sql(db, "CREATE INDEX temp.DEMO_SESSION_FACTOR_KEY ON DEMO_SESSION_FACTOR (INST_ID, SID)");
 }
 
 // A session's counter as the instance counts it, in a statement that joins
@@ -191,7 +182,7 @@ void write_dbwr_writes(sqlite3* db, const Cluster& cluster) {
   for (const Instance& inst : cluster.instances) {
     Rng rng(hash64("dbwr/" + std::to_string(inst.id)));
     const std::string share = std::to_string(rng.real(0.04, 0.09)), id = std::to_string(inst.id);
-    exec(db,
+    run_sql(db,
          "UPDATE SIM$SESSTAT SET "
          "  BASE_VALUE = ROUND(" + share + " * (SELECT SUM(C.BASE_VALUE) FROM SIM$SESSTAT C JOIN \"GV$STATNAME\" N "
          "    ON N.INST_ID = C.INST_ID AND N.\"STATISTIC#\" = C.\"STATISTIC#\" "
@@ -330,11 +321,11 @@ void write_segment_counters(Writer& out, const Cluster& cluster, const Dictionar
 // start-up is the one of its last minutes; never fewer than its cursors'
 // reads or its direct reads. The read requests and bytes follow.
 void write_past_reads(sqlite3* db, const Cluster& cluster) {
-  exec(db, "CREATE TEMP TABLE DEMO_READS (INST_ID REAL, RATIO REAL)");
+  run_sql(db, "CREATE TEMP TABLE DEMO_READS (INST_ID REAL, RATIO REAL)");
   for (const Instance& inst : cluster.instances) {
     Rng rng(hash64("pastreads/" + std::to_string(inst.id)));
     const std::string id = std::to_string(inst.id), drift = std::to_string(rng.real(0.95, 1.05));
-    exec(db,
+    run_sql(db,
          "INSERT INTO temp.DEMO_READS (INST_ID, RATIO) "
          "SELECT " + id + ", MAX(L.BASE_VALUE * P.RATE_PER_SEC / L.RATE_PER_SEC * " + drift + ", "
          "           1.05 * (SELECT SUM(DISK_READS) FROM SIM$SQL WHERE INST_ID = " + id + "), D.BASE_VALUE) "
@@ -344,12 +335,12 @@ void write_past_reads(sqlite3* db, const Cluster& cluster) {
          " WHERE L.INST_ID = " + id + " AND L.NAME = 'session logical reads' AND L.RATE_PER_SEC > 0 "
          "   AND P.BASE_VALUE > 0");
   }
-  exec(db,
+  run_sql(db,
        "UPDATE SIM$SYSSTAT SET BASE_VALUE = ROUND(BASE_VALUE * (SELECT R.RATIO FROM temp.DEMO_READS R "
        "                                                       WHERE R.INST_ID = SIM$SYSSTAT.INST_ID)) "
        " WHERE NAME IN ('physical reads', 'physical read total IO requests', 'physical read total bytes') "
        "   AND INST_ID IN (SELECT INST_ID FROM temp.DEMO_READS)");
-  exec(db, "DROP TABLE temp.DEMO_READS");
+  run_sql(db, "DROP TABLE temp.DEMO_READS");
 }
 
 }  // namespace
@@ -358,7 +349,7 @@ void write_system_counters(Writer& out, const Cluster& cluster, const Dictionary
   sqlite3* db = out.db();
   write_past_factors(db);
   write_dbwr_writes(db, cluster);
-  exec(db,
+  run_sql(db,
        "INSERT INTO SIM$SYS_TIME_MODEL (INST_ID, STAT_ID, STAT_NAME, BASE_VALUE, RATE_PER_SEC, BASE_TIME, CON_ID) "
        "SELECT T.INST_ID, T.STAT_ID, T.STAT_NAME, ROUND(SUM(T.BASE_VALUE * " SESSION_FACTOR ")), "
        "       SUM(T.RATE_PER_SEC), MAX(T.BASE_TIME), 0 "
@@ -366,7 +357,7 @@ void write_system_counters(Writer& out, const Cluster& cluster, const Dictionary
        " GROUP BY T.INST_ID, T.STAT_ID, T.STAT_NAME");
   // A statistic no session counts has no value row; the instance lists it
   // through GV$STATNAME alone.
-  exec(db,
+  run_sql(db,
        "INSERT INTO SIM$SYSSTAT (INST_ID, \"STATISTIC#\", NAME, CLASS, BASE_VALUE, RATE_PER_SEC, BASE_TIME, STAT_ID, "
        "                         CON_ID) "
        "SELECT N.INST_ID, N.\"STATISTIC#\", N.NAME, N.CLASS, "
@@ -381,7 +372,7 @@ void write_system_counters(Writer& out, const Cluster& cluster, const Dictionary
   // The sessions present logged on once each; the instance keeps logging
   // sessions on (and off) as its clients come and go, about one a second
   // for every hundred sessions it holds.
-  exec(db,
+  run_sql(db,
        "UPDATE SIM$SYSSTAT SET RATE_PER_SEC = 0.01 * (SELECT COUNT(*) FROM \"GV$SESSION\" S "
        "  WHERE S.INST_ID = SIM$SYSSTAT.INST_ID AND S.TYPE = 'USER') WHERE NAME = 'logons cumulative'");
   for (const Instance& inst : cluster.instances) {
@@ -405,7 +396,7 @@ void write_system_counters(Writer& out, const Cluster& cluster, const Dictionary
   // sessions before them waited.
   // Of the others every second one was waited for before and stands still;
   // the rest were never waited for and have no row.
-  exec(db,
+  run_sql(db,
        "INSERT INTO SIM$SYSTEM_EVENT (INST_ID, EVENT, BASE_WAITS, WAITS_PER_SEC, BASE_TIMEOUTS, TIMEOUTS_PER_SEC, "
        "       BASE_TIME_WAITED_MICRO, MICRO_PER_SEC, BASE_TIME, EVENT_ID, WAIT_CLASS_ID, \"WAIT_CLASS#\", "
        "       WAIT_CLASS, CON_ID) "
@@ -440,8 +431,8 @@ void write_system_counters(Writer& out, const Cluster& cluster, const Dictionary
   }
   write_past_reads(db, cluster);
   write_segment_counters(out, cluster, dict);
-  exec(db, "DROP TABLE temp.DEMO_SESSION_FACTOR");
-  exec(db, "DROP TABLE temp.DEMO_PAST");
+  run_sql(db, "DROP TABLE temp.DEMO_SESSION_FACTOR");
+  run_sql(db, "DROP TABLE temp.DEMO_PAST");
 }
 
 }  // namespace orvex::simdb::demo
