@@ -107,31 +107,45 @@ SELECT N.SNAP_ID, N.DBID, N.INSTANCE_NUMBER, N.PRESENT, B.BASE_TIME,
   JOIN (SELECT DISTINCT INST_ID, BASE_TIME FROM SIM$SEGMENT_STATISTICS) B ON B.INST_ID = N.INSTANCE_NUMBER;
 )sql";
 
-// Each kept segment's counters at every snapshot: the total at its end as
-// the live view computes it, and the growth since the time its interval
-// counts from. A segment busier now than over its instance's life so far
-// (its present pace would have counted more than it holds) began its work
-// part way through the life: before then it stands at 0.
+// The kept segments' counters: a segment's five, written together, share
+// their base time. Then each kept segment's counters at every snapshot: the
+// total at its end as the live view computes it, and the growth since the
+// time its interval counts from. A segment busier now than over its
+// instance's life so far (its present pace would have counted more than it
+// holds) began its work part way through the life: before then it stands
+// at 0.
+const std::pair<const char*, const char*> kSegmentCounters[] = {{"logical reads", "LOGICAL_READS"},
+                                                                {"physical reads", "PHYSICAL_READS"},
+                                                                {"physical writes", "PHYSICAL_WRITES"},
+                                                                {"db block changes", "DB_BLOCK_CHANGES"},
+                                                                {"row lock waits", "ROW_LOCK_WAITS"}};
+
+std::string kept_counters() {
+  std::string pivot;
+  for (const auto& [name, column] : kSegmentCounters) {
+    const std::string stat = std::string("C.STATISTIC_NAME = '") + name + "'";
+    pivot += std::string(", MAX(CASE WHEN ") + stat + " THEN C.BASE_VALUE END) AS B_" + column + ", MAX(CASE WHEN " +
+             stat + " THEN C.RATE_PER_SEC END) AS R_" + column;
+  }
+  return "CREATE TEMP TABLE DEMO_SEG_COUNTER AS SELECT C.INST_ID, C.\"TS#\", C.\"OBJ#\", C.\"DATAOBJ#\", C.BASE_TIME" +
+         pivot +
+         " FROM SIM$SEGMENT_STATISTICS C JOIN DEMO_SEG_KEPT K ON K.INST_ID = C.INST_ID AND K.\"OBJ#\" = C.\"OBJ#\""
+         " GROUP BY C.INST_ID, C.\"TS#\", C.\"OBJ#\", C.\"DATAOBJ#\", C.BASE_TIME";
+}
+
 std::string segment_history() {
-  const auto total = [](const char* at) {
-    return "MAX(0, " + counter_in_life("C.BASE_VALUE", "C.RATE_PER_SEC", "A.PRESENT = 1", at, "A.TO_STARTUP") + ")";
+  const auto total = [](const std::string& column, const char* at) {
+    return "MAX(0, " + counter_in_life("C.B_" + column, "C.R_" + column, "A.PRESENT = 1", at, "A.TO_STARTUP") + ")";
   };
   std::string columns, values;
-  for (const auto& [name, column] : {std::pair{"logical reads", "LOGICAL_READS"}, {"physical reads", "PHYSICAL_READS"},
-                                     {"physical writes", "PHYSICAL_WRITES"}, {"db block changes", "DB_BLOCK_CHANGES"},
-                                     {"row lock waits", "ROW_LOCK_WAITS"}}) {
-    const std::string stat = std::string("C.STATISTIC_NAME = '") + name + "'";
+  for (const auto& [name, column] : kSegmentCounters) {
     columns += std::string(", ") + column + "_TOTAL, " + column + "_DELTA";
-    values += ", MAX(CASE WHEN " + stat + " THEN T END), MAX(CASE WHEN " + stat + " THEN T - F END)";
+    values += ", " + total(column, "A.TO_END") + ", " + total(column, "A.TO_END") + " - " + total(column, "A.TO_FROM");
   }
   return "INSERT INTO DBA_HIST_SEG_STAT (SNAP_ID, DBID, INSTANCE_NUMBER, \"TS#\", \"OBJ#\", \"DATAOBJ#\"" + columns +
-         ", CON_DBID, CON_ID) SELECT SNAP_ID, DBID, INSTANCE_NUMBER, \"TS#\", \"OBJ#\", \"DATAOBJ#\"" +
-         values +
-         ", DBID, 0 FROM (SELECT A.SNAP_ID, A.DBID, A.INSTANCE_NUMBER, C.\"TS#\", C.\"OBJ#\", C.\"DATAOBJ#\", "
-         "C.STATISTIC_NAME, " + total("A.TO_END") + " AS T, " + total("A.TO_FROM") + " AS F "
-         "FROM DEMO_SEG_AT A JOIN SIM$SEGMENT_STATISTICS C ON C.INST_ID = A.INSTANCE_NUMBER AND C.BASE_TIME = A.BASE_TIME "
-         "JOIN DEMO_SEG_KEPT K ON K.INST_ID = C.INST_ID AND K.\"OBJ#\" = C.\"OBJ#\") C "
-         "GROUP BY SNAP_ID, DBID, INSTANCE_NUMBER, \"TS#\", \"OBJ#\", \"DATAOBJ#\" ORDER BY SNAP_ID, INSTANCE_NUMBER, \"OBJ#\"";
+         ", CON_DBID, CON_ID) SELECT A.SNAP_ID, A.DBID, A.INSTANCE_NUMBER, C.\"TS#\", C.\"OBJ#\", C.\"DATAOBJ#\"" + values +
+         ", A.DBID, 0 FROM DEMO_SEG_AT A JOIN DEMO_SEG_COUNTER C ON C.INST_ID = A.INSTANCE_NUMBER "
+         "AND C.BASE_TIME = A.BASE_TIME ORDER BY A.SNAP_ID, A.INSTANCE_NUMBER, C.\"OBJ#\"";
 }
 
 std::string with_kept(std::string sql) {
@@ -148,8 +162,9 @@ void write_access_patterns(sqlite3* db) {
 
 void write_segment_history(sqlite3* db) {
   run_sql(db, with_kept(kKeptSegments));
+  run_sql(db, kept_counters());
   run_sql(db, segment_history());
-  run_sql(db, "DROP TABLE DEMO_SEG_AT; DROP TABLE DEMO_SEG_KEPT");
+  run_sql(db, "DROP TABLE DEMO_SEG_AT; DROP TABLE DEMO_SEG_KEPT; DROP TABLE DEMO_SEG_COUNTER");
 }
 
 }  // namespace orvex::simdb::demo
