@@ -110,10 +110,8 @@ SELECT N.SNAP_ID, N.DBID, N.INSTANCE_NUMBER, N.PRESENT, B.BASE_TIME,
 // The kept segments' counters: a segment's five, written together, share
 // their base time. Then each kept segment's counters at every snapshot: the
 // total at its end as the live view computes it, and the growth since the
-// time its interval counts from. A segment busier now than over its
-// instance's life so far (its present pace would have counted more than it
-// holds) began its work part way through the life: before then it stands
-// at 0.
+// time its interval counts from (never below 0: the rounding of a base may
+// leave a counter a block short of 0 at its start-up).
 const std::pair<const char*, const char*> kSegmentCounters[] = {{"logical reads", "LOGICAL_READS"},
                                                                 {"physical reads", "PHYSICAL_READS"},
                                                                 {"physical writes", "PHYSICAL_WRITES"},

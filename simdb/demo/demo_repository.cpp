@@ -163,8 +163,8 @@ void write_repository(Writer& out, const Cluster& cluster) {
 
   // The top tables: the applications' ten busiest of each snapshot by
   // logical reads, each the growth of its segments' live counters on
-  // instance 1 over the snapshot (a segment busier now than over the life so
-  // far stood at 0 until it began, as the workload repository has it).
+  // instance 1 over the snapshot (from 0 at the start-up, as the workload
+  // repository has it).
   const auto segment_at = [](const char* time) {
     return "MAX(0, " +
            counter_in_life("T.BASE_VALUE", "T.RATE_PER_SEC", "D.ST = I.STARTUP_TIME",

@@ -519,12 +519,24 @@ TEST(DemoIdentities, TheRepositoryHoldsTheLiveCountersAtEachSnapshot) {
   }
   EXPECT_EQ(across, 1);
   // The segments' deltas never fall, across the restart too, and no
-  // interval counts more than the life so far.
+  // interval counts more than the life so far; the busy segments' totals
+  // start again from 0 at the restart.
   EXPECT_EQ(db->query("SELECT COUNT(*) FROM DBA_HIST_SEG_STAT WHERE LOGICAL_READS_DELTA < 0 OR PHYSICAL_READS_DELTA < 0 "
                       "OR DB_BLOCK_CHANGES_DELTA < 0 OR ROW_LOCK_WAITS_DELTA < 0 OR PHYSICAL_WRITES_DELTA < 0 "
                       "OR LOGICAL_READS_TOTAL < LOGICAL_READS_DELTA")
                 .rows.at(0).at(0).as_number(),
             0);
+  const char* restart =
+      "SELECT SUM(CASE WHEN A.LOGICAL_READS_TOTAL < B.LOGICAL_READS_TOTAL THEN 1 ELSE 0 END), COUNT(*) "
+      "  FROM DBA_HIST_SNAPSHOT S JOIN DBA_HIST_SNAPSHOT P ON P.INSTANCE_NUMBER = S.INSTANCE_NUMBER "
+      "   AND P.STARTUP_TIME <> S.STARTUP_TIME AND P.SNAP_ID = (SELECT MAX(X.SNAP_ID) FROM DBA_HIST_SNAPSHOT X "
+      "       WHERE X.INSTANCE_NUMBER = S.INSTANCE_NUMBER AND X.SNAP_ID < S.SNAP_ID) "
+      "  JOIN DBA_HIST_SEG_STAT A ON A.SNAP_ID = S.SNAP_ID AND A.INSTANCE_NUMBER = S.INSTANCE_NUMBER "
+      "  JOIN DBA_HIST_SEG_STAT B ON B.SNAP_ID = P.SNAP_ID AND B.INSTANCE_NUMBER = P.INSTANCE_NUMBER AND B.OBJ# = A.OBJ# "
+      " WHERE B.LOGICAL_READS_DELTA > 0";
+  const auto fell = db->query(restart).rows.at(0);
+  EXPECT_GT(fell.at(1).as_number(), 10);
+  EXPECT_EQ(fell.at(0).as_number(), fell.at(1).as_number());
   // The repository's executions and transactions per second in the last
   // interval are the live counters' rates over it.
   for (const auto& row : last.rows) {
