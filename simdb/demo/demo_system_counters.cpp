@@ -239,7 +239,8 @@ std::map<int, std::pair<SegmentFigures, SegmentFigures>> instance_figures(sqlite
 // before now (the application's busy tables and indexes much, the
 // dictionary's little, a few segments never touched, each with its own mix
 // of reads, misses, changes and writes) and half what the cursors running
-// now do there.
+// now do there; follow_day_shape then counts each segment that works now
+// from its instance's start-up at its pace, the others keeping their part.
 void write_segment_counters(Writer& out, const Cluster& cluster, const Dictionary& dict) {
   SegmentRates rates = segment_rates(out.db(), dict);
   const auto instances = instance_figures(out.db());
