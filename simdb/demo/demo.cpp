@@ -467,7 +467,6 @@ void write_history_group(sqlite3* db, Picture& p) {
   write_ash(out, p.cluster, p.dict, p.sql, p.sessions, p.cursors);
   write_bind_history(out, p.sql);
   write_segment_history(db);
-  write_summary_segment_changes(db);
 }
 
 }  // namespace

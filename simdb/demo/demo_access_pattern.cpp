@@ -1,14 +1,14 @@
 // The demo's segments and what the access-pattern sheet reads besides the
 // shared pool and the repository the other areas write: sizes, primary
-// keys and partitioned indexes of the dictionary, the repository's segment
-// statistics for every table and index segment (partitions and
-// subpartitions in place of their object) on every snapshot, and the full
-// plan hash values of the cursors and their plans.
+// keys and partitioned indexes of the dictionary (partitions and
+// subpartitions in place of their object), the repository's statistics of
+// the busiest segments on every snapshot from their live counters, and the
+// full plan hash values of the cursors and their plans.
 
 #include <sqlite3.h>
 
-#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "simdb/demo/demo_build.h"
 
@@ -33,12 +33,6 @@ SELECT O.OWNER, O.OBJECT_NAME, O.SUBOBJECT_NAME, O.OBJECT_TYPE, O.OBJECT_ID,
            WHERE S.OWNER = O.OWNER AND S.OBJECT_NAME = O.OBJECT_NAME
              AND S.OBJECT_TYPE = REPLACE(O.OBJECT_TYPE, 'PARTITION', 'SUBPARTITION')))
     OR O.OBJECT_TYPE IN ('TABLE SUBPARTITION', 'INDEX SUBPARTITION'));
-
-INSERT INTO DBA_HIST_SEG_STAT_OBJ (DBID, "TS#", "OBJ#", "DATAOBJ#", OWNER, OBJECT_NAME, SUBOBJECT_NAME,
-                                   OBJECT_TYPE, TABLESPACE_NAME)
-SELECT (SELECT DBID FROM "V$DATABASE"), 4, S.OBJECT_ID, S.DATA_OBJECT_ID, S.OWNER, S.OBJECT_NAME,
-       S.SUBOBJECT_NAME, S.OBJECT_TYPE, 'USERS'
-  FROM DEMO_SEGMENT S;
 
 INSERT INTO DBA_SEGMENTS (OWNER, SEGMENT_NAME, PARTITION_NAME, SEGMENT_TYPE, TABLESPACE_NAME, BYTES, BLOCKS)
 SELECT S.OWNER, S.OBJECT_NAME, S.SUBOBJECT_NAME, S.OBJECT_TYPE, 'USERS',
@@ -68,17 +62,96 @@ UPDATE "GV$SQL_PLAN" SET FULL_PLAN_HASH_VALUE = (PLAN_HASH_VALUE * 7 + 13) % 429
  WHERE FULL_PLAN_HASH_VALUE IS NULL AND PLAN_HASH_VALUE IS NOT NULL;
 )sql";
 
-// The repository's statistics of those segments on every snapshot: the
-// largest table of the demo, written apart (see write_segment_history).
-constexpr const char* kSegmentHistory = R"sql(
-INSERT INTO DBA_HIST_SEG_STAT (SNAP_ID, DBID, INSTANCE_NUMBER, "TS#", "OBJ#", "DATAOBJ#",
-                               LOGICAL_READS_DELTA, PHYSICAL_READS_DELTA)
-SELECT N.SNAP_ID, N.DBID, N.INSTANCE_NUMBER, 4, S."OBJ#", S."DATAOBJ#",
-       (S."OBJ#" * 37 + N.SNAP_ID * 11 + N.INSTANCE_NUMBER * 101) % 4000 + 120,
-       (S."OBJ#" * 13 + N.SNAP_ID * 7) % 90
-  FROM DBA_HIST_SNAPSHOT N CROSS JOIN DBA_HIST_SEG_STAT_OBJ S
- WHERE S.OWNER NOT IN ('SYS', 'SYSTEM');
+// The repository keeps, per instance, the busiest segments by each of its
+// counters: enough that they hold most of the instance's reads and changes.
+constexpr int kKeptPerStatistic = 30;
+
+// The segments it keeps: per instance the busiest by each counter, and the
+// tables' LOB segments and the indexes other users hold on them, which the
+// summary's history lists under their tables; each named once in
+// DBA_HIST_SEG_STAT_OBJ. Then every snapshot with the times its counters
+// are read at: its end, and the previous snapshot's end in the same life of
+// the instance (or the life's start-up, for its first), each as shaped
+// seconds from the counters' base time.
+constexpr const char* kKeptSegments = R"sql(
+CREATE TEMP TABLE DEMO_SEG_KEPT AS
+SELECT INST_ID, "OBJ#" FROM (
+  SELECT INST_ID, "OBJ#", RATE_PER_SEC,
+         ROW_NUMBER() OVER (PARTITION BY INST_ID, STATISTIC_NAME ORDER BY RATE_PER_SEC DESC, "OBJ#") AS R
+    FROM SIM$SEGMENT_STATISTICS)
+ WHERE R <= @KEPT@ AND RATE_PER_SEC > 0
+UNION
+SELECT G.INST_ID, G."OBJ#" FROM SIM$SEGMENT_STATISTICS G
+ WHERE G.OBJECT_TYPE LIKE 'LOB%'
+    OR EXISTS (SELECT 1 FROM DBA_INDEXES X WHERE X.OWNER = G.OWNER AND X.INDEX_NAME = G.OBJECT_NAME
+                                             AND X.TABLE_OWNER <> X.OWNER);
+
+INSERT INTO DBA_HIST_SEG_STAT_OBJ (DBID, "TS#", "OBJ#", "DATAOBJ#", OWNER, OBJECT_NAME, SUBOBJECT_NAME,
+                                   OBJECT_TYPE, TABLESPACE_NAME, CON_DBID)
+SELECT (SELECT DBID FROM "V$DATABASE"), G."TS#", G."OBJ#", G."DATAOBJ#", G.OWNER, G.OBJECT_NAME, G.SUBOBJECT_NAME,
+       G.OBJECT_TYPE, G.TABLESPACE_NAME, (SELECT DBID FROM "V$DATABASE")
+  FROM (SELECT DISTINCT "TS#", "OBJ#", "DATAOBJ#", OWNER, OBJECT_NAME, SUBOBJECT_NAME, OBJECT_TYPE, TABLESPACE_NAME
+          FROM SIM$SEGMENT_STATISTICS WHERE "OBJ#" IN (SELECT "OBJ#" FROM DEMO_SEG_KEPT)) G
+ ORDER BY G."OBJ#";
+
+CREATE TEMP TABLE DEMO_SEG_AT AS
+SELECT N.SNAP_ID, N.DBID, N.INSTANCE_NUMBER, N.PRESENT, B.BASE_TIME,
+       SIM$SHAPED(B.BASE_TIME, N.END_INTERVAL_TIME) AS TO_END, SIM$SHAPED(B.BASE_TIME, N.FROM_TIME) AS TO_FROM,
+       SIM$SHAPED(B.BASE_TIME, N.STARTUP_TIME) AS TO_STARTUP
+  FROM (SELECT S.SNAP_ID, S.DBID, S.INSTANCE_NUMBER, S.STARTUP_TIME, S.END_INTERVAL_TIME,
+               CASE WHEN S.STARTUP_TIME = I.STARTUP_TIME THEN 1 ELSE 0 END AS PRESENT,
+               COALESCE(LAG(S.END_INTERVAL_TIME) OVER (PARTITION BY S.INSTANCE_NUMBER, S.STARTUP_TIME
+                                                       ORDER BY S.SNAP_ID),
+                        MAX(S.BEGIN_INTERVAL_TIME, S.STARTUP_TIME)) AS FROM_TIME
+          FROM DBA_HIST_SNAPSHOT S JOIN "GV$INSTANCE" I ON I.INST_ID = S.INSTANCE_NUMBER) N
+  JOIN (SELECT DISTINCT INST_ID, BASE_TIME FROM SIM$SEGMENT_STATISTICS) B ON B.INST_ID = N.INSTANCE_NUMBER;
 )sql";
+
+// The kept segments' counters: a segment's five, written together, share
+// their base time. Then each kept segment's counters at every snapshot: the
+// total at its end as the live view computes it, and the growth since the
+// time its interval counts from (never below 0: the rounding of a base may
+// leave a counter a block short of 0 at its start-up).
+const std::pair<const char*, const char*> kSegmentCounters[] = {{"logical reads", "LOGICAL_READS"},
+                                                                {"physical reads", "PHYSICAL_READS"},
+                                                                {"physical writes", "PHYSICAL_WRITES"},
+                                                                {"db block changes", "DB_BLOCK_CHANGES"},
+                                                                {"row lock waits", "ROW_LOCK_WAITS"}};
+
+std::string kept_counters() {
+  std::string pivot;
+  for (const auto& [name, column] : kSegmentCounters) {
+    const std::string stat = std::string("C.STATISTIC_NAME = '") + name + "'";
+    pivot += std::string(", MAX(CASE WHEN ") + stat + " THEN C.BASE_VALUE END) AS B_" + column + ", MAX(CASE WHEN " +
+             stat + " THEN C.RATE_PER_SEC END) AS R_" + column;
+  }
+  return "CREATE TEMP TABLE DEMO_SEG_COUNTER AS SELECT C.INST_ID, C.\"TS#\", C.\"OBJ#\", C.\"DATAOBJ#\", C.BASE_TIME" +
+         pivot +
+         " FROM SIM$SEGMENT_STATISTICS C JOIN DEMO_SEG_KEPT K ON K.INST_ID = C.INST_ID AND K.\"OBJ#\" = C.\"OBJ#\""
+         " GROUP BY C.INST_ID, C.\"TS#\", C.\"OBJ#\", C.\"DATAOBJ#\", C.BASE_TIME";
+}
+
+std::string segment_history() {
+  const auto total = [](const std::string& column, const char* at) {
+    return "MAX(0, " + counter_in_life("C.B_" + column, "C.R_" + column, "A.PRESENT = 1", at, "A.TO_STARTUP") + ")";
+  };
+  std::string columns, values;
+  for (const auto& [name, column] : kSegmentCounters) {
+    columns += std::string(", ") + column + "_TOTAL, " + column + "_DELTA";
+    values += ", " + total(column, "A.TO_END") + ", " + total(column, "A.TO_END") + " - " + total(column, "A.TO_FROM");
+  }
+  return "INSERT INTO DBA_HIST_SEG_STAT (SNAP_ID, DBID, INSTANCE_NUMBER, \"TS#\", \"OBJ#\", \"DATAOBJ#\"" + columns +
+         ", CON_DBID, CON_ID) SELECT A.SNAP_ID, A.DBID, A.INSTANCE_NUMBER, C.\"TS#\", C.\"OBJ#\", C.\"DATAOBJ#\"" + values +
+         ", A.DBID, 0 FROM DEMO_SEG_AT A JOIN DEMO_SEG_COUNTER C ON C.INST_ID = A.INSTANCE_NUMBER "
+         "AND C.BASE_TIME = A.BASE_TIME ORDER BY A.SNAP_ID, A.INSTANCE_NUMBER, C.\"OBJ#\"";
+}
+
+std::string with_kept(std::string sql) {
+  for (std::size_t at = sql.find("@KEPT@"); at != std::string::npos; at = sql.find("@KEPT@"))
+    sql.replace(at, 6, std::to_string(kKeptPerStatistic));
+  return sql;
+}
+
 }  // namespace
 
 void write_access_patterns(sqlite3* db) {
@@ -86,7 +159,10 @@ void write_access_patterns(sqlite3* db) {
 }
 
 void write_segment_history(sqlite3* db) {
-  run_sql(db, kSegmentHistory);
+  run_sql(db, with_kept(kKeptSegments));
+  run_sql(db, kept_counters());
+  run_sql(db, segment_history());
+  run_sql(db, "DROP TABLE DEMO_SEG_AT; DROP TABLE DEMO_SEG_KEPT; DROP TABLE DEMO_SEG_COUNTER");
 }
 
 }  // namespace orvex::simdb::demo

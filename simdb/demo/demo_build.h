@@ -498,9 +498,6 @@ void write_summary_catalog(Writer& out, const Cluster& cluster);
 void write_summary_history(Writer& out, const Cluster& cluster);
 // The public synonyms and database link, with the dictionary.
 void write_public_synonyms(Writer& out);
-// Block changes and row lock waits of the repository's segment statistics,
-// after they are written.
-void write_summary_segment_changes(sqlite3* db);
 
 // The hosts' CPUs and memory, the PGA statistics, each process's memory, the
 // metric names and the series of the system and service metrics, after the
@@ -532,6 +529,14 @@ void write_awr_sqlstat(Writer& out, const Cluster& cluster);
 // Each snapshot's cumulative time model, statistics and wait events, from
 // the live counters (demo_repository_counters.cpp), after the snapshots.
 void write_repository_counters(Writer& out);
+// A live counter of base value `base` and rate `rate` at a time of one of its
+// instance's lives, as SQL: in the present life (`present` true) the live
+// views' own figure, in an earlier one the work since that life's start-up
+// at the same rate and load (a counter that stands still keeps its value).
+// `shaped_to` and `shaped_startup` are the shaped seconds from the counter's
+// base time to that time and to the life's start-up.
+std::string counter_in_life(const std::string& base, const std::string& rate, const std::string& present,
+                            const std::string& shaped_to, const std::string& shaped_startup);
 
 // Bind captures of the cached cursors (GV$SQL_BIND_CAPTURE).
 void write_binds(Writer& out, const SqlCatalog& sql);
@@ -569,8 +574,9 @@ void write_table_info(Writer& out, const Cluster& cluster, const Dictionary& dic
 void write_access_patterns(sqlite3* db);
 // GV$SQL_SHARED_CURSOR and GV$SQL_OPTIMIZER_ENV for every cursor of GV$SQL.
 void write_sql_tuning(sqlite3* db);
-// DBA_HIST_SEG_STAT for the segments write_access_patterns listed, on every
-// snapshot.
+// The repository's segment statistics (DBA_HIST_SEG_STAT and the segments
+// they name, DBA_HIST_SEG_STAT_OBJ): the busiest segments' live counters at
+// every snapshot, after the current segment statistics by name.
 void write_segment_history(sqlite3* db);
 // DBA_SOURCE: the application's packages, procedures and functions.
 void write_source(Writer& out, const Dictionary& dict, const SqlCatalog& sql);

@@ -118,9 +118,12 @@ void follow_day_shape(sqlite3* db, double now) {
                             "SIM$SYSSTAT", "SIM$SYSTEM_EVENT", "SIM$SEGSTAT"}) {
     run_sql(db, std::string("UPDATE ") + table + " SET SHAPED = 1, BASE_TIME = MIN(BASE_TIME, " + at + ")");
   }
-  // The instance's counters count from its start-up; the segments' keep
-  // their part of what their instance counted, so they are scaled as the
-  // instance's figures for the same work are.
+  // The instance's counters count from its start-up at the load, and so does
+  // every segment that works now, at its own pace (its part of what its
+  // instance counts is then the same since start-up as now, and the
+  // repository's hourly figures add up to it); a segment that stands still
+  // keeps its part of what its instance counted, scaled as the instance's
+  // figures for the same work are, within what the working ones leave.
   run_sql(db, std::string("CREATE TEMP TABLE DEMO_SEGMENT_BEFORE AS ") + kSegmentWork);
   run_sql(db,
           "UPDATE SIM$SYS_TIME_MODEL SET BASE_VALUE = ROUND(-RATE_PER_SEC * SIM$SHAPED(BASE_TIME, "
@@ -139,6 +142,19 @@ void follow_day_shape(sqlite3* db, double now) {
                   kSegmentWork +
                   ") A ON A.INST_ID = B.INST_ID AND A.STATISTIC_NAME = B.STATISTIC_NAME "
                   " WHERE B.INST_ID = SIM$SEGSTAT.INST_ID AND B.STATISTIC_NAME = SIM$SEGSTAT.STATISTIC_NAME AND B.V > 0;"
+                  "CREATE TEMP TABLE DEMO_SEGMENT_PART AS SELECT INST_ID, STATISTIC_NAME, SUM(BASE_VALUE) AS ALL_OF, "
+                  "  SUM(CASE WHEN RATE_PER_SEC > 0 THEN 0 ELSE BASE_VALUE END) AS STANDING FROM SIM$SEGSTAT "
+                  "  GROUP BY INST_ID, STATISTIC_NAME;"
+                  "UPDATE SIM$SEGSTAT SET BASE_VALUE = ROUND(-RATE_PER_SEC * SIM$SHAPED(BASE_TIME, "
+                  "  (SELECT STARTUP_TIME FROM \"GV$INSTANCE\" I WHERE I.INST_ID = SIM$SEGSTAT.INST_ID))) "
+                  " WHERE RATE_PER_SEC > 0;"
+                  "UPDATE SIM$SEGSTAT SET BASE_VALUE = ROUND(BASE_VALUE * MAX(0, P.ALL_OF - (SELECT SUM(W.BASE_VALUE) "
+                  "  FROM SIM$SEGSTAT W WHERE W.INST_ID = P.INST_ID AND W.STATISTIC_NAME = P.STATISTIC_NAME "
+                  "   AND W.RATE_PER_SEC > 0)) / P.STANDING) "
+                  "  FROM temp.DEMO_SEGMENT_PART P "
+                  " WHERE P.INST_ID = SIM$SEGSTAT.INST_ID AND P.STATISTIC_NAME = SIM$SEGSTAT.STATISTIC_NAME "
+                  "   AND SIM$SEGSTAT.RATE_PER_SEC = 0 AND P.STANDING > 0;"
+                  "DROP TABLE temp.DEMO_SEGMENT_PART;"
                   // A block is read in current mode to be changed.
                   "UPDATE SIM$SEGSTAT SET BASE_VALUE = MAX(BASE_VALUE, ROUND(0.5 + (SELECT C.BASE_VALUE / 0.8 FROM SIM$SEGSTAT C "
                   "  WHERE C.INST_ID = SIM$SEGSTAT.INST_ID AND C.\"OBJ#\" = SIM$SEGSTAT.\"OBJ#\" "

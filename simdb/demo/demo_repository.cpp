@@ -5,17 +5,18 @@
 // tables with their columns, primary-key indexes, sizes and comments in
 // the dictionary.
 //
-// Every snapshot is taken from the demo's own workload: its DB time is the
-// change of instance 1's "DB time" in the workload repository, its top SQL
-// the repository's SQL statistics of that snapshot (SQL IDs, texts,
-// schemas, modules), its statistics follow those SQL figures, its waits
-// share the wait time among the demo's foreground events, its top tables
-// are the applications' tables. AWR_STAT agrees with MAWR_SYSSTAT as the install
-// script's view computes it. The first snapshot is the first after the
-// repository was installed: with no earlier counters it covers the time
-// since the instance started, and it is invalid. The instances have not
-// restarted within the eight days, so no snapshot starts a new instance
-// life.
+// Every snapshot is taken from the demo's own workload on instance 1: its
+// time model, statistics and waits are the growth of the live counters
+// (GV$SYS_TIME_MODEL, GV$SYSSTAT, GV$SYSTEM_EVENT) over its interval, in
+// their own units, so its DB time is the workload repository's over the
+// same hour; its top tables the growth of their segments' counters
+// (GV$SEGSTAT); its top SQL the repository's SQL statistics of that
+// snapshot (SQL IDs, texts, schemas, modules). AWR_STAT agrees with
+// MAWR_SYSSTAT as the install script's view computes it, its times in
+// seconds. The first snapshot is the first after the repository was
+// installed: with no earlier counters it covers the time since the instance
+// started, and it is invalid. Instance 1 has not restarted within the eight
+// days, so no snapshot starts a new instance life.
 
 #include <sqlite3.h>
 
@@ -89,73 +90,56 @@ void write_repository(Writer& out, const Cluster& cluster) {
   sqlite3* db = out.db();
   const DateTime now = cluster.now;
   const DateTime last_hour = DateTime::from_civil(now.year(), now.month(), now.day(), now.hour());
-  // The workload repository's snapshots end a few seconds after the hour.
+  // The workload repository's snapshots end a few seconds after the hour;
+  // the repository's own are taken at the same times on instance 1, each
+  // from the one before it (the first from the instance's start-up).
   run_sql(db, "CREATE TEMP TABLE MAWR$DEMO AS "
               "WITH H AS (SELECT S.SNAP_ID AS HIST_ID, S.BEGIN_INTERVAL_TIME AS B, S.END_INTERVAL_TIME AS E,"
-              "                  S.STARTUP_TIME AS ST, T.VALUE AS DBT_TOTAL, T.STAT_ID AS DBT_ID,"
-              "                  T.VALUE - LAG(T.VALUE) OVER (ORDER BY S.SNAP_ID) AS DBT_DELTA"
-              "             FROM DBA_HIST_SNAPSHOT S"
-              "             JOIN DBA_HIST_SYS_TIME_MODEL T ON T.SNAP_ID = S.SNAP_ID AND T.DBID = S.DBID"
-              "              AND T.INSTANCE_NUMBER = 1 AND T.STAT_NAME = 'DB time'"
-              "            WHERE S.INSTANCE_NUMBER = 1) "
+              "                  S.STARTUP_TIME AS ST, LAG(S.END_INTERVAL_TIME) OVER (ORDER BY S.SNAP_ID) AS PE"
+              "             FROM DBA_HIST_SNAPSHOT S WHERE S.INSTANCE_NUMBER = 1) "
               "SELECT ROW_NUMBER() OVER (ORDER BY HIST_ID) AS N, H.* FROM H"
               " WHERE E > " + days(last_hour.add_days(-8).add_seconds(60).days()) + " AND E < " + days(last_hour.add_seconds(60).days()));
   run_sql(db, "ALTER TABLE MAWR$DEMO ADD COLUMN FR REAL");
-  run_sql(db, "ALTER TABLE MAWR$DEMO ADD COLUMN DBT REAL");
   run_sql(db, "ALTER TABLE MAWR$DEMO ADD COLUMN SCALE REAL");
   run_sql(db, "ALTER TABLE MAWR$DEMO ADD COLUMN CPU REAL");
-  run_sql(db, "UPDATE MAWR$DEMO SET FR = CASE N WHEN 1 THEN ST ELSE B END,"
-              " DBT = CASE N WHEN 1 THEN DBT_TOTAL ELSE DBT_DELTA END,"
+  run_sql(db, "UPDATE MAWR$DEMO SET FR = CASE N WHEN 1 THEN ST ELSE PE END,"
               " SCALE = CASE N WHEN 1 THEN (E - ST) / (E - B) ELSE 1 END");
-  run_sql(db, "UPDATE MAWR$DEMO SET CPU = ROUND(DBT * (0.52 + ((N * 7) % 10) / 100.0))");
 
   run_sql(db, "INSERT INTO MAWR_CONTROL (SNAP_INTERVAL, SNAP_STORE, SNAP_LEVEL, SNAP_TOPN) VALUES (1, 7, 3, 30)");
+
+  // System values: instance 1's live counters at the snapshot's end less
+  // those at its start, in their own units (times and waits in
+  // microseconds, statistics in counts): the time model, the statistics
+  // the analysis and AWR_STAT read, and the wait time of each event the
+  // sessions wait on (not the idle ones, nor the background's System I/O).
+  const auto growth = [](const std::string& base, const std::string& rate) {
+    const auto at = [&](const char* time) {
+      return counter_in_life(base, rate, "D.ST = I.STARTUP_TIME", std::string("SIM$SHAPED(T.BASE_TIME, D.") + time + ")",
+                             "SIM$SHAPED(T.BASE_TIME, D.ST)");
+    };
+    return "(" + at("E") + ") - (" + at("FR") + ")";
+  };
+  const std::string snapshots = " FROM MAWR$DEMO D JOIN \"GV$INSTANCE\" I ON I.INST_ID = 1 ";
+  run_sql(db, "INSERT INTO MAWR_SYSSTAT (SNAP_ID, STAT_TYPE, STAT_ID, STAT_NAME, VALUE)"
+              " SELECT D.N, 'TIME', T.STAT_ID, T.STAT_NAME, " + growth("T.BASE_VALUE", "T.RATE_PER_SEC") + snapshots +
+              " JOIN SIM$SYS_TIME_MODEL T ON T.INST_ID = 1 AND T.STAT_NAME IN ('DB time', 'DB CPU')"
+              " UNION ALL"
+              " SELECT D.N, 'STAT', T.\"STATISTIC#\", T.NAME, " + growth("T.BASE_VALUE", "T.RATE_PER_SEC") + snapshots +
+              " JOIN SIM$SYSSTAT T ON T.INST_ID = 1 AND T.NAME IN ('session logical reads', 'physical reads',"
+              "                                                 'execute count', 'user commits', 'user rollbacks')"
+              " UNION ALL"
+              " SELECT D.N, 'EVENT', T.EVENT_ID, T.EVENT, " + growth("T.BASE_TIME_WAITED_MICRO", "T.MICRO_PER_SEC") +
+              snapshots + " JOIN SIM$SYSTEM_EVENT T ON T.INST_ID = 1 AND T.WAIT_CLASS NOT IN ('Idle', 'System I/O')"
+              "   AND T.MICRO_PER_SEC > 0"
+              " ORDER BY 1, 2, 4");
+  run_sql(db, "UPDATE MAWR$DEMO SET CPU = (SELECT VALUE FROM MAWR_SYSSTAT WHERE SNAP_ID = N AND STAT_TYPE = 'TIME'"
+              "                                                          AND STAT_NAME = 'DB CPU')");
   run_sql(db, "INSERT INTO MAWR_SNAPSHOT (SNAP_ID, FR_TIME, TO_TIME, STARTUP_TIME, SNAP_LEVEL, SNAP_TOPN, VALID_YN,"
               "                           CPU_USAGE, MEMORY_USAGE)"
               " SELECT N, FR, E, ST, 3, 30, CASE N WHEN 1 THEN 0 ELSE 1 END,"
               "        ROUND(100.0 * CPU / 1000000 / ((E - FR) * 86400 * 32) + 6 + (N % 5), 2),"
               "        ROUND(71 + (N % 9) * 0.35, 2)"
               "   FROM MAWR$DEMO");
-
-  // System values: the time model, statistics following the SQL figures,
-  // and the wait time shared as the instance's events share theirs.
-  run_sql(db, "INSERT INTO MAWR_SYSSTAT (SNAP_ID, STAT_TYPE, STAT_ID, STAT_NAME, VALUE)"
-              " SELECT N, 'TIME', DBT_ID, 'DB time', DBT FROM MAWR$DEMO"
-              " UNION ALL"
-              " SELECT N, 'TIME', (SELECT MAX(STAT_ID) FROM \"GV$SYS_TIME_MODEL\" WHERE STAT_NAME = 'DB CPU'),"
-              "        'DB CPU', CPU FROM MAWR$DEMO ORDER BY 1, 4");
-  run_sql(db, "CREATE TEMP TABLE MAWR$DEMO_SQL AS"
-              " SELECT D.N, D.SCALE, SUM(Q.BUFFER_GETS_DELTA) AS GETS, SUM(Q.DISK_READS_DELTA) AS READS,"
-              "        SUM(Q.EXECUTIONS_DELTA) AS EXECS"
-              "   FROM MAWR$DEMO D JOIN DBA_HIST_SQLSTAT Q ON Q.SNAP_ID = D.HIST_ID AND Q.INSTANCE_NUMBER = 1"
-              "  GROUP BY D.N, D.SCALE");
-  const char* const stats[][2] = {{"session logical reads", "1.25 * GETS"},
-                                  {"physical reads", "1.25 * READS"},
-                                  {"execute count", "1.6 * EXECS"},
-                                  {"user commits", "0.3 * EXECS"},
-                                  {"user rollbacks", "0.002 * EXECS"}};
-  for (const auto& [name, value] : stats)
-    run_sql(db, std::string("INSERT INTO MAWR_SYSSTAT (SNAP_ID, STAT_TYPE, STAT_ID, STAT_NAME, VALUE)"
-                        " SELECT N, 'STAT', (SELECT MAX(\"STATISTIC#\") FROM \"GV$SYSSTAT\" WHERE NAME = '") +
-                name + "'), '" + name + "', ROUND(SCALE * " + value + ") FROM MAWR$DEMO_SQL ORDER BY N");
-  // The demo's foreground wait events, each with a steady share.
-  run_sql(db, "CREATE TEMP TABLE MAWR$DEMO_EVT (EVENT_ID REAL, EVENT TEXT, W REAL)");
-  for (const EventSpec* e : event_specs()) {
-    const std::string cls = e->wait_class;
-    if (idle_event(e->name) || cls == "Idle" || cls == "System I/O" || cls == "Network" || cls == "Other") continue;
-    char id[32];
-    std::snprintf(id, sizeof id, "%.0f", event_id(*e));
-    std::string name = e->name;
-    for (std::size_t at = name.find('\''); at != std::string::npos; at = name.find('\'', at + 2)) name.insert(at, 1, '\'');
-    run_sql(db, std::string("INSERT INTO MAWR$DEMO_EVT VALUES (") + id + ", '" + name + "', " +
-                std::to_string(1 + hash64(e->name) % 1000) + ")");
-  }
-  run_sql(db, "INSERT INTO MAWR_SYSSTAT (SNAP_ID, STAT_TYPE, STAT_ID, STAT_NAME, VALUE)"
-              " SELECT D.N, 'EVENT', E.EVENT_ID, E.EVENT, ROUND((D.DBT - D.CPU) * E.W / T.TOTAL)"
-              "   FROM MAWR$DEMO D"
-              "   CROSS JOIN MAWR$DEMO_EVT E"
-              "   CROSS JOIN (SELECT SUM(W) AS TOTAL FROM MAWR$DEMO_EVT) T"
-              "  ORDER BY D.N, E.EVENT");
 
   // The top SQL: the workload repository's statements of the snapshot.
   run_sql(db, "INSERT INTO MAWR_SQLSTAT (SNAP_ID, SQL_ID, EXECUTIONS, ROWS_PROCESSED, ELAPSED_TIME, CPU_TIME,"
@@ -177,27 +161,32 @@ void write_repository(Writer& out, const Cluster& cluster) {
               "          GROUP BY D.N, D.SCALE, Q.SQL_ID)"
               "  WHERE R <= 30 AND EL > 0");
 
-  // The top tables: the applications' ten largest, their reads a share of
-  // the snapshot's that moves from hour to hour.
-  run_sql(db, "CREATE TEMP TABLE MAWR$DEMO_TAB AS"
-              " SELECT T.OWNER, T.TABLE_NAME, T.NUM_ROWS,"
-              "        ROW_NUMBER() OVER (ORDER BY T.NUM_ROWS DESC, T.OWNER, T.TABLE_NAME) AS R"
-              "   FROM DBA_TABLES T JOIN DBA_USERS U ON U.USERNAME = T.OWNER AND U.ORACLE_MAINTAINED = 'N'"
-              "  WHERE T.NUM_ROWS > 0 AND T.TABLE_NAME NOT LIKE 'MAWR%'"
-              "  ORDER BY R LIMIT 10");
+  // The top tables: the applications' ten busiest of each snapshot by
+  // logical reads, each the growth of its segments' live counters on
+  // instance 1 over the snapshot (from 0 at the start-up, as the workload
+  // repository has it).
+  const auto segment_at = [](const char* time) {
+    return "MAX(0, " +
+           counter_in_life("T.BASE_VALUE", "T.RATE_PER_SEC", "D.ST = I.STARTUP_TIME",
+                           std::string("SIM$SHAPED(T.BASE_TIME, D.") + time + ")", "SIM$SHAPED(T.BASE_TIME, D.ST)") +
+           ")";
+  };
+  const std::string segment_growth = segment_at("E") + " - " + segment_at("FR");
+  const auto sum_of = [&](const char* name) {
+    return "SUM(CASE WHEN T.STATISTIC_NAME = '" + std::string(name) + "' THEN " + segment_growth + " END)";
+  };
   run_sql(db, "INSERT INTO MAWR_SEGSTAT (SNAP_ID, TABLE_OWNER, TABLE_NAME, LOGICAL_READS, PHYSICAL_READS,"
               "                          DB_BLOCK_CHANGES, ROW_LOCK_WAITS)"
-              " SELECT S.N, T.OWNER, T.TABLE_NAME,"
-              "        ROUND(0.55 * G.VALUE * W.W / W.TOTAL), ROUND(0.8 * P.VALUE * W.W / W.TOTAL),"
-              "        ROUND(0.02 * G.VALUE * W.W / W.TOTAL * ((T.R % 3) + 1) / 3),"
-              "        CASE WHEN (T.R + S.N) % 7 = 0 THEN S.N % 5 ELSE 0 END"
-              "   FROM MAWR$DEMO S"
-              "   CROSS JOIN MAWR$DEMO_TAB T"
-              "   JOIN (SELECT S2.N, T2.R, SQRT(T2.NUM_ROWS) * (1 + ((S2.N + T2.R) % 4)) AS W,"
-              "                SUM(SQRT(T2.NUM_ROWS) * (1 + ((S2.N + T2.R) % 4))) OVER (PARTITION BY S2.N) AS TOTAL"
-              "           FROM MAWR$DEMO S2 CROSS JOIN MAWR$DEMO_TAB T2) W ON W.N = S.N AND W.R = T.R"
-              "   JOIN MAWR_SYSSTAT G ON G.SNAP_ID = S.N AND G.STAT_NAME = 'session logical reads'"
-              "   JOIN MAWR_SYSSTAT P ON P.SNAP_ID = S.N AND P.STAT_NAME = 'physical reads'");
+              " SELECT N, OWNER, OBJECT_NAME, LR, PR, BC, RL FROM ("
+              "  SELECT D.N, O.OWNER, O.OBJECT_NAME, " + sum_of("logical reads") + " AS LR, " + sum_of("physical reads") +
+              " AS PR, " + sum_of("db block changes") + " AS BC, " + sum_of("row lock waits") + " AS RL,"
+              "         ROW_NUMBER() OVER (PARTITION BY D.N ORDER BY " + sum_of("logical reads") +
+              " DESC, O.OWNER, O.OBJECT_NAME) AS R" + snapshots +
+              "    JOIN SIM$SEGSTAT T ON T.INST_ID = 1"
+              "    JOIN DBA_OBJECTS O ON O.OBJECT_ID = T.\"OBJ#\" AND O.OBJECT_TYPE LIKE 'TABLE%'"
+              "    JOIN DBA_USERS U ON U.USERNAME = O.OWNER AND U.ORACLE_MAINTAINED = 'N'"
+              "   GROUP BY D.N, O.OWNER, O.OBJECT_NAME)"
+              " WHERE R <= 10 AND LR > 0 ORDER BY N, R");
 
   // The two views of the install script, as tables of their own.
   const std::string unix_time = "ROUND(FR_TIME * 86400), 'unixepoch'";
@@ -305,9 +294,6 @@ void write_repository(Writer& out, const Cluster& cluster) {
               ", 'Manual AWR: one snapshot at the collection interval' FROM MAWR_SNAPSHOT");
 
   run_sql(db, "DROP TABLE MAWR$DEMO");
-  run_sql(db, "DROP TABLE MAWR$DEMO_SQL");
-  run_sql(db, "DROP TABLE MAWR$DEMO_TAB");
-  run_sql(db, "DROP TABLE MAWR$DEMO_EVT");
 }
 
 }  // namespace demo

@@ -18,20 +18,23 @@ namespace orvex::simdb::demo {
 namespace {
 
 // A counter of base value B, rate R and base time T at the end of snapshot
-// S: the live views' own figure in the present life, else the work since the
-// snapshot's start-up (a counter that stands still keeps its value).
+// S (I its instance's present life).
 std::string at_snapshot(const std::string& base, const std::string& rate) {
-  return "CASE WHEN S.STARTUP_TIME = I.STARTUP_TIME THEN " + base + " + CAST(" + rate +
-         " * SIM$SHAPED(T.BASE_TIME, S.END_INTERVAL_TIME) AS INTEGER) "
-         "WHEN " + rate + " > 0 THEN CAST(" + rate +
-         " * (SIM$SHAPED(T.BASE_TIME, S.END_INTERVAL_TIME) - SIM$SHAPED(T.BASE_TIME, S.STARTUP_TIME)) AS INTEGER) "
-         "ELSE " + base + " END";
+  return counter_in_life(base, rate, "S.STARTUP_TIME = I.STARTUP_TIME", "SIM$SHAPED(T.BASE_TIME, S.END_INTERVAL_TIME)",
+                         "SIM$SHAPED(T.BASE_TIME, S.STARTUP_TIME)");
 }
 
 const char* const kSnapshots =
     " FROM DBA_HIST_SNAPSHOT S JOIN \"GV$INSTANCE\" I ON I.INST_ID = S.INSTANCE_NUMBER ";
 
 }  // namespace
+
+std::string counter_in_life(const std::string& base, const std::string& rate, const std::string& present,
+                            const std::string& shaped_to, const std::string& shaped_startup) {
+  return "CASE WHEN " + present + " THEN " + base + " + CAST(" + rate + " * " + shaped_to + " AS INTEGER) "
+         "WHEN " + rate + " > 0 THEN CAST(" + rate + " * (" + shaped_to + " - " + shaped_startup + ") AS INTEGER) "
+         "ELSE " + base + " END";
+}
 
 void write_repository_counters(Writer& out) {
   sqlite3* db = out.db();

@@ -7,7 +7,7 @@
 // - the current segment statistics by name, from each instance's counters
 //   (GV$SEGSTAT) and the dictionary's names;
 // - the journals' LOB, a LOB partition of the ledger and an index of another
-//   owner in the repository's segment list, and block changes and row lock waits of every segment;
+//   owner among the segment statistics by name;
 // - lock and expiry dates of the locked and expired
 //   accounts, two accounts older than the database, public synonyms and a
 //   public database link, and table statistics rows (some locked, some
@@ -74,8 +74,8 @@ SELECT S.INST_ID, O.OWNER, O.OBJECT_NAME, O.SUBOBJECT_NAME, 'USERS', S."TS#", S.
   JOIN DBA_OBJECTS O ON O.OBJECT_ID = S."OBJ#";
 
 -- A LOB partition of the ledger and a reporting user's index on the
--- employees in the dictionary; with the journals' LOB, in the repository's
--- segments.
+-- employees in the dictionary; with the journals' LOB, among the segments
+-- counted by name (and so kept by the repository).
 INSERT INTO DBA_LOBS (OWNER, TABLE_NAME, COLUMN_NAME, SEGMENT_NAME, TABLESPACE_NAME, INDEX_NAME, CHUNK, CACHE,
                       LOGGING, IN_ROW, PARTITIONED, SECUREFILE, SEGMENT_CREATED)
 VALUES ('FIN_CORE', 'LEDGER_ENTRIES', 'MEMO', 'SYS_LOB0000091002C00009$$', 'FIN_DATA', 'SYS_IL0000091002C00009$$',
@@ -89,28 +89,22 @@ INSERT INTO DBA_IND_COLUMNS (INDEX_OWNER, INDEX_NAME, TABLE_OWNER, TABLE_NAME, C
 SELECT 'RPT_USER', 'EMP_RPT_IX', C.OWNER, C.TABLE_NAME, C.COLUMN_NAME, 1, C.DATA_LENGTH, C.CHAR_LENGTH, 'ASC'
   FROM DBA_TAB_COLUMNS C
  WHERE C.OWNER = 'HR_BATCH' AND C.TABLE_NAME = 'EMPLOYEES' AND C.COLUMN_ID = 2;
-INSERT INTO DBA_HIST_SEG_STAT_OBJ (DBID, "TS#", "OBJ#", "DATAOBJ#", OWNER, OBJECT_NAME, SUBOBJECT_NAME, OBJECT_TYPE,
-                                   TABLESPACE_NAME)
-SELECT D.DBID, 4, X.OBJ, X.OBJ, X.OWNER, X.NAME, X.SUBNAME, X.TYPE, 'USERS'
-  FROM "V$DATABASE" D
-  CROSS JOIN (SELECT 91001 AS OBJ, L.OWNER, L.SEGMENT_NAME AS NAME, NULL AS SUBNAME, 'LOB' AS TYPE
-                FROM DBA_LOBS L
-               WHERE L.OWNER = 'FIN_CORE' AND L.TABLE_NAME = 'JOURNALS'
-              UNION ALL SELECT 91003, 'FIN_CORE', 'SYS_LOB0000091002C00009$$', 'SYS_LOB_P1', 'LOB PARTITION'
-              UNION ALL SELECT 91004, 'RPT_USER', 'EMP_RPT_IX', NULL, 'INDEX') X;
 INSERT INTO SIM$SEGMENT_STATISTICS (INST_ID, OWNER, OBJECT_NAME, SUBOBJECT_NAME, TABLESPACE_NAME, "TS#", "OBJ#",
                                     "DATAOBJ#", OBJECT_TYPE, STATISTIC_NAME, "STATISTIC#", BASE_VALUE, RATE_PER_SEC,
                                     BASE_TIME, CON_ID)
-SELECT I.INST_ID, O.OWNER, O.OBJECT_NAME, O.SUBOBJECT_NAME, 'USERS', 4, O."OBJ#", O."DATAOBJ#", O.OBJECT_TYPE,
+SELECT I.INST_ID, O.OWNER, O.OBJECT_NAME, O.SUBOBJECT_NAME, 'USERS', 4, O."OBJ#", O."OBJ#", O.OBJECT_TYPE,
        N.NAME, N.NO, (O."OBJ#" % 97 + 3) * 1000 * N.SCALE * I.INST_ID, (O."OBJ#" % 7 + 1) * N.SCALE,
        @NOW@, 0
-  FROM DBA_HIST_SEG_STAT_OBJ O
+  FROM (SELECT 91001 AS "OBJ#", L.OWNER, L.SEGMENT_NAME AS OBJECT_NAME, NULL AS SUBOBJECT_NAME, 'LOB' AS OBJECT_TYPE
+          FROM DBA_LOBS L
+         WHERE L.OWNER = 'FIN_CORE' AND L.TABLE_NAME = 'JOURNALS'
+        UNION ALL SELECT 91003, 'FIN_CORE', 'SYS_LOB0000091002C00009$$', 'SYS_LOB_P1', 'LOB PARTITION'
+        UNION ALL SELECT 91004, 'RPT_USER', 'EMP_RPT_IX', NULL, 'INDEX') O
   CROSS JOIN (SELECT INST_ID FROM "GV$INSTANCE") I
   CROSS JOIN (SELECT 'logical reads' AS NAME, 0 AS NO, 10 AS SCALE
               UNION ALL SELECT 'physical reads', 1, 1
               UNION ALL SELECT 'db block changes', 2, 2
-              UNION ALL SELECT 'row lock waits', 3, 0.01) N
- WHERE O."OBJ#" BETWEEN 91001 AND 91004;
+              UNION ALL SELECT 'row lock waits', 3, 0.01) N;
 
 -- Lock and expiry dates of the accounts that are locked or expired, and two
 -- accounts older than the database.
@@ -209,15 +203,6 @@ SELECT T.OWNER, T.TABLE_NAME, 'TABLE', T.NUM_ROWS, T.BLOCKS, T.SAMPLE_SIZE, T.LA
     }
   }
 
-}
-
-void write_summary_segment_changes(sqlite3* db) {
-  run_sql(db, R"sql(
-UPDATE DBA_HIST_SEG_STAT
-   SET DB_BLOCK_CHANGES_DELTA = ("OBJ#" * 17 + SNAP_ID * 3 + INSTANCE_NUMBER * 5) % 300,
-       ROW_LOCK_WAITS_DELTA = CASE WHEN ("OBJ#" + SNAP_ID) % 9 = 0 THEN "OBJ#" % 5 ELSE 0 END
- WHERE DB_BLOCK_CHANGES_DELTA IS NULL;
-)sql");
 }
 
 }  // namespace orvex::simdb::demo

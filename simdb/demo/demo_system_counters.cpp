@@ -142,7 +142,9 @@ SegmentRates segment_rates(sqlite3* db, const Dictionary& dict) {
         for (std::size_t i = 0; i < segments.size(); ++i) all += std::pow(0.35, static_cast<double>(segments.size() - 1 - i));
         for (std::size_t i = 0; i < segments.size(); ++i) {
           const double recent = std::pow(0.35, static_cast<double>(segments.size() - 1 - i));
-          rates[{inst, segments[i]->id}][kBlockChanges] += rows * 3.2 * recent / all;
+          // Blocks changed per row: as many as the segment's rows span.
+          Rng span(hash64("rowspan/" + std::to_string(segments[i]->id)));
+          rates[{inst, segments[i]->id}][kBlockChanges] += rows * span.real(1.6, 4.8) * recent / all;
           target.push_back(segments[i]);
         }
       }
@@ -237,7 +239,8 @@ std::map<int, std::pair<SegmentFigures, SegmentFigures>> instance_figures(sqlite
 // before now (the application's busy tables and indexes much, the
 // dictionary's little, a few segments never touched, each with its own mix
 // of reads, misses, changes and writes) and half what the cursors running
-// now do there.
+// now do there; follow_day_shape then counts each segment that works now
+// from its instance's start-up at its pace, the others keeping their part.
 void write_segment_counters(Writer& out, const Cluster& cluster, const Dictionary& dict) {
   SegmentRates rates = segment_rates(out.db(), dict);
   const auto instances = instance_figures(out.db());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,23 @@ struct Identity {
 // The hit ratio of logical and physical reads.
 #define HIT_RATIO(logical, physical) \
   "SELECT L.INST_ID, 100 * (1 - P.VALUE / L.VALUE) FROM (" logical ") L JOIN (" physical ") P ON P.INST_ID = L.INST_ID"
+
+// The workload repository over its last day on each instance: the kept
+// segments' sum of a column of DBA_HIST_SEG_STAT over the last 24
+// snapshots, and the growth of a statistic of DBA_HIST_SYSSTAT over the
+// same hours.
+#define HIST_DAY(alias, half_hours)                                                                   \
+  " JOIN DBA_HIST_SNAPSHOT S ON S.SNAP_ID = " alias ".SNAP_ID AND S.INSTANCE_NUMBER = " alias          \
+  ".INSTANCE_NUMBER WHERE S.END_INTERVAL_TIME > (SELECT MAX(M.END_INTERVAL_TIME) FROM DBA_HIST_SNAPSHOT M " \
+  "WHERE M.INSTANCE_NUMBER = " alias ".INSTANCE_NUMBER) - 1 + " #half_hours " / 48.0"
+#define HIST_SEGMENTS(column) \
+  "SELECT G.INSTANCE_NUMBER AS INST_ID, SUM(G." column ") AS VALUE FROM DBA_HIST_SEG_STAT G" HIST_DAY("G", 1) \
+  " GROUP BY G.INSTANCE_NUMBER"
+#define HIST_SYSSTAT(name)                                                                                    \
+  "SELECT G.INSTANCE_NUMBER AS INST_ID, MAX(G.VALUE) - MIN(G.VALUE) AS VALUE FROM DBA_HIST_SYSSTAT G" HIST_DAY("G", -1) \
+  " AND G.STAT_NAME = '" name "' GROUP BY G.INSTANCE_NUMBER"
+#define HIST_PART(segments, instance) \
+  "SELECT G.INST_ID, G.VALUE / I.VALUE FROM (" segments ") G JOIN (" instance ") I ON I.INST_ID = G.INST_ID"
 
 const Identity kIdentities[] = {
     {"executions per second are the execute count's rate", {Read::Value, METRIC(2, "Executions Per Sec")},
@@ -170,6 +188,21 @@ const Identity kIdentities[] = {
      Relation::Near,
      {Read::Value, "SELECT INST_ID, TOTAL_WAITS FROM GV$SYSTEM_EVENT WHERE EVENT = 'enq: TX - row lock contention'"},
      0.02},
+    {"the repository's segments read at most what their instance read over its last day",
+     {Read::Value, HIST_SEGMENTS("LOGICAL_READS_DELTA")}, Relation::AtMost,
+     {Read::Value, HIST_SYSSTAT("session logical reads")}, 0.0},
+    {"the repository's segments missed the cache at most as often as their instance",
+     {Read::Value, HIST_SEGMENTS("PHYSICAL_READS_DELTA")}, Relation::AtMost,
+     {Read::Value, HIST_SYSSTAT("physical reads")}, 0.0},
+    {"the repository's segments hold most of their instance's logical reads", {Read::Value, ON_EVERY_INSTANCE(0.85)},
+     Relation::AtMost,
+     {Read::Value, HIST_PART(HIST_SEGMENTS("LOGICAL_READS_DELTA"), HIST_SYSSTAT("session logical reads"))}, 0.0},
+    {"the repository's segments hold most of their instance's physical reads", {Read::Value, ON_EVERY_INSTANCE(0.8)},
+     Relation::AtMost, {Read::Value, HIST_PART(HIST_SEGMENTS("PHYSICAL_READS_DELTA"), HIST_SYSSTAT("physical reads"))},
+     0.0},
+    {"the repository's segments' hit ratio is the instance's",
+     {Read::Value, HIT_RATIO(HIST_SEGMENTS("LOGICAL_READS_DELTA"), HIST_SEGMENTS("PHYSICAL_READS_DELTA"))},
+     Relation::Near, {Read::Value, HIT_RATIO(SYSSTAT("session logical reads"), SYSSTAT("physical reads"))}, 0.02},
     {"the hit ratio since start-up is the metric's",
      {Read::Value, HIT_RATIO(SYSSTAT("session logical reads"), SYSSTAT("physical reads"))}, Relation::Near,
      {Read::Value, METRIC(2, "Buffer Cache Hit Ratio")}, 0.01},
@@ -389,6 +422,75 @@ TEST(DemoIdentities, TheRepositoryHoldsTheLiveCountersAtEachSnapshot) {
       }
     }
   }
+  // The kept segments' totals of the last snapshot, likewise.
+  for (const auto& row : last.rows) {
+    const std::string inst = std::to_string(static_cast<int>(row.at(0).as_number()));
+    SCOPED_TRACE("segments of instance " + inst);
+    const std::string live = "SELECT OBJ# || ' ' || STATISTIC_NAME, VALUE FROM GV$SEGSTAT WHERE INST_ID = " + inst;
+    std::string held = "SELECT * FROM (";
+    for (const char* stat : {"logical reads", "physical reads", "physical writes", "db block changes", "row lock waits"}) {
+      std::string column = stat;
+      for (char& c : column) c = c == ' ' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (held.back() != '(') held += " UNION ALL ";
+      held += "SELECT OBJ# || ' " + std::string(stat) + "' AS K, " + column + "_TOTAL AS V FROM DBA_HIST_SEG_STAT";
+      held += " WHERE SNAP_ID = " + std::to_string(static_cast<long long>(row.at(1).as_number())) +
+              " AND INSTANCE_NUMBER = " + inst;
+    }
+    held += ") WHERE V IS NOT NULL";
+    const DateTime end = row.at(2).as_datetime();
+    const DateTime second = DateTime::from_micros(end.micros() - end.micros() % DateTime::kMicrosPerSecond);
+    std::map<std::string, double> before, after;
+    db->set_clock(second);
+    for (const auto& r : db->query(live).rows) before[r.at(0).as_text()] = r.at(1).as_number();
+    db->set_clock(second.add_seconds(1));
+    for (const auto& r : db->query(live).rows) after[r.at(0).as_text()] = r.at(1).as_number();
+    int compared = 0;
+    for (const auto& r : db->query(held).rows) {
+      const std::string key = r.at(0).as_text();
+      if (!before.count(key)) continue;  // a segment counted by name only
+      ++compared;
+      EXPECT_GE(r.at(1).as_number(), before.at(key)) << key;
+      EXPECT_LE(r.at(1).as_number(), after.at(key)) << key;
+    }
+    EXPECT_GT(compared, 100);
+  }
+  // The snapshot repository's last snapshot holds instance 1's live counters'
+  // growth over its interval (an event under another event's number is a
+  // figure carried over, not a live one).
+  {
+    const auto snap = db->query("SELECT SNAP_ID, FR_TIME, TO_TIME FROM MAWR_SNAPSHOT WHERE SNAP_ID = "
+                                "(SELECT MAX(SNAP_ID) FROM MAWR_SNAPSHOT)").rows.at(0);
+    const std::string held =
+        "SELECT M.STAT_TYPE || ' ' || M.STAT_NAME, M.VALUE FROM MAWR_SYSSTAT M WHERE M.SNAP_ID = " +
+        std::to_string(static_cast<long long>(snap.at(0).as_number())) +
+        " AND NOT (M.STAT_TYPE = 'EVENT' AND M.STAT_ID NOT IN (SELECT E.EVENT_ID FROM GV$EVENT_NAME E "
+        "WHERE E.INST_ID = 1 AND E.NAME = M.STAT_NAME))";
+    const char* live =
+        "SELECT 'TIME ' || STAT_NAME, VALUE FROM GV$SYS_TIME_MODEL WHERE INST_ID = 1 UNION ALL "
+        "SELECT 'STAT ' || NAME, VALUE FROM GV$SYSSTAT WHERE INST_ID = 1 UNION ALL "
+        "SELECT 'EVENT ' || EVENT, TIME_WAITED_MICRO FROM GV$SYSTEM_EVENT WHERE INST_ID = 1";
+    const auto at = [&](const DateTime& t) {
+      std::map<std::string, double> out;
+      db->set_clock(t);
+      for (const auto& r : db->query(live).rows) out[r.at(0).as_text()] = r.at(1).as_number();
+      return out;
+    };
+    const auto whole = [](const DateTime& t) {
+      return DateTime::from_micros(t.micros() - t.micros() % DateTime::kMicrosPerSecond);
+    };
+    const DateTime from = whole(snap.at(1).as_datetime()), to = whole(snap.at(2).as_datetime());
+    const auto from0 = at(from), from1 = at(from.add_seconds(1)), to0 = at(to), to1 = at(to.add_seconds(1));
+    int compared = 0;
+    for (const auto& r : db->query(held).rows) {
+      const std::string key = r.at(0).as_text();
+      SCOPED_TRACE(key);
+      ASSERT_TRUE(to0.count(key));
+      ++compared;
+      EXPECT_GE(r.at(1).as_number(), to0.at(key) - from1.at(key));
+      EXPECT_LE(r.at(1).as_number(), to1.at(key) - from0.at(key));
+    }
+    EXPECT_GT(compared, 10);
+  }
   db->set_clock(kNow);
   // Each delta within a life, and across the restart (the counter after it
   // against the one before).
@@ -416,6 +518,25 @@ TEST(DemoIdentities, TheRepositoryHoldsTheLiveCountersAtEachSnapshot) {
     }
   }
   EXPECT_EQ(across, 1);
+  // The segments' deltas never fall, across the restart too, and no
+  // interval counts more than the life so far; the busy segments' totals
+  // start again from 0 at the restart.
+  EXPECT_EQ(db->query("SELECT COUNT(*) FROM DBA_HIST_SEG_STAT WHERE LOGICAL_READS_DELTA < 0 OR PHYSICAL_READS_DELTA < 0 "
+                      "OR DB_BLOCK_CHANGES_DELTA < 0 OR ROW_LOCK_WAITS_DELTA < 0 OR PHYSICAL_WRITES_DELTA < 0 "
+                      "OR LOGICAL_READS_TOTAL < LOGICAL_READS_DELTA")
+                .rows.at(0).at(0).as_number(),
+            0);
+  const char* restart =
+      "SELECT SUM(CASE WHEN A.LOGICAL_READS_TOTAL < B.LOGICAL_READS_TOTAL THEN 1 ELSE 0 END), COUNT(*) "
+      "  FROM DBA_HIST_SNAPSHOT S JOIN DBA_HIST_SNAPSHOT P ON P.INSTANCE_NUMBER = S.INSTANCE_NUMBER "
+      "   AND P.STARTUP_TIME <> S.STARTUP_TIME AND P.SNAP_ID = (SELECT MAX(X.SNAP_ID) FROM DBA_HIST_SNAPSHOT X "
+      "       WHERE X.INSTANCE_NUMBER = S.INSTANCE_NUMBER AND X.SNAP_ID < S.SNAP_ID) "
+      "  JOIN DBA_HIST_SEG_STAT A ON A.SNAP_ID = S.SNAP_ID AND A.INSTANCE_NUMBER = S.INSTANCE_NUMBER "
+      "  JOIN DBA_HIST_SEG_STAT B ON B.SNAP_ID = P.SNAP_ID AND B.INSTANCE_NUMBER = P.INSTANCE_NUMBER AND B.OBJ# = A.OBJ# "
+      " WHERE B.LOGICAL_READS_DELTA > 0";
+  const auto fell = db->query(restart).rows.at(0);
+  EXPECT_GT(fell.at(1).as_number(), 10);
+  EXPECT_EQ(fell.at(0).as_number(), fell.at(1).as_number());
   // The repository's executions and transactions per second in the last
   // interval are the live counters' rates over it.
   for (const auto& row : last.rows) {
