@@ -572,6 +572,10 @@ std::vector<StatsJobRun> stats_job_runs(const Cluster& cluster);
 std::optional<StatsJobRun> stats_job_running(const Cluster& cluster);
 // The start of a scheduler job's run going on at the clock, if one is.
 std::optional<DateTime> job_running_since(const Cluster& cluster, const std::string& owner, const std::string& name);
+// The runs (start, end) that ended by the clock, newest first, of the job a
+// scheduler session names as its action (the statistics job's by any of
+// its runs' names).
+std::vector<std::pair<DateTime, DateTime>> job_runs_ended(const Cluster& cluster, const std::string& action);
 // The tables ("OWNER.NAME") a run gathered statistics of, one after the
 // other, and when; for a run going on, those it began by the clock.
 struct TableGather {

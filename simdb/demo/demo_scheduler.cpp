@@ -497,6 +497,23 @@ std::optional<DateTime> job_running_since(const Cluster& cluster, const std::str
   return std::nullopt;
 }
 
+std::vector<std::pair<DateTime, DateTime>> job_runs_ended(const Cluster& cluster, const std::string& action) {
+  std::vector<std::pair<DateTime, DateTime>> out;
+  if (action.rfind(kClients[0].job_prefix, 0) == 0) {
+    for (const StatsJobRun& r : stats_job_runs(cluster))
+      if (!r.running(cluster.now)) out.emplace_back(r.start, r.end);
+    return out;
+  }
+  for (const PlannedJob& p : plan_jobs(cluster)) {
+    if (p.job->name != action) continue;
+    for (auto r = p.runs.rbegin(); r != p.runs.rend(); ++r) {
+      const DateTime end = r->started.add_seconds(r->duration);
+      if (!(cluster.now < end)) out.emplace_back(r->started, end);
+    }
+  }
+  return out;
+}
+
 std::vector<TableGather> stats_job_gathers(const Cluster& cluster, const StatsJobRun& run,
                                            std::vector<std::string> tables) {
   // The stale tables of the run, about a third of them, in name order, in
