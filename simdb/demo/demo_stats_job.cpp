@@ -38,7 +38,7 @@ constexpr Figure kFigures[] = {
     {"PLSQL_EXEC_TIME", "PLSEXEC_TIME"},
 };
 constexpr std::size_t kFigureCount = std::size(kFigures);
-constexpr std::size_t kElapsedFigure = 6;
+constexpr std::size_t kCpuFigure = 5, kElapsedFigure = 6;
 
 // The job's cursors: their statements carry the job's name as their action.
 const char* const kJobCursors =
@@ -102,7 +102,7 @@ std::array<double, kFigureCount> totals(const Row& cursor, double elapsed) {
   const double per = std::max(1.0, number(cursor, "ELAPSED_TIME"));
   for (std::size_t k = 0; k < kFigureCount; ++k) out[k] = std::round(number(cursor, kFigures[k].cursor) * elapsed / per);
   out[kElapsedFigure] = elapsed;
-  out[5] = std::min(out[5], elapsed);  // CPU
+  out[kCpuFigure] = std::min(out[kCpuFigure], elapsed);
   return out;
 }
 
