@@ -425,6 +425,7 @@ void write_activity_group(sqlite3* db, Picture& p) {
   write_measurement(out, p.cluster, p.sessions);
   write_system_counters(out, p.cluster, p.dict);
   follow_day_shape(db, p.cluster.now.days());
+  write_stats_job_cursors(out, p.cluster, p.sql);
   write_workareas(out, p.cluster, p.sql, p.sessions);
   write_redo(out, p.cluster);
   write_parameters(out, p.cluster);
@@ -440,6 +441,7 @@ void write_derived_group(sqlite3* db, Picture& p) {
   write_snapshots(out, p.cluster);
   write_repository_counters(out);
   write_awr_sqlstat(out, p.cluster);
+  write_stats_job_history(out, p.cluster, p.sql);
   write_binds(out, p.sql);
   write_privileges(out);
   write_data_files(out);

@@ -8,8 +8,10 @@
 //   19.0.0.0.0); instance 1's row and the database row are updated when the
 //   base seeding wrote them, inserted otherwise. Rows already in GV$SESSION
 //   (the current session's) keep their SIDs; the demo's PIDs follow theirs.
-// - About 300 sessions: background processes, idle job-queue slaves (SYS,
-//   "jobq slave wait"), the connection pools of SALES_APP (JDBC Thin Client
+// - About 300 sessions: background processes, job-queue slaves (idle,
+//   "jobq slave wait", but while the scheduler's timetable has a job on:
+//   the statistics job on instance 1 in its maintenance window, SCHED_SVC's
+//   stock sync on instance 2 from 22:10), the connection pools of SALES_APP (JDBC Thin Client
 //   from was-app01..04 and PAY-APP01/02), WEB_RO reading SALES_APP, the
 //   payroll batch HR_BATCH (instance 2, module HR_PAYROLL_APP), FIN_CORE
 //   (FINAPP01/02, module FIN_GL_APP), the scheduler SCHED_SVC, RPT_USER at
@@ -84,10 +86,13 @@
 // - The scheduler (demo_scheduler.cpp): Oracle's jobs with a week of runs,
 //   DBSNMP.BSLN_MAINTAIN_STATS_JOB's last one failed (ORA-06550), the
 //   repository's OPS_MON.JOB_MAWR_CREATE_SNAPSHOT, SCHED_SVC's
-//   NIGHTLY_STOCK_SYNC running on instance 2, FIN_CORE.GL_MONTH_CLOSE
+//   NIGHTLY_STOCK_SYNC nightly on instance 2, FIN_CORE.GL_MONTH_CLOSE
 //   disabled, HR_BATCH.PAYROLL_YEAR_END never run; the maintenance clients
 //   with a task each, their window groups over the seven weekday windows and
-//   a month of history. SYSTEM holds CREATE JOB through DBA.
+//   a month of history, one statistics run in each window that opened, a
+//   few minutes after it opened (the job's session, its cursors, their
+//   repository rows, its operations and its tables' LAST_ANALYZED follow
+//   the same runs). SYSTEM holds CREATE JOB through DBA.
 // - DBA_DATA_FILES: files 1 to 16, the applications' in 5 to 14, the files
 //   the sessions and the history wait on.
 // - SYSAUX (demo_awr.cpp): the segments of eight occupants (8,416 MB in its
@@ -106,7 +111,7 @@
 //   time, from under 0.01 s to over 100 s, business SQL among them.
 // - Real-time SQL monitoring (GV$SQL_MONITOR, GV$SQL_PLAN_MONITOR): every
 //   session running a statement of five seconds or more an execution for
-//   five seconds or more (EXECUTING: SYS's and SCHED_SVC's scheduler jobs,
+//   five seconds or more (EXECUTING: the scheduler's jobs while they run,
 //   FIN_CORE's unbalanced journals, RPT_USER's top customers twice, WEB_RO's
 //   daily sales), and since yesterday evening the executions of those
 //   statements and of SYSTEM's parallel GV$SESSION count (with a server on
@@ -121,9 +126,9 @@
 //   patching day; alert logs with every log switch of GV$LOG_HISTORY, that
 //   restart, and ORA- errors of the running work (older entries with CR LF,
 //   newer with LF); the features the cluster uses, some under the release
-//   before its upgrade; the partitions of the partitioned tables; eight
-//   nights of the automatic statistics job at 22:00 and one run going on
-//   now, with STALE_PERCENT set to 5.
+//   before its upgrade; the partitions of the partitioned tables; the
+//   automatic statistics job's runs of the scheduler's windows, each with
+//   the tables it gathered, with STALE_PERCENT set to 5.
 // - The snapshot repository (demo_repository.cpp) in SYSTEM's own schema:
 //   settings 1, 7, 3, 30; a snapshot an hour for the last eight days from
 //   instance 1's workload (the first, after installation, invalid and

@@ -554,6 +554,48 @@ void write_data_files(Writer& out);
 // clients, tasks, windows and history.
 void write_scheduler(Writer& out, const Cluster& cluster);
 
+// The scheduler's timetable, which every view of its work follows: the
+// maintenance windows (weeknights from 22:00 for 4 hours, the weekend from
+// 06:00 for 20) and the automatic statistics job's runs, one in each window
+// that opened, a few minutes after it opened, on instance 1.
+struct MaintenanceWindow {
+  std::string name;  // SUNDAY_WINDOW
+  DateTime opens, closes;
+};
+struct StatsJobRun {
+  MaintenanceWindow window;
+  std::string job_name;  // ORA$AT_OS_OPT_SY_3182
+  DateTime start, end;   // an end after the clock: running now
+  int instance = 1;
+  bool running(DateTime at) const { return !(at < start) && at < end; }
+};
+// The windows opened in the 31 days up to the clock, and the job's runs in
+// them, newest first.
+std::vector<MaintenanceWindow> maintenance_windows(const Cluster& cluster);
+std::vector<StatsJobRun> stats_job_runs(const Cluster& cluster);
+// The statistics job's run going on at the clock, if one is.
+std::optional<StatsJobRun> stats_job_running(const Cluster& cluster);
+// The start of a scheduler job's run going on at the clock, if one is.
+std::optional<DateTime> job_running_since(const Cluster& cluster, const std::string& owner, const std::string& name);
+// The runs (start, end) that ended by the clock, newest first, of the job a
+// scheduler session names as its action (the statistics job's by any of
+// its runs' names).
+std::vector<std::pair<DateTime, DateTime>> job_runs_ended(const Cluster& cluster, const std::string& action);
+// The tables ("OWNER.NAME") a run gathered statistics of, one after the
+// other, and when; for a run going on, those it began by the clock.
+struct TableGather {
+  std::string table;
+  DateTime start, end;
+};
+std::vector<TableGather> stats_job_gathers(const Cluster& cluster, const StatsJobRun& run,
+                                           std::vector<std::string> tables);
+// The job's cursors stand at what its runs left them, and move only while a
+// run is on (after the live counters follow the day's load); the
+// repository's SQL statistics hold them in the snapshots that cover a run
+// (after the other cursors' SQL statistics).
+void write_stats_job_cursors(Writer& out, const Cluster& cluster, const SqlCatalog& sql);
+void write_stats_job_history(Writer& out, const Cluster& cluster, const SqlCatalog& sql);
+
 // ---------------------------------------------------------------------------
 // What the table information view and the text viewer read.
 

@@ -375,58 +375,49 @@ void write_table_partitions(Writer& out, const Dictionary& dict) {
   }
 }
 
-// The automatic job runs each night in the maintenance window; the one
-// that started this evening (or, before it, this morning's catch-up) is
-// still running.
+// The automatic job's runs, one in each maintenance window (the
+// scheduler's timetable): the database operation, the tables it gathered
+// and, now and then, the purge of old statistics after them; a run going on
+// now is in progress, and so is the table it is gathering.
 void write_statistics_operations(Writer& out, const Cluster& cluster) {
   std::vector<std::string> targets;
+  // The job leaves alone the tables whose statistics their owners set.
   for (const Row& r : read_rows(out.db(), "SELECT OWNER, TABLE_NAME FROM DBA_TABLES WHERE OWNER NOT IN ('SYS', 'SYSTEM')"
-                                          " ORDER BY OWNER, TABLE_NAME"))
+                                          " AND USER_STATS = 'NO' ORDER BY OWNER, TABLE_NAME"))
     targets.push_back(field(r, "OWNER").as_text() + "." + field(r, "TABLE_NAME").as_text());
   double id = 81200;
   auto add = [&](const std::string& operation, const std::string& target, DateTime start, const Value& end,
-                 const char* status, const std::string& job, const std::string& notes) {
+                 const std::string& job, const std::string& notes) {
     out.insert("DBA_OPTSTAT_OPERATIONS", {{"ID", id++},
                                           {"OPERATION", operation},
                                           {"TARGET", target.empty() ? Value() : Value(target)},
                                           {"START_TIME", start},
                                           {"END_TIME", end},
-                                          {"STATUS", status},
+                                          {"STATUS", end.is_null() ? "IN PROGRESS" : "COMPLETED"},
                                           {"JOB_NAME", job.empty() ? Value() : Value(job)},
                                           {"SESSION_ID", 1187},
                                           {"NOTES", notes.empty() ? Value() : Value(notes)},
                                           {"CON_ID", 0}});
   };
+  auto ended = [&cluster](DateTime end) { return cluster.now < end ? Value() : Value(end); };
+  std::vector<StatsJobRun> runs = stats_job_runs(cluster);
+  std::reverse(runs.begin(), runs.end());
+  int n = 0;
+  for (const StatsJobRun& run : runs) {
+    add("gather_database_stats (auto)", "", run.start, ended(run.end), run.job_name,
+        "<params><param name=\"options\" val=\"GATHER AUTO\"/></params>");
+    DateTime last = run.start;
+    for (const TableGather& g : stats_job_gathers(cluster, run, targets)) {
+      add("gather_table_stats", g.table, g.start, ended(g.end), run.job_name, "");
+      last = g.end;
+    }
+    const DateTime purge = last.add_seconds(20);
+    if (++n % 4 == 0 && purge < run.end && !(cluster.now < run.end))
+      add("purge_stats", "", purge, Value(std::min(purge.add_seconds(38), run.end)), run.job_name, "");
+  }
   auto us = [](DateTime t, int ms) { return DateTime::from_micros(t.micros() + ms * 1000LL); };
-  for (int night = 8; night >= 1; --night) {
-    const DateTime start = us(cluster.now.add_days(-night).date_part().add_seconds(22 * 3600 + 2 + night), 183 * night);
-    const std::string job = "ORA$AT_OS_OPT_SY_" + std::to_string(9000 + 40 * (8 - night));
-    double minutes = 0;
-    for (std::size_t k = 0; k < targets.size(); k += 3) {
-      const DateTime t = start.add_seconds(40 + minutes * 60);
-      const double took = 0.4 + static_cast<double>((k * 7 + night) % 9) * 0.35;
-      add("gather_table_stats", targets[(k + night) % targets.size()], t, Value(t.add_seconds(took * 60)), "COMPLETED",
-          job, "");
-      minutes += took + 0.05;
-    }
-    add("gather_database_stats (auto)", "", start, Value(us(start.add_seconds(minutes * 60 + 95), 412)), "COMPLETED",
-        job, "<params><param name=\"options\" val=\"GATHER AUTO\"/></params>");
-    if (night % 4 == 0) {
-      const DateTime purge = start.add_seconds(minutes * 60 + 160);
-      add("purge_stats", "", purge, Value(purge.add_seconds(38)), "COMPLETED", job, "");
-    }
-  }
-  const DateTime running = us(cluster.now.add_seconds(-(23 * 60 + 11)), 645);
-  add("gather_database_stats (auto)", "", running, Value(), "IN PROGRESS", "ORA$AT_OS_OPT_SY_9321",
-      "<params><param name=\"options\" val=\"GATHER AUTO\"/></params>");
-  if (!targets.empty()) {
-    add("gather_table_stats", targets[0], running.add_seconds(41), Value(running.add_seconds(95)), "COMPLETED",
-        "ORA$AT_OS_OPT_SY_9321", "");
-    add("gather_table_stats", targets[targets.size() / 2], running.add_seconds(97), Value(), "IN PROGRESS",
-        "ORA$AT_OS_OPT_SY_9321", "");
-  }
   add("set_global_prefs", "", us(cluster.now.add_days(-20).date_part().add_seconds(15 * 3600 + 4 * 60 + 19), 220),
-      Value(us(cluster.now.add_days(-20).date_part().add_seconds(15 * 3600 + 4 * 60 + 19), 298)), "COMPLETED", "",
+      Value(us(cluster.now.add_days(-20).date_part().add_seconds(15 * 3600 + 4 * 60 + 19), 298)), "",
       "<params><param name=\"pname\" val=\"STALE_PERCENT\"/><param name=\"pvalue\" val=\"5\"/></params>");
   out.insert("SIM$OPTSTAT_PREFS", {{"OWNER", Value()}, {"TABLE_NAME", Value()}, {"PNAME", "STALE_PERCENT"}, {"PVALUE", "5"}});
 }

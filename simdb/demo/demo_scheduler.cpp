@@ -1,17 +1,20 @@
 // The scheduler: Oracle's own jobs of a 19c database with a week of runs
 // (DBSNMP's baseline job failed its last run), the snapshot repository's
-// job, the applications' batches (SCHED_SVC's stock sync running now on
-// instance 2, as its session shows; FIN_CORE's month close disabled; the
-// payroll's year end never run), the optimizer statistics job running in
-// today's window as the statistics session shows; and the automatic
+// job, the applications' batches (SCHED_SVC's stock sync each night; FIN_CORE's
+// month close disabled; the payroll's year end never run), each shown
+// running only while its timetable has a run on; and the automatic
 // maintenance: three clients with a task each, their window groups over the
 // seven weekday windows (weekdays 4 hours from 22:00, the weekend 20 hours
 // from 06:00), and a month of the clients' history, one job per client and
-// window, whose statistics jobs of the last week are in the run log.
+// window, whose statistics jobs of the last week are in the run log. The
+// statistics job's runs are the timetable's (stats_job_runs), which its
+// session, its cursors and the optimizer's operations follow too.
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,7 +111,7 @@ const Job kJobs[] = {
      "FREQ=YEARLY;BYMONTH=1;BYMONTHDAY=2;BYHOUR=1", "TRUE", "FALSE", "SCHEDULED", 0, 0, 0, 0, 0,
      "Year-end payroll close"},
     {"SCHED_SVC", "NIGHTLY_STOCK_SYNC", "SCHED_SVC", "STORED_PROCEDURE", "SCHED_SVC.PKG_SCHED.RUN_JOB",
-     "CALENDAR", "FREQ=DAILY;BYHOUR=9;BYMINUTE=35", "TRUE", "FALSE", "RUNNING", kDay, 9 * 3600 + 35 * 60, 1610, 0.4,
+     "CALENDAR", "FREQ=DAILY;BYHOUR=22;BYMINUTE=10", "TRUE", "FALSE", "SCHEDULED", kDay, 22 * 3600 + 10 * 60, 1610, 0.4,
      402, "Synchronises stock levels with the warehouses"},
 };
 
@@ -142,38 +145,37 @@ std::string tz_stamp(DateTime t) {
   return buf;
 }
 
-void write_jobs(Writer& out, const Cluster& cluster, std::vector<Run>& runs) {
+// A job's runs of the last week, oldest first; the last may still be going
+// on at the clock.
+struct PlannedJob {
+  const Job* job;
+  std::vector<Run> runs;
+  bool running(DateTime now) const {
+    return !runs.empty() && now < runs.back().started.add_seconds(runs.back().duration);
+  }
+};
+
+std::vector<PlannedJob> plan_jobs(const Cluster& cluster) {
   Rng rng(0x5C4ED);
   const DateTime now = cluster.now;
   const DateTime week_ago = now.add_days(-7);
+  std::vector<PlannedJob> planned;
   for (const Job& j : kJobs) {
-    std::vector<Run> own;
+    PlannedJob p{&j, {}};
     if (j.period > 0) {
       for (DateTime t = midnight(now, 8).add_seconds(j.phase); t < now; t = t.add_seconds(j.period)) {
         if (t < week_ago) continue;
         Run r{j.owner, j.name, t, t.add_seconds(rng.real(0.005, 0.9)), 0, 0, rng.between(1, 3), "SUCCEEDED", 0, ""};
         r.duration = std::round(j.duration * rng.real(0.8, 1.25) * 1000) / 1000;
         r.cpu = std::round(r.duration * j.cpu_share * 1000) / 1000;
-        own.push_back(r);
+        p.runs.push_back(r);
       }
     }
-    const bool running = std::string(j.state) == "RUNNING";
-    Value last_start, last_duration, next_run;
-    if (running && !own.empty()) {
-      // The run going on now has no log entry yet: it started when its
-      // session began its statement.
-      own.back().started = now.add_seconds(-1496);
-      last_start = Value(own.back().started);
-      own.pop_back();
-      if (!own.empty()) last_duration = interval(own.back().duration);
-      next_run = Value(midnight(now, -1).add_seconds(j.phase));
-    } else if (!own.empty()) {
-      last_start = Value(own.back().started);
-      last_duration = interval(own.back().duration);
-      next_run = Value(own.back().requested.add_seconds(j.period));
-    }
-    if (std::string(j.name) == "BSLN_MAINTAIN_STATS_JOB" && !own.empty()) {
-      Run& failed = own.back();
+    // The stock sync runs where its session does.
+    if (std::string(j.name) == "NIGHTLY_STOCK_SYNC")
+      for (Run& r : p.runs) r.instance = 2;
+    if (std::string(j.name) == "BSLN_MAINTAIN_STATS_JOB" && !p.runs.empty()) {
+      Run& failed = p.runs.back();
       failed.status = "FAILED";
       failed.error = 6550;
       failed.duration = 0.412;
@@ -181,7 +183,25 @@ void write_jobs(Writer& out, const Cluster& cluster, std::vector<Run>& runs) {
       failed.info =
           "ORA-06550: line 1, column 807:\nPLS-00201: identifier 'DBSNMP.BSLN_INTERNAL' must be declared\n"
           "ORA-06550: line 1, column 807:\nPL/SQL: Statement ignored";
-      last_duration = interval(failed.duration);
+    }
+    planned.push_back(std::move(p));
+  }
+  return planned;
+}
+
+void write_jobs(Writer& out, const Cluster& cluster, std::vector<Run>& runs) {
+  const DateTime now = cluster.now;
+  for (PlannedJob& p : plan_jobs(cluster)) {
+    const Job& j = *p.job;
+    std::vector<Run>& own = p.runs;
+    // The run going on now has no log entry yet.
+    const bool running = p.running(now);
+    Value last_start, last_duration, next_run;
+    if (!own.empty()) {
+      last_start = Value(own.back().started);
+      next_run = Value(own.back().requested.add_seconds(j.period));
+      if (running) own.pop_back();
+      if (!own.empty()) last_duration = interval(own.back().duration);
     }
     if (std::string(j.name) == "PAYROLL_YEAR_END") next_run = Value(DateTime::from_civil(now.year() + 1, 1, 2, 1, 0, 0));
     const bool failed_last = std::string(j.name) == "BSLN_MAINTAIN_STATS_JOB";
@@ -197,7 +217,7 @@ void write_jobs(Writer& out, const Cluster& cluster, std::vector<Run>& runs) {
                 {"REPEAT_INTERVAL", text_or_null(j.repeat)},
                 {"ENABLED", j.enabled},
                 {"AUTO_DROP", j.auto_drop},
-                {"STATE", j.state},
+                {"STATE", running ? "RUNNING" : j.state},
                 {"RUN_COUNT", Value(j.older_runs + static_cast<double>(own.size()) + (running ? 1 : 0))},
                 {"FAILURE_COUNT", Value(failed_last ? 1 : 0)},
                 {"LAST_START_DATE", last_start},
@@ -233,29 +253,26 @@ double window_hours(int day_of_week) { return day_of_week == 1 || day_of_week ==
 // The day's opening of the window of that weekday.
 DateTime opening(DateTime day) { return day.date_part().add_seconds(window_start_seconds(day.day_of_week())); }
 
+std::string window_name(DateTime opens) { return std::string(kWindowDays[opens.day_of_week() - 1]) + "_WINDOW"; }
+
 void write_maintenance(Writer& out, const Cluster& cluster, std::vector<Run>& runs) {
   Rng rng(0xA070);
   const DateTime now = cluster.now;
-
-  // The windows of the last 31 days, newest first; the one open now is the
-  // newest when it is.
-  std::vector<DateTime> openings;
-  for (int back = 0; back <= 31; ++back) {
-    const DateTime o = opening(midnight(now, back));
-    if (o <= now) openings.push_back(o);
-  }
+  const std::vector<MaintenanceWindow> windows = maintenance_windows(cluster);
+  const std::vector<StatsJobRun> stats_runs = stats_job_runs(cluster);
 
   for (int d = 1; d <= 7; ++d) {
     const std::string name = std::string(kWindowDays[d - 1]) + "_WINDOW";
     DateTime last;
-    for (const DateTime& o : openings)
-      if (o.day_of_week() == d) {
-        last = o;
+    bool active = false;
+    for (const MaintenanceWindow& w : windows)
+      if (w.opens.day_of_week() == d) {
+        last = w.opens;
+        active = now < w.closes;
         break;
       }
     DateTime next = opening(now);
     while (next <= now || next.day_of_week() != d) next = opening(next.add_days(1));
-    const bool active = now < last.add_seconds(window_hours(d) * 3600);
     const char* day_name = kWindowDays[d - 1];
     const std::string byday = std::string(day_name).substr(0, 3);
     out.insert("DBA_SCHEDULER_WINDOWS",
@@ -308,6 +325,34 @@ void write_maintenance(Writer& out, const Cluster& cluster, std::vector<Run>& ru
   }
 
   for (const Client& c : kClients) {
+    const bool is_stats = c.name == kClients[0].name;
+    // Each window's job of the client, newest first: when it started and
+    // how long it ran (a statistics job still running has not ended).
+    struct Attempt {
+      const MaintenanceWindow* window;
+      DateTime start;
+      double seconds;
+      bool ended;
+    };
+    std::vector<Attempt> attempts;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+      const DateTime job_start = windows[i].opens.add_seconds(rng.real(20, 90));
+      const double job_seconds = std::round(c.job_minutes * 60 * rng.real(0.7, 1.4));
+      if (!is_stats) {
+        if (!(now < job_start)) attempts.push_back({&windows[i], job_start, job_seconds, true});
+        continue;
+      }
+      for (const StatsJobRun& r : stats_runs)
+        if (r.window.opens == windows[i].opens)
+          attempts.push_back({&windows[i], r.start, (r.end.micros() - r.start.micros()) / 1e6, !(now < r.end)});
+    }
+    double mean = 0, ended = 0;
+    for (const Attempt& a : attempts)
+      if (a.ended) {
+        mean += a.seconds;
+        ++ended;
+      }
+    mean = ended > 0 ? std::round(mean / ended) : c.job_minutes * 60;
     out.insert("DBA_AUTOTASK_CLIENT", {{"CLIENT_NAME", c.name},
                                        {"STATUS", "ENABLED"},
                                        {"CONSUMER_GROUP", "ORA$AUTOTASK"},
@@ -315,48 +360,38 @@ void write_maintenance(Writer& out, const Cluster& cluster, std::vector<Run>& ru
                                        {"PRIORITY_OVERRIDE", "INVALID"},
                                        {"ATTRIBUTES", "ON BY DEFAULT, VOLATILE, SAFE TO KILL"},
                                        {"WINDOW_GROUP", c.group},
-                                       {"MEAN_JOB_DURATION", interval(c.job_minutes * 60)},
+                                       {"MEAN_JOB_DURATION", interval(mean)},
                                        {"MEAN_JOB_ATTEMPTS", Value(1)}});
-    int number = c.last_job;
-    bool first = true;
-    DateTime last_try, last_good;
-    double last_try_seconds = 0, last_good_seconds = 0;
-    for (const DateTime& o : openings) {
-      const double hours = window_hours(o.day_of_week());
-      const DateTime end = o.add_seconds(hours * 3600);
-      const DateTime job_start = o.add_seconds(rng.real(20, 90));
-      const double job_seconds = std::round(c.job_minutes * 60 * rng.real(0.7, 1.4));
-      const bool is_stats = c.name == kClients[0].name;
-      if (end > now) {
-        // The window open now: its statistics job is the one running, whose
-        // session began 2891 seconds ago; the others have run.
-        if (!is_stats) {
-          last_try = last_good = job_start;
-          last_try_seconds = last_good_seconds = job_seconds;
-          first = false;
-        }
-        --number;
-        continue;
-      }
+    // A window's history is written when it closes.
+    for (const MaintenanceWindow& w : windows) {
+      if (now < w.closes) continue;
+      const double hours = window_hours(w.opens.day_of_week());
       out.insert("DBA_AUTOTASK_CLIENT_HISTORY",
                  {{"CLIENT_NAME", c.name},
-                  {"WINDOW_NAME", std::string(kWindowDays[o.day_of_week() - 1]) + "_WINDOW"},
-                  {"WINDOW_START_TIME", Value(o.add_seconds(0.004))},
+                  {"WINDOW_NAME", w.name},
+                  {"WINDOW_START_TIME", Value(w.opens.add_seconds(0.004))},
                   {"WINDOW_DURATION", interval(hours * 3600)},
                   {"JOBS_CREATED", Value(1)},
                   {"JOBS_STARTED", Value(1)},
                   {"JOBS_COMPLETED", Value(1)},
-                  {"WINDOW_END_TIME", Value(end.add_seconds(0.011))}});
-      if (first) {
-        last_try = last_good = job_start;
-        last_try_seconds = last_good_seconds = job_seconds;
-        first = false;
-      }
-      if (is_stats && o >= now.add_days(-7))
-        runs.push_back(Run{"SYS", c.job_prefix + std::to_string(number), o, job_start, job_seconds,
-                           std::round(job_seconds * 0.72 * 1000) / 1000, rng.between(1, 3), "SUCCEEDED", 0, ""});
+                  {"WINDOW_END_TIME", Value(w.closes.add_seconds(0.011))}});
+    }
+    int number = c.last_job;
+    for (const Attempt& a : attempts) {
+      if (is_stats && a.ended && !(a.window->opens < now.add_days(-7)))
+        runs.push_back(Run{"SYS", c.job_prefix + std::to_string(number), a.window->opens, a.start, a.seconds,
+                           std::round(a.seconds * 0.72 * 1000) / 1000, 1, "SUCCEEDED", 0, ""});
       --number;
     }
+    // The last try is the newest job that has ended.
+    DateTime last_try;
+    double last_try_seconds = 0;
+    for (const Attempt& a : attempts)
+      if (a.ended) {
+        last_try = a.start;
+        last_try_seconds = a.seconds;
+        break;
+      }
     out.insert("DBA_AUTOTASK_TASK", {{"CLIENT_NAME", c.name},
                                      {"TASK_NAME", c.task},
                                      {"TASK_TARGET_TYPE", "SYSTEM"},
@@ -368,27 +403,27 @@ void write_maintenance(Writer& out, const Cluster& cluster, std::vector<Run>& ru
                                      {"LAST_TRY_DATE", Value(last_try)},
                                      {"LAST_TRY_RESULT", "SUCCEEDED"},
                                      {"LAST_TRY_DURATION", interval(last_try_seconds)},
-                                     {"LAST_GOOD_DATE", Value(last_good)},
-                                     {"LAST_GOOD_DURATION", interval(last_good_seconds)},
+                                     {"LAST_GOOD_DATE", Value(last_try)},
+                                     {"LAST_GOOD_DURATION", interval(last_try_seconds)},
                                      {"FAILURE_COUNT", Value(0)},
                                      {"TIMEOUT_COUNT", Value(0)}});
   }
-  // The statistics job of the window open now, as its session shows it.
-  if (now < openings.front().add_seconds(window_hours(openings.front().day_of_week()) * 3600)) {
+  // The statistics job of the run going on now, as its session shows it.
+  if (const std::optional<StatsJobRun> on = stats_job_running(cluster)) {
     out.insert("DBA_SCHEDULER_JOBS", {{"OWNER", "SYS"},
-                                      {"JOB_NAME", std::string(kClients[0].job_prefix) + std::to_string(kClients[0].last_job)},
+                                      {"JOB_NAME", on->job_name},
                                       {"JOB_STYLE", "REGULAR"},
                                       {"JOB_CREATOR", "SYS"},
                                       {"JOB_TYPE", "PLSQL_BLOCK"},
                                       {"JOB_ACTION", "dbms_stats.gather_database_stats_job_proc"},
                                       {"SCHEDULE_TYPE", "IMMEDIATE"},
-                                      {"START_DATE", Value(now.add_seconds(-2891))},
+                                      {"START_DATE", Value(on->start)},
                                       {"ENABLED", "TRUE"},
                                       {"AUTO_DROP", "TRUE"},
                                       {"STATE", "RUNNING"},
                                       {"RUN_COUNT", Value(0)},
                                       {"FAILURE_COUNT", Value(0)},
-                                      {"LAST_START_DATE", Value(now.add_seconds(-2891))},
+                                      {"LAST_START_DATE", Value(on->start)},
                                       {"COMMENTS", "auto optimizer stats collection"}});
   }
 }
@@ -419,6 +454,99 @@ void write_scheduler(Writer& out, const Cluster& cluster) {
                 {"CPU_USED", interval(r.cpu)},
                 {"ADDITIONAL_INFO", text_or_null(r.info.c_str())}});
   }
+}
+
+std::vector<MaintenanceWindow> maintenance_windows(const Cluster& cluster) {
+  std::vector<MaintenanceWindow> windows;
+  for (int back = 0; back <= 31; ++back) {
+    const DateTime o = opening(midnight(cluster.now, back));
+    if (o <= cluster.now) windows.push_back({window_name(o), o, o.add_seconds(window_hours(o.day_of_week()) * 3600)});
+  }
+  return windows;
+}
+
+std::vector<StatsJobRun> stats_job_runs(const Cluster& cluster) {
+  std::vector<StatsJobRun> runs;
+  int number = kClients[0].last_job;
+  for (const MaintenanceWindow& w : maintenance_windows(cluster)) {
+    // Each window's run is its own: the same whatever the clock.
+    Rng rng(hash64("statistics job/" + stamp_text(w.opens, ' ')));
+    const bool weekend = window_hours(w.opens.day_of_week()) > 4;
+    StatsJobRun r;
+    r.window = w;
+    r.job_name = kClients[0].job_prefix + std::to_string(number--);
+    r.start = DateTime::from_micros(w.opens.micros() + static_cast<std::int64_t>(rng.real(70, 330) * 1e6));
+    const double minutes = weekend ? rng.real(45, 110) : rng.real(15, 50);
+    r.end = DateTime::from_micros(r.start.micros() + static_cast<std::int64_t>(std::round(minutes * 60e3)) * 1000);
+    // A window opened a moment ago has not started its job yet.
+    if (cluster.now < r.start) continue;
+    runs.push_back(r);
+  }
+  return runs;
+}
+
+std::optional<StatsJobRun> stats_job_running(const Cluster& cluster) {
+  const std::vector<StatsJobRun> runs = stats_job_runs(cluster);
+  if (!runs.empty() && runs.front().running(cluster.now)) return runs.front();
+  return std::nullopt;
+}
+
+std::optional<DateTime> job_running_since(const Cluster& cluster, const std::string& owner, const std::string& name) {
+  for (const PlannedJob& p : plan_jobs(cluster))
+    if (p.job->owner == owner && p.job->name == name && p.running(cluster.now)) return p.runs.back().started;
+  return std::nullopt;
+}
+
+std::vector<std::pair<DateTime, DateTime>> job_runs_ended(const Cluster& cluster, const std::string& action) {
+  std::vector<std::pair<DateTime, DateTime>> out;
+  if (action.rfind(kClients[0].job_prefix, 0) == 0) {
+    for (const StatsJobRun& r : stats_job_runs(cluster))
+      if (!r.running(cluster.now)) out.emplace_back(r.start, r.end);
+    return out;
+  }
+  for (const PlannedJob& p : plan_jobs(cluster)) {
+    if (p.job->name != action) continue;
+    for (auto r = p.runs.rbegin(); r != p.runs.rend(); ++r) {
+      const DateTime end = r->started.add_seconds(r->duration);
+      if (!(cluster.now < end)) out.emplace_back(r->started, end);
+    }
+  }
+  return out;
+}
+
+std::vector<TableGather> stats_job_gathers(const Cluster& cluster, const StatsJobRun& run,
+                                           std::vector<std::string> tables) {
+  // The stale tables of the run, about a third of them, in name order, in
+  // the run's time but its first and last minutes.
+  std::sort(tables.begin(), tables.end());
+  std::vector<std::string> stale;
+  for (const std::string& t : tables)
+    if (hash64("stale/" + t + "/" + stamp_text(run.window.opens, ' ')) % 3 == 0) stale.push_back(t);
+  std::vector<TableGather> out;
+  if (stale.empty()) return out;
+  const double span = (run.end.micros() - run.start.micros()) / 1e6 - 100;
+  Rng rng(hash64("gathers/" + run.job_name + stamp_text(run.start, ' ')));
+  std::vector<double> weights;
+  double total = 0;
+  for (std::size_t i = 0; i < stale.size(); ++i) total += weights.emplace_back(rng.real(0.3, 1.7));
+  double at = 40;
+  for (std::size_t i = 0; i < stale.size(); ++i) {
+    const double took = std::max(1.0, span * weights[i] / total - 0.5);
+    TableGather g{stale[i], DateTime::from_micros(run.start.micros() + static_cast<std::int64_t>(at * 1e6)),
+                  DateTime::from_micros(run.start.micros() + static_cast<std::int64_t>((at + took) * 1e6))};
+    at += took + 0.5;
+    if (cluster.now < g.start) break;
+    out.push_back(g);
+  }
+  // The table being gathered now is the one the job's session reads.
+  const std::string reading = "SALES_APP.ORDER_ITEMS";
+  if (!out.empty() && cluster.now < out.back().end &&
+      std::find(tables.begin(), tables.end(), reading) != tables.end()) {
+    out.back().table = reading;
+    out.erase(std::remove_if(out.begin(), out.end() - 1, [&reading](const TableGather& g) { return g.table == reading; }),
+              out.end() - 1);
+  }
+  return out;
 }
 
 }  // namespace orvex::simdb::demo

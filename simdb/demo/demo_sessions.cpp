@@ -574,17 +574,50 @@ class SessionBuilder {
   }
 
   void job_slaves(int inst) {
-    // Idle slaves; J001 on instance 1 and J002 on instance 2 run jobs (scenes).
+    // Idle slaves; J001 on instance 1 and J002 on instance 2 run jobs when
+    // the timetable has one on (scenes).
     const std::vector<int> idle_slaves = inst == 1   ? std::vector<int>{0, 2, 3, 4}
                                          : inst == 2 ? std::vector<int>{0, 1, 3}
                                                      : std::vector<int>{0, 1, 2};
     for (int j : idle_slaves) {
       Session s = job_slave(inst, j);
       s.event = "jobq slave wait";
+      s.status = "INACTIVE";
       s.seconds_in_wait = rng_.between(0, 4);
       s.wait_time_micro = s.seconds_in_wait * 1e6 + rng_.between(0, 999999);
       add(s);
     }
+  }
+
+  // A slave whose job has ended waits for the next: no user, module or
+  // statement. It draws nothing of the random source, so the sessions after
+  // it are the same whether a job runs or not.
+  void idle_slave(Session& s, DateTime spawned) {
+    s.logon_time = spawned;
+    s.username.clear();
+    s.schemaname = "SYS";
+    s.user_id = s.schema_id = 0;
+    s.command = 0;
+    s.module.clear();
+    s.action.clear();
+    s.sql = s.prev = {};
+    s.plsql_entry = s.plsql_object = nullptr;
+    s.audsid = 0;
+    s.resource_group.clear();
+    s.status = "INACTIVE";
+    s.state = "WAITING";
+    s.event = "jobq slave wait";
+    s.row_wait_obj = -1;
+    s.row_wait_file = s.row_wait_block = s.row_wait_row = 0;
+    s.p1 = s.p2 = s.p3 = 0;
+    s.last_call_et = std::fmod(s.last_call_et, 5);
+    s.seconds_in_wait = s.last_call_et;
+    s.wait_time_micro = s.seconds_in_wait * 1e6 + 412093;
+    s.in_transaction = false;
+    s.pga_used = std::round(s.pga_used / 20);
+    s.pga_alloc = std::round(s.pga_alloc / 20);
+    s.pga_freeable = std::floor(s.pga_freeable / 20 / 65536) * 65536;
+    s.pga_max = std::max(s.pga_max / 20, s.pga_alloc);
   }
 
   Session job_slave(int inst, int number) {
@@ -691,21 +724,27 @@ class SessionBuilder {
     sleeper.p2 = 0;
     add(sleeper);
 
-    // Jobs in job-queue slaves: the optimizer statistics window on
-    // instance 1, a scheduler job of the application on instance 2.
+    // Jobs in job-queue slaves, while the scheduler's timetable has them on:
+    // the optimizer statistics job of a maintenance window on instance 1,
+    // the application's stock sync on instance 2.
+    const std::optional<StatsJobRun> stats_run = stats_job_running(cluster_);
     Session stats = job_slave(1, 1);
+    const DateTime stats_spawned = stats.logon_time;
     stats.username = "SYS";
     stats.command = 3;
     stats.module = "DBMS_SCHEDULER";
-    stats.action = "ORA$AT_OS_OPT_SY_3182";
+    stats.action = stats_run ? stats_run->job_name : "";
     stats.sql = cursor(sql_.get("stats_gather"), 1);
     stats.prev = cursor(sql_.get("sys_tab"), 1);
     stats.plsql_entry = &dict_.procedure("SYS", "DBMS_STATS", "GATHER_DATABASE_STATS_JOB_PROC");
     stats.audsid = 4294967295.0;
     stats.resource_group = "ORA$AUTOTASK";
-    stats.logon_time = now.add_seconds(-2891);
-    stats.last_call_et = 2604;
-    stats.sql_exec_start = now.add_seconds(-1177);
+    // Logged on as the run began, in its call since; its statement began
+    // after the run's first part.
+    const double run_seconds = stats_run ? std::floor((now.micros() - stats_run->start.micros()) / 1e6) : 0;
+    stats.logon_time = now.add_seconds(-run_seconds);
+    stats.last_call_et = std::max(0.0, run_seconds - 3);
+    stats.sql_exec_start = now.add_seconds(-std::floor(run_seconds * 0.4));
     stats.sql_exec_id = (1 << 24) + 118;
     stats.prev_exec_start = stats.sql_exec_start.add_seconds(-1);
     stats.prev_exec_id = (1 << 24) + 9210;
@@ -715,9 +754,11 @@ class SessionBuilder {
     stats.wait_time_micro = 3318;
     stats.status = "ACTIVE";
     set_pga(stats, 61.5 * 1048576);
+    if (!stats_run) idle_slave(stats, stats_spawned);
     add(stats);
 
     Session job = job_slave(2, 2);
+    const DateTime job_spawned = job.logon_time;
     job.username = "SCHED_SVC";
     job.schemaname = "SCHED_SVC";
     job.user_id = job.schema_id = dict_.user_id("SCHED_SVC");
@@ -729,9 +770,11 @@ class SessionBuilder {
     job.plsql_entry = &dict_.procedure("SCHED_SVC", "PKG_SCHED", "RUN_JOB");
     job.audsid = 41000000.0 + 5123;
     job.resource_group = "OTHER_GROUPS";
-    job.logon_time = now.add_seconds(-1522);
-    job.last_call_et = 1498;
-    job.sql_exec_start = now.add_seconds(-1496);
+    const std::optional<DateTime> sync_start = job_running_since(cluster_, "SCHED_SVC", "NIGHTLY_STOCK_SYNC");
+    const double sync_seconds = sync_start ? std::floor((now.micros() - sync_start->micros()) / 1e6) : 0;
+    job.logon_time = now.add_seconds(-sync_seconds - 26);
+    job.last_call_et = sync_seconds + 2;
+    job.sql_exec_start = now.add_seconds(-sync_seconds);
     job.sql_exec_id = (2 << 24) + 77;
     job.prev_exec_start = job.sql_exec_start.add_seconds(-1);
     job.prev_exec_id = (2 << 24) + 76;
@@ -741,6 +784,7 @@ class SessionBuilder {
     job.wait_time_micro = 1840;
     job.in_transaction = true;
     set_pga(job, 96 * 1048576);
+    if (!sync_start) idle_slave(job, job_spawned);
     add(job);
 
     // Administrators at SQL*Plus on the database nodes.

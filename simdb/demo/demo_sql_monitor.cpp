@@ -156,7 +156,15 @@ class MonitorWriter {
       for (const Instance& inst : cluster_.instances) {
         if (!st.cached_on(inst.id) || !averages_.count({inst.id, st.sql_id, 0})) continue;
         Rng rng(hash64("monitor/" + st.sql_id + "/" + std::to_string(inst.id)));
-        const int runs = is_parallel(st) ? 2 : 1 + (rng.chance(0.6) ? 1 : 0);
+        // A scheduler job's statement ran in the job's runs, early in each.
+        std::vector<std::pair<DateTime, DateTime>> job_runs;
+        if (st.module == "DBMS_SCHEDULER") {
+          for (const auto& run : job_runs_ended(cluster_, st.action))
+            if (cluster_.now.add_seconds(-14 * 3600) < run.first) job_runs.push_back(run);
+        }
+        const int runs = st.module == "DBMS_SCHEDULER" ? static_cast<int>(job_runs.size())
+                         : is_parallel(st)            ? 2
+                                                      : 1 + (rng.chance(0.6) ? 1 : 0);
         for (int j = 0; j < runs; ++j) {
           const double hours_ago = j == 0 ? rng.real(0.4, 8.5) : rng.real(9.5, 14);
           Run r;
@@ -164,6 +172,13 @@ class MonitorWriter {
           r.inst = inst.id;
           r.start = cluster_.now.add_seconds(-std::round(hours_ago * 3600));
           r.factor = rng.real(0.8, 1.25);
+          if (!job_runs.empty()) {
+            const auto& [begun, ended] = job_runs[static_cast<std::size_t>(j)];
+            r.start = begun.add_seconds(std::round(rng.real(20, 60)));
+            // It ended before its run did.
+            const double room = (ended.micros() - r.start.micros()) / 1e6 - 5;
+            r.factor = std::min(r.factor, room * 1e6 / std::max(1.0, average(r).elapsed));
+          }
           r.status = st.command_type == 3 ? "DONE (ALL ROWS)" : "DONE";
           if (st.key == "rpt_top_customers" && j == 0 && inst.id == 3) {
             r.status = "DONE (ERROR)";
@@ -203,7 +218,8 @@ class MonitorWriter {
     w.module = st.module;
     w.action = st.action;
     w.service = st.service;
-    if (alike == nullptr) w.program = st.module;
+    // A job ran in a job-queue slave of its instance.
+    if (alike == nullptr) w.program = st.module == "DBMS_SCHEDULER" ? "oracle@" + cluster_.instance(inst).host + " (J001)" : st.module;
     w.sid = free_sid(inst);
     w.serial = rng.between(1000, 60000);
     return w;

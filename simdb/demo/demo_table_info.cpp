@@ -580,7 +580,7 @@ struct IndexRow {
 class TableInfoWriter {
  public:
   TableInfoWriter(Writer& out, const Cluster& cluster, const Dictionary& dict)
-      : out_(out), now_(cluster.now), dict_(dict) {
+      : out_(out), cluster_(cluster), now_(cluster.now), dict_(dict) {
     for (const Row& r :
          read_rows(out.db(),
                    "SELECT OWNER, INDEX_NAME, TABLE_OWNER, TABLE_NAME, DISTINCT_KEYS, NUM_ROWS "
@@ -603,9 +603,11 @@ class TableInfoWriter {
   void write() {
     std::map<std::string, const TableColumns*> entries;
     for (const TableColumns& t : table_columns()) entries[t.table] = &t;
-    // Statistics were gathered by the maintenance window two nights ago,
-    // table after table, before the indexes.
+    // Statistics were gathered by the statistics job in the maintenance
+    // windows, each table when a run last found it stale; Oracle's own
+    // tables by the window two nights ago, table after table.
     const DateTime window = now_.add_days(-2).date_part().add_seconds(22 * 3600);
+    const std::map<std::string, DateTime> gathered = last_gathered(entries);
     int order = 0;
     std::set<std::string> described;
     for (const DbObject& o : dict_.objects) {
@@ -617,6 +619,7 @@ class TableInfoWriter {
       const TableColumns& entry = *it->second;
       const double rows = rows_of(entry, qualified);
       DateTime analyzed = window.add_seconds(41.0 * order++);
+      if (const auto g = gathered.find(qualified); g != gathered.end()) analyzed = g->second;
       // The payroll run creates its stage table afresh and sets its
       // statistics itself.
       if (entry.user_stats) analyzed = created(qualified).add_seconds(380);
@@ -656,6 +659,28 @@ class TableInfoWriter {
       if (o.owner == table.owner && o.name == table.name && o.type == type) ++n;
     }
     return n;
+  }
+
+  // When the statistics job last gathered each application table whose
+  // statistics it keeps (the tables it sees in DBA_TABLES): the end of its
+  // newest gathering; a table no run of the month found stale, before them.
+  std::map<std::string, DateTime> last_gathered(const std::map<std::string, const TableColumns*>& entries) const {
+    std::vector<std::string> tables;
+    for (const DbObject& o : dict_.objects) {
+      if (!o.subname.empty() || o.type != "TABLE" || o.owner == "SYS" || o.owner == "SYSTEM") continue;
+      const auto it = entries.find(o.owner + "." + o.name);
+      if (it != entries.end() && !it->second->user_stats) tables.push_back(o.owner + "." + o.name);
+    }
+    const std::vector<StatsJobRun> runs = stats_job_runs(cluster_);
+    std::map<std::string, DateTime> out;
+    for (const StatsJobRun& run : runs)  // newest first
+      for (const TableGather& g : stats_job_gathers(cluster_, run, tables))
+        if (!(now_ < g.end) && !out.count(g.table)) out[g.table] = g.end;
+    if (runs.empty()) return out;
+    const DateTime before = runs.back().start.add_days(-3);
+    for (const std::string& t : tables)
+      if (!out.count(t)) out[t] = before;
+    return out;
   }
 
   void write_table(const DbObject& o, const TableColumns& entry, double rows, DateTime analyzed) {
@@ -866,6 +891,7 @@ class TableInfoWriter {
   }
 
   Writer& out_;
+  const Cluster& cluster_;
   DateTime now_;
   const Dictionary& dict_;
   std::vector<IndexRow> indexes_;

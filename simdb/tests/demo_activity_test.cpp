@@ -154,8 +154,9 @@ TEST_F(DemoActivity, HistorySamplesAgreeWithSessionsCursorsAndSnapshots) {
 }
 
 TEST_F(DemoActivity, CountersOfWorkingSessionsMoveWithTheClockAndIdleOnesDoNot) {
-  // The blocked 1/644 spends its DB time on the row lock; the statistics job
-  // 1/J001 reads; the idle head 1/312 does nothing.
+  // The blocked 1/644 spends its DB time on the row lock; the idle head
+  // 1/312 does nothing, nor does the job slave 1/J001, which has no job on
+  // in the afternoon (its reading is the identities' run test's).
   const std::string stats_job = "(SELECT SID FROM GV$SESSION WHERE INST_ID = 1 AND PROGRAM LIKE '%(J001)')";
   auto read = [&] {
     return rows_of(
@@ -201,17 +202,11 @@ TEST_F(DemoActivity, CountersOfWorkingSessionsMoveWithTheClockAndIdleOnesDoNot) 
         EXPECT_EQ(delta, 0) << before[i];
       }
     } else if (sid == job) {
-      if (name == "DB time") {
-        EXPECT_NEAR(delta, 5e6, 5e3);
-      } else if (name == "DB CPU") {
-        EXPECT_GT(delta, 5e5);
-      } else if (name == "session logical reads" || name == "physical reads") {
-        EXPECT_GT(delta, 100) << name;
-      }
+      EXPECT_EQ(delta, 0) << "the idle job slave: " << before[i];
     }
     moved += delta != 0;
   }
-  EXPECT_GE(moved, 7);
+  EXPECT_GE(moved, 3);
 
   // Setting a counter through the view holds at the clock and grows on.
   db_->execute("UPDATE GV$SESS_TIME_MODEL SET VALUE = 1000 WHERE INST_ID = 1 AND SID = 644 AND STAT_NAME = 'DB time'");
@@ -239,13 +234,13 @@ TEST_F(DemoActivity, WorkAreasBelongToRunningStatementsAndCachedCursors) {
        "H.LOW_OPTIMAL_SIZE AND H.HIGH_OPTIMAL_SIZE)"},
   });
   // Cursors that spilled in one pass and in several, and one that has left
-  // the shared pool since.
+  // the shared pool since. (A work area spilling now is the stock sync's at
+  // night: the identities' run test.)
   EXPECT_GT(number("SELECT COUNT(*) FROM GV$SQL_WORKAREA WHERE ONEPASS_EXECUTIONS > 0"), 0);
   EXPECT_GT(number("SELECT COUNT(*) FROM GV$SQL_WORKAREA WHERE MULTIPASSES_EXECUTIONS > 0"), 0);
   EXPECT_EQ(number("SELECT COUNT(*) FROM GV$SQL_WORKAREA W WHERE NOT EXISTS (SELECT 1 FROM GV$SQL Q "
                    "WHERE Q.INST_ID = W.INST_ID AND Q.SQL_ID = W.SQL_ID AND Q.CHILD_NUMBER = W.CHILD_NUMBER)"),
             1);
-  EXPECT_GT(number("SELECT COUNT(*) FROM GV$SQL_WORKAREA_ACTIVE WHERE NUMBER_PASSES > 0 AND TEMPSEG_SIZE > 0"), 0);
   EXPECT_EQ(number("SELECT COUNT(DISTINCT INST_ID) FROM GV$SQL_WORKAREA_HISTOGRAM WHERE LOW_OPTIMAL_SIZE >= 64 * 1024 "
                    "AND ONEPASS_EXECUTIONS > 0"),
             3);

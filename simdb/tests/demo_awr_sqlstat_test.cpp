@@ -82,7 +82,9 @@ TEST_F(DemoAwrSqlstat, FiguresHoldTogether) {
                  "OR IOWAIT_DELTA + CLWAIT_DELTA + APWAIT_DELTA + CCWAIT_DELTA > ELAPSED_TIME_DELTA - CPU_TIME_DELTA "
                  "OR CPU_TIME_TOTAL > ELAPSED_TIME_TOTAL OR DISK_READS_TOTAL > BUFFER_GETS_TOTAL"),
             std::vector<std::string>{});
-  EXPECT_EQ(number("SELECT COUNT(*) FROM DBA_HIST_SQLSTAT WHERE EXECUTIONS_DELTA > 0"),
+  // An execution counts in the interval it began in; one running through
+  // later intervals (the statistics job's) adds only its time to them.
+  EXPECT_EQ(number("SELECT COUNT(*) FROM DBA_HIST_SQLSTAT WHERE EXECUTIONS_DELTA > 0 OR ELAPSED_TIME_DELTA > 0"),
             number("SELECT COUNT(*) FROM DBA_HIST_SQLSTAT"));
   // A cursor's totals grow by at least the interval's deltas from one kept
   // snapshot to its next, unless the cursor was loaded in between.

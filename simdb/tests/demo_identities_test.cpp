@@ -13,10 +13,12 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <span>
 #include <string>
 
 #include "simdb/database.h"
 #include "simdb/demo/demo.h"
+#include "simdb/tests/helpers.h"
 
 namespace orvex::simdb {
 namespace {
@@ -59,6 +61,9 @@ struct Identity {
 #define SEGMENTS_PART(name, of) \
   "SELECT G.INST_ID, G.VALUE / I.VALUE FROM (" SEGMENTS(name) ") G JOIN (" of ") I ON I.INST_ID = G.INST_ID"
 #define ON_EVERY_INSTANCE(value) "SELECT INST_ID, " #value " FROM GV$INSTANCE"
+// The statistics job's sessions and cursors carry its job's name as their
+// action.
+#define STATS_JOB "'ORA$AT_OS_OPT_SY_%'"
 // The hit ratio of logical and physical reads.
 #define HIT_RATIO(logical, physical) \
   "SELECT L.INST_ID, 100 * (1 - P.VALUE / L.VALUE) FROM (" logical ") L JOIN (" physical ") P ON P.INST_ID = L.INST_ID"
@@ -251,6 +256,73 @@ const Identity kIdentities[] = {
                    "WHERE GROUP_ID = 10 AND END_TIME = (SELECT MAX(END_TIME) FROM GV$SERVICEMETRIC_HISTORY "
                    "WHERE GROUP_ID = 10) GROUP BY INST_ID"},
      Relation::Near, {Read::Rate, SYSSTAT("user calls")}, 0.01},
+    // (With no run of the statistics job on since the last snapshot.)
+    {"the repository's deltas of the statistics job's cursors add up to their runs' work in the shared pool",
+     {Read::Value, "SELECT I.INST_ID, (SELECT NVL(SUM(Q.ELAPSED_TIME_DELTA + Q.BUFFER_GETS_DELTA), 0) "
+                   "FROM DBA_HIST_SQLSTAT Q WHERE Q.INSTANCE_NUMBER = I.INST_ID AND Q.ACTION LIKE " STATS_JOB ") "
+                   "FROM GV$INSTANCE I"},
+     Relation::Near,
+     {Read::Value, "SELECT I.INST_ID, (SELECT NVL(SUM(Q.ELAPSED_TIME + Q.BUFFER_GETS), 0) FROM GV$SQL Q "
+                   "WHERE Q.INST_ID = I.INST_ID AND Q.ACTION LIKE " STATS_JOB ") FROM GV$INSTANCE I"},
+     0.0},
+};
+
+// The scheduler's work as its views, the sessions, the shared pool and the
+// repository show it: the same runs, at whatever clock the demo was built.
+const Identity kJobIdentities[] = {
+    {"the statistics job's session is there exactly while the optimizer's operations show a run going on",
+     {Read::Value, "SELECT I.INST_ID, (SELECT COUNT(*) FROM GV$SESSION S WHERE S.INST_ID = I.INST_ID "
+                   "AND S.ACTION LIKE " STATS_JOB " AND S.STATUS = 'ACTIVE') FROM GV$INSTANCE I"},
+     Relation::Near,
+     {Read::Value, "SELECT I.INST_ID, CASE WHEN I.INST_ID = 1 THEN (SELECT COUNT(*) FROM DBA_OPTSTAT_OPERATIONS "
+                   "WHERE OPERATION = 'gather_database_stats (auto)' AND END_TIME IS NULL) ELSE 0 END "
+                   "FROM GV$INSTANCE I"},
+     0.0},
+    {"the job list shows running the jobs its slaves run",
+     {Read::Value, "SELECT I.INST_ID, (SELECT COUNT(*) FROM GV$SESSION S WHERE S.PROGRAM LIKE '%(J0%' "
+                   "AND S.USERNAME IS NOT NULL AND EXISTS (SELECT 1 FROM DBA_SCHEDULER_JOBS J "
+                   "WHERE J.JOB_NAME = S.ACTION AND J.STATE = 'RUNNING')) FROM GV$INSTANCE I"},
+     Relation::Near,
+     {Read::Value, "SELECT I.INST_ID, (SELECT COUNT(*) FROM DBA_SCHEDULER_JOBS WHERE STATE = 'RUNNING') "
+                   "FROM GV$INSTANCE I"},
+     0.0},
+    {"a job slave without a job is idle",
+     {Read::Value, "SELECT I.INST_ID, (SELECT COUNT(*) FROM GV$SESSION S WHERE S.INST_ID = I.INST_ID "
+                   "AND S.PROGRAM LIKE '%(J0%' AND S.USERNAME IS NULL AND (S.STATUS <> 'INACTIVE' "
+                   "OR S.EVENT <> 'jobq slave wait' OR S.SQL_ID IS NOT NULL OR S.MODULE IS NOT NULL)) "
+                   "FROM GV$INSTANCE I"},
+     Relation::Near, {Read::Value, ON_EVERY_INSTANCE(0)}, 0.0},
+    {"one statistics run in each maintenance window that closed",
+     {Read::Value, "SELECT I.INST_ID, (SELECT COUNT(*) FROM DBA_AUTOTASK_CLIENT_HISTORY H "
+                   "WHERE H.CLIENT_NAME = 'auto optimizer stats collection' AND 1 = (SELECT COUNT(*) "
+                   "FROM DBA_OPTSTAT_OPERATIONS O WHERE O.OPERATION = 'gather_database_stats (auto)' "
+                   "AND O.START_TIME BETWEEN H.WINDOW_START_TIME AND H.WINDOW_END_TIME)) FROM GV$INSTANCE I"},
+     Relation::Near,
+     {Read::Value, "SELECT I.INST_ID, (SELECT COUNT(*) FROM DBA_AUTOTASK_CLIENT_HISTORY "
+                   "WHERE CLIENT_NAME = 'auto optimizer stats collection') FROM GV$INSTANCE I"},
+     0.0},
+    {"the statistics job's cursors are in the repository only in snapshots that cover a run",
+     {Read::Value, "SELECT I.INST_ID, (SELECT COUNT(*) FROM DBA_HIST_SQLSTAT Q JOIN DBA_HIST_SNAPSHOT S "
+                   "ON S.SNAP_ID = Q.SNAP_ID AND S.INSTANCE_NUMBER = Q.INSTANCE_NUMBER "
+                   "WHERE Q.INSTANCE_NUMBER = I.INST_ID AND Q.ACTION LIKE " STATS_JOB " AND NOT EXISTS "
+                   "(SELECT 1 FROM DBA_OPTSTAT_OPERATIONS O WHERE O.OPERATION = 'gather_database_stats (auto)' "
+                   "AND O.START_TIME < S.END_INTERVAL_TIME AND NVL(O.END_TIME, SYSDATE) > S.BEGIN_INTERVAL_TIME)) "
+                   "FROM GV$INSTANCE I"},
+     Relation::Near, {Read::Value, ON_EVERY_INSTANCE(0)}, 0.0},
+    {"the statistics job's cursors grow only while its session works",
+     {Read::Rate, "SELECT I.INST_ID, (SELECT NVL(SUM(Q.ELAPSED_TIME), 0) FROM GV$SQL Q WHERE Q.INST_ID = I.INST_ID "
+                  "AND Q.ACTION LIKE " STATS_JOB ") FROM GV$INSTANCE I"},
+     Relation::AtMost,
+     {Read::Rate, "SELECT I.INST_ID, (SELECT NVL(SUM(M.VALUE), 0) FROM GV$SESS_TIME_MODEL M JOIN GV$SESSION S "
+                  "ON S.INST_ID = M.INST_ID AND S.SID = M.SID WHERE M.INST_ID = I.INST_ID AND M.STAT_NAME = 'DB time' "
+                  "AND S.ACTION LIKE " STATS_JOB ") FROM GV$INSTANCE I"},
+     0.001},
+    {"a table's statistics are of the statistics job's last gathering of it",
+     {Read::Value, "SELECT I.INST_ID, (SELECT COUNT(*) FROM DBA_TABLES T WHERE T.USER_STATS = 'NO' "
+                   "AND T.OWNER NOT IN ('SYS', 'SYSTEM') AND T.LAST_ANALYZED <> (SELECT MAX(O.END_TIME) "
+                   "FROM DBA_OPTSTAT_OPERATIONS O WHERE O.OPERATION = 'gather_table_stats' "
+                   "AND O.TARGET = T.OWNER || '.' || T.TABLE_NAME)) FROM GV$INSTANCE I"},
+     Relation::Near, {Read::Value, ON_EVERY_INSTANCE(0)}, 0.0},
 };
 
 using PerInstance = std::map<int, double>;
@@ -275,6 +347,26 @@ PerInstance read(Database& db, const Side& side, DateTime at) {
   return first;
 }
 
+// The identity's two sides on every instance at `at`.
+void check(Database& db, const Identity& id, DateTime at) {
+  // The counters grow steadily, so their rate over the minute after the
+  // clock is the one over the metrics' last interval before it (the demo
+  // holds them still before its own clock).
+  const PerInstance left = read(db, id.left, at);
+  const PerInstance right = read(db, id.right, at);
+  ASSERT_EQ(left.size(), 3u);
+  ASSERT_EQ(right.size(), 3u);
+  for (const auto& [inst, l] : left) {
+    const double r = right.at(inst);
+    const double slack = id.tolerance * std::max(std::abs(r), 1.0);
+    if (id.relation == Relation::Near) {
+      EXPECT_NEAR(l, r, slack) << "instance " << inst;
+    } else {
+      EXPECT_LE(l, r + slack) << "instance " << inst;
+    }
+  }
+}
+
 // At the demo's clock, a quarter of an hour on, and hours and a day on (as a
 // scenario's `wait` or a server's clock moves it), at different loads.
 TEST(DemoIdentities, HoldOnEveryInstanceAtSeveralClockTimes) {
@@ -283,26 +375,53 @@ TEST(DemoIdentities, HoldOnEveryInstanceAtSeveralClockTimes) {
   // on Monday and Monday's business hours.
   for (const double later : {0.0, 17 * 60.0, 5 * 3600.0 + 7, 16.5 * 3600, 24 * 3600.0 + 120}) {
     const DateTime at = kNow.add_seconds(later);
-    for (const Identity& id : kIdentities) {
-      SCOPED_TRACE(std::string(id.what) + " at +" + std::to_string(static_cast<int>(later)) + " s");
-      // The counters grow steadily, so their rate over the minute after the
-      // clock is the one over the metrics' last interval before it (the demo
-      // holds them still before its own clock).
-      const PerInstance left = read(*db, id.left, at);
-      const PerInstance right = read(*db, id.right, at);
-      ASSERT_EQ(left.size(), 3u);
-      ASSERT_EQ(right.size(), 3u);
-      for (const auto& [inst, l] : left) {
-        const double r = right.at(inst);
-        const double slack = id.tolerance * std::max(std::abs(r), 1.0);
-        if (id.relation == Relation::Near) {
-          EXPECT_NEAR(l, r, slack) << "instance " << inst;
-        } else {
-          EXPECT_LE(l, r + slack) << "instance " << inst;
-        }
+    for (const std::span<const Identity> table : {std::span<const Identity>(kIdentities), std::span<const Identity>(kJobIdentities)})
+      for (const Identity& id : table) {
+        SCOPED_TRACE(std::string(id.what) + " at +" + std::to_string(static_cast<int>(later)) + " s");
+        check(*db, id, at);
       }
-    }
   }
+}
+
+// A run of the statistics job in Monday's window and the nightly stock sync
+// are on: their sessions work, and every view shows the same runs.
+TEST(DemoIdentities, TheJobsTheTimetableHasOnRunInEveryView) {
+  const DateTime at = DateTime::from_civil(2026, 12, 28, 22, 14, 0);
+  auto db = open_demo(at);
+  for (const Identity& id : kJobIdentities) {
+    SCOPED_TRACE(id.what);
+    check(*db, id, at);
+  }
+  const auto text = [&db](const std::string& sql) {
+    std::string out;
+    for (const std::string& row : testing::rows_of(*db, sql)) out += (out.empty() ? "" : "\n") + row;
+    return out;
+  };
+  EXPECT_EQ(text("SELECT S.INST_ID, S.USERNAME, S.STATUS, S.ACTION, J.STATE FROM GV$SESSION S JOIN DBA_SCHEDULER_JOBS J "
+                 "ON J.JOB_NAME = S.ACTION WHERE S.PROGRAM LIKE '%(J0%' ORDER BY 1"),
+            "1|SYS|ACTIVE|ORA$AT_OS_OPT_SY_3182|RUNNING\n2|SCHED_SVC|ACTIVE|NIGHTLY_STOCK_SYNC|RUNNING");
+  // The statistics job reads the table its operations show it gathering.
+  EXPECT_EQ(text("SELECT O.TARGET FROM DBA_OPTSTAT_OPERATIONS O WHERE O.END_TIME IS NULL AND O.TARGET IS NOT NULL"),
+            "SALES_APP.ORDER_ITEMS");
+  EXPECT_EQ(text("SELECT B.OWNER || '.' || B.OBJECT_NAME FROM GV$SESSION S JOIN DBA_OBJECTS B "
+                 "ON B.OBJECT_ID = S.ROW_WAIT_OBJ# WHERE S.ACTION LIKE " STATS_JOB),
+            "SALES_APP.ORDER_ITEMS");
+  // Its session and its cursor work at the pace of its run.
+  const char* job_db_time =
+      "SELECT 1, M.VALUE FROM GV$SESS_TIME_MODEL M JOIN GV$SESSION S ON S.INST_ID = M.INST_ID AND S.SID = M.SID "
+      "WHERE M.STAT_NAME = 'DB time' AND S.ACTION LIKE " STATS_JOB;
+  EXPECT_NEAR(read(*db, {Read::Rate, job_db_time}, at).at(1), 1e6, 1e4);
+  EXPECT_GT(read(*db, {Read::Rate, "SELECT INST_ID, SUM(BUFFER_GETS) FROM GV$SQL WHERE ACTION LIKE " STATS_JOB
+                                   " GROUP BY INST_ID"}, at).at(1), 0);
+  // The stock sync's merge spills its hash join to disk, monitored as both
+  // jobs' statements are.
+  EXPECT_EQ(text("SELECT S.ACTION FROM GV$SQL_WORKAREA_ACTIVE A JOIN GV$SESSION S ON S.INST_ID = A.INST_ID "
+                 "AND S.SID = A.SID WHERE A.NUMBER_PASSES > 0 AND A.TEMPSEG_SIZE > 0"),
+            "NIGHTLY_STOCK_SYNC");
+  EXPECT_EQ(text("SELECT M.USERNAME FROM GV$SQL_MONITOR M JOIN GV$SESSION S ON S.INST_ID = M.INST_ID "
+                 "AND S.SID = M.SID AND S.SQL_EXEC_ID = M.SQL_EXEC_ID WHERE M.STATUS = 'EXECUTING' "
+                 "AND S.PROGRAM LIKE '%(J0%' ORDER BY M.INST_ID"),
+            "SYS\nSCHED_SVC");
 }
 
 // Every counter at the clock, by instance and name.

@@ -50,8 +50,7 @@ TEST_F(DemoSqlMonitor, RunningExecutionsAreTheSessionsCurrentOnes) {
               IsEmpty());
   EXPECT_THAT(rows("SELECT INST_ID, SID, USERNAME FROM GV$SQL_MONITOR WHERE STATUS = 'EXECUTING' "
                    "ORDER BY INST_ID, SID"),
-              ElementsAre("1|1150|RPT_USER", "1|1499|FIN_CORE", "1|1509|RPT_USER", "1|2180|SYS",
-                          "2|1396|WEB_RO", "2|2010|SCHED_SVC"));
+              ElementsAre("1|1150|RPT_USER", "1|1499|FIN_CORE", "1|1509|RPT_USER", "2|1396|WEB_RO"));
   // A session running a short statement, or one that began a moment ago, is not monitored.
   EXPECT_THAT(rows("SELECT COUNT(*) FROM GV$SQL_MONITOR WHERE SQL_ID IN ('3wsu7mjarq4zm', '313x3g7fgvv3k') "
                    "AND STATUS = 'EXECUTING'"),

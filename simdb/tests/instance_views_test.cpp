@@ -143,13 +143,14 @@ TEST(InstanceDemo, ViewsAgreeWithTheCluster) {
   EXPECT_THAT(rows_of(*db, "SELECT COUNT(*) FROM GV$DIAG_ALERT_EXT WHERE MESSAGE_TEXT LIKE '%ORA-%' "
                            "AND ORIGINATING_TIMESTAMP >= TRUNC(SYSDATE)"),
               ElementsAre("3"));
-  // Partitions of every partitioned table; one statistics run still going.
+  // Partitions of every partitioned table; a statistics run going on only
+  // while the job's session runs it (none on a Sunday morning).
   EXPECT_THAT(rows_of(*db,
                       "SELECT COUNT(*) FROM DBA_TABLES T WHERE PARTITIONED = 'YES' AND NOT EXISTS "
                       "(SELECT 1 FROM DBA_TAB_PARTITIONS P WHERE P.TABLE_OWNER = T.OWNER AND P.TABLE_NAME = T.TABLE_NAME)"),
               ElementsAre("0"));
   EXPECT_THAT(rows_of(*db, "SELECT COUNT(*) FROM DBA_OPTSTAT_OPERATIONS WHERE TARGET IS NULL AND END_TIME IS NULL"),
-              ElementsAre("1"));
+              ElementsAre(rows_of(*db, "SELECT COUNT(*) FROM GV$SESSION WHERE ACTION LIKE 'ORA$AT_OS_OPT_SY_%'")[0]));
   EXPECT_THAT(rows_of(*db, "SELECT DBMS_STATS.GET_PREFS('STALE_PERCENT') FROM DUAL"), ElementsAre("5"));
 }
 
