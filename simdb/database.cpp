@@ -863,18 +863,21 @@ void Database::run(Prepared& p, ResultSink* sink) {
     std::vector<Value> row;
     row.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-      switch (sqlite3_column_type(st, i)) {
+      // One call into the statement per value; the value's own accessors
+      // are plain reads (the connection is this thread's alone).
+      sqlite3_value* v = sqlite3_column_value(st, i);
+      switch (sqlite3_value_type(v)) {
         case SQLITE_NULL: row.emplace_back(); break;
         case SQLITE_INTEGER:
         case SQLITE_FLOAT: {
-          const double d = sqlite3_column_double(st, i);
+          const double d = sqlite3_value_double(v);
           if (p.date[static_cast<std::size_t>(i)]) row.emplace_back(oracle::date_from_days(d));
           else row.emplace_back(oracle::clean_number(d));
           break;
         }
         default: {
-          const auto* t = static_cast<const char*>(sqlite3_column_blob(st, i));
-          const int len = sqlite3_column_bytes(st, i);
+          const auto* t = static_cast<const char*>(sqlite3_value_blob(v));
+          const int len = sqlite3_value_bytes(v);
           // Oracle fetches an empty text as null.
           if (len == 0) row.emplace_back();
           else row.emplace_back(std::string(t, static_cast<std::size_t>(len)));

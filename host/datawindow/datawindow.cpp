@@ -518,6 +518,12 @@ bool interval_seconds(std::string_view text, double& seconds) {
   return true;
 }
 
+// A value retrieved as its column keeps it (the conversion would copy it
+// unchanged).
+bool already_typed(Type type, const Value& v) {
+  return v.is_null() || (type == Type::Text && v.is_text()) || (type == Type::Number && v.is_number());
+}
+
 class GridSink final : public db::RowSink {
  public:
   GridSink(const std::vector<Column>& cols, std::vector<Row>& rows, const std::string& object)
@@ -537,6 +543,7 @@ class GridSink final : public db::RowSink {
     Row r;
     r.values = std::move(values);
     for (std::size_t i = 0; i < cols_.size(); ++i) {
+      if (already_typed(cols_[i].type, r.values[i])) continue;
       Value out;
       double seconds = 0;
       // An interval retrieved into a number column is its length in seconds,

@@ -142,6 +142,15 @@ class AshWriter {
     const std::int64_t awr_end = seconds_of(last_snap_end_);
     const std::int64_t awr_from = awr_end - kHistorySampleDays * 86400;
     std::vector<std::int64_t> seconds;
+    // The last hour's samples, written newest first by instance and
+    // session, the order the view's index keeps (a sample's time is its
+    // second plus its instance's offset): each goes in at the index's end.
+    struct Recent {
+      const Session* s;
+      Sample x;
+      bool kept;
+    };
+    std::vector<Recent> recent;
     for (const Session& s : sessions_) {
       if (!sampled(s)) continue;
       const Plan p = plan_of(s);
@@ -155,10 +164,16 @@ class AshWriter {
         Sample x;
         if (!sample(p, t, x)) continue;
         const bool kept = sample_id(s.inst, t) % kAwrEvery == 0;
-        emit(s, x, false, kept);
         if (kept && t <= awr_end) emit(s, x, true);
+        recent.push_back({&s, std::move(x), kept});
       }
     }
+    std::stable_sort(recent.begin(), recent.end(), [](const Recent& a, const Recent& b) {
+      if (a.x.second != b.x.second) return a.x.second > b.x.second;
+      if (a.s->inst != b.s->inst) return a.s->inst > b.s->inst;
+      return a.s->sid < b.s->sid;
+    });
+    for (const Recent& r : recent) emit(*r.s, r.x, false, r.kept);
   }
 
  private:

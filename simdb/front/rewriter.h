@@ -24,8 +24,9 @@ bool is_datetime(SqlType t);
 // A value where Oracle wants text: a date in the session's format, an
 // interval as "+DDDDDDDDD HH:MI:SS.FFFFFF".
 std::string as_text(std::string s, SqlType t);
-// " DESC NULLS FIRST" and the like, with Oracle's default null order.
-std::string order_direction(const OrderItem& o);
+// " DESC NULLS FIRST" and the like, with Oracle's default null order; only
+// " DESC" or nothing for a key that is never null.
+std::string order_direction(const OrderItem& o, bool never_null = false);
 
 struct Source {
   std::string alias;      // how the statement refers to it

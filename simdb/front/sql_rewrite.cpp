@@ -78,8 +78,11 @@ std::string as_text(std::string s, SqlType t) {
   return s;
 }
 
-std::string order_direction(const OrderItem& o) {
-  // Oracle puts nulls last ascending and first descending.
+std::string order_direction(const OrderItem& o, bool never_null) {
+  // Oracle puts nulls last ascending and first descending. A key that is
+  // never null needs no null order, and without one SQLite can read the
+  // rows in order from an index rather than sort them.
+  if (never_null) return o.desc ? " DESC" : "";
   const bool nulls_first = o.nulls == OrderItem::First || (o.nulls == OrderItem::Default && o.desc);
   return std::string(o.desc ? " DESC" : "") + (nulls_first ? " NULLS FIRST" : " NULLS LAST");
 }
@@ -191,9 +194,19 @@ bool is_rownum(const Expr& e) { return e.kind == ExprKind::Pseudo && e.text == "
 // A condition that can fail on a row's values: a division, a function call,
 // a cast or an extraction that reads the row (a column or a subquery), as
 // ELAPSED_TIME / EXECUTIONS does on a cursor never executed.
+// A call of Oracle's function `name` (not a package's, nor a quoted name).
+bool is_call_of(const Expr& e, std::string_view name) {
+  return e.kind == ExprKind::Function && !e.over && e.name.parts.size() == 1 &&
+         (e.name.quoted.empty() || !e.name.quoted[0]) && e.name.parts[0] == name;
+}
+
+// Functions whose implementation raises on no value.
+bool never_raises(const Expr& e) { return is_call_of(e, "NVL") || is_call_of(e, "LOWER") || is_call_of(e, "UPPER"); }
+
 bool may_fail_on_row(const Expr& e) {
-  const bool fallible = (e.kind == ExprKind::Binary && e.text == "/") || e.kind == ExprKind::Function ||
-                        e.kind == ExprKind::Cast || e.kind == ExprKind::Extract;
+  const bool fallible = (e.kind == ExprKind::Binary && e.text == "/") ||
+                        (e.kind == ExprKind::Function && !never_raises(e)) || e.kind == ExprKind::Cast ||
+                        e.kind == ExprKind::Extract;
   if (fallible && !is_constant(e)) return true;
   for (const ExprP& a : e.args)
     if (a && may_fail_on_row(*a)) return true;
@@ -223,6 +236,41 @@ bool top_n(const Expr& c, const Expr*& limit, bool& strict) {
     return true;
   }
   return false;
+}
+
+const Expr& unparen(const Expr& e) {
+  const Expr* p = &e;
+  while (p->kind == ExprKind::Paren && !p->args.empty() && p->args[0]) p = p->args[0].get();
+  return *p;
+}
+
+// A value that is never null: a number or text literal ('' is the null
+// literal), or NVL with such a value.
+bool never_null(const Expr& v) {
+  const Expr& e = unparen(v);
+  if (e.kind == ExprKind::Number || e.kind == ExprKind::String) return true;
+  return is_call_of(e, "NVL") && e.args.size() == 2 && e.args[1] && never_null(*e.args[1]);
+}
+
+bool same_column(const Expr& a, const Expr& b) {
+  return a.kind == ExprKind::Column && b.kind == ExprKind::Column && a.name.parts == b.name.parts &&
+         a.name.quoted == b.name.quoted;
+}
+
+// A condition that no row with `column` null meets (it is null or false
+// there): the column compared, in a range, in a list, matched by a pattern,
+// or IS NOT NULL. (NOT IN is true of null against an empty subquery.)
+bool rejects_null(const Expr& condition, const Expr& column) {
+  const Expr& c = unparen(condition);
+  const auto is_column = [&](std::size_t i) { return i < c.args.size() && c.args[i] && same_column(unparen(*c.args[i]), column); };
+  switch (c.kind) {
+    case ExprKind::Compare: return is_column(0) || is_column(1);
+    case ExprKind::Between:
+    case ExprKind::Like: return is_column(0);
+    case ExprKind::In: return !c.negated && is_column(0);
+    case ExprKind::IsNull: return c.negated && is_column(0);
+    default: return false;
+  }
 }
 
 void conjuncts(const Expr* e, std::vector<const Expr*>& out) {
@@ -884,9 +932,17 @@ std::string Rewriter::expr(const Expr& e, const Scope& sc, SqlType& t) {
       return "(" + expr(*e.args[0], sc) + (e.negated ? " IS NOT NULL)" : " IS NULL)");
     case ExprKind::Like: {
       t = SqlType::Number;
-      std::string out = "\"ORA$LIKE\"(" + expr(*e.args[0], sc) + ", " + expr(*e.args[1], sc);
+      const std::string value = expr(*e.args[0], sc), pattern = expr(*e.args[1], sc);
+      std::string out = "\"ORA$LIKE\"(" + value + ", " + pattern;
       if (e.args.size() > 2) out += ", " + expr(*e.args[2], sc);
       out += ")";
+      // A bound pattern of one '%' (a filter left open) matches every text
+      // and fails only a null: a test of the bind, made once per statement,
+      // instead of a call per row.
+      if (e.args.size() == 2 && e.args[1]->kind == ExprKind::Bind) {
+        const std::string present = never_null(*e.args[0]) ? "" : " AND " + value + " IS NOT NULL";
+        out = "CASE WHEN " + pattern + " = '%'" + present + " THEN 1 ELSE " + out + " END";
+      }
       return e.negated ? "(NOT " + out + ")" : out;
     }
     case ExprKind::In: {
@@ -1309,7 +1365,12 @@ QueryOut Rewriter::block(const Block& b, const Scope* outer, const std::vector<O
           key = b.items[i].expr.get();
       }
       qualify_ = key != o.expr.get();
-      by += (by.empty() ? "" : ", ") + expr(*key, sc) + order_direction(o);
+      // A qualified column (never an item's alias) that a condition of the
+      // block rejects null in is never null in the block's rows.
+      bool never_null_key = false;
+      if (key == o.expr.get() && key->kind == ExprKind::Column && key->name.parts.size() > 1 && !b.hierarchy)
+        for (const Expr* c : where) never_null_key = never_null_key || rejects_null(*c, *key);
+      by += (by.empty() ? "" : ", ") + expr(*key, sc) + order_direction(o, never_null_key);
       qualify_ = false;
     }
   }

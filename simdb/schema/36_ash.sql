@@ -166,3 +166,11 @@ CREATE TABLE DBA_HIST_ACTIVE_SESS_HISTORY (
   CON_DBID REAL,
   CON_ID REAL
 );
+
+-- The samples newest first, by instance and session, with the columns a
+-- list of them shows: a period's list is read in order from here, without
+-- a sort or a visit to the table's rows.
+CREATE INDEX "GV$ACTIVE_SESSION_HISTORY_LIST" ON "GV$ACTIVE_SESSION_HISTORY" (
+  SAMPLE_TIME DESC, INST_ID, SESSION_ID, "SESSION_SERIAL#", USER_ID, SESSION_STATE, EVENT, WAIT_CLASS, SQL_ID,
+  SQL_CHILD_NUMBER, SQL_PLAN_HASH_VALUE, BLOCKING_INST_ID, BLOCKING_SESSION, "CURRENT_OBJ#", PROGRAM, MODULE,
+  MACHINE);

@@ -1,6 +1,8 @@
 // Golden tests of the statement front: each rewrite of the closed list runs
 // an Oracle text on the simulator and checks the rows.
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -356,6 +358,69 @@ TEST_F(Front, DmlRunsThroughTheFront) {
   db->execute("COMMIT", none);
   db->execute("TRUNCATE TABLE T", none);
   EXPECT_THAT(rows("SELECT COUNT(*) FROM T"), ElementsAre("0"));
+}
+
+// A bound pattern of one '%' keeps every text and drops a null, as Oracle's
+// LIKE does, whether the value can be null or not; other patterns match as
+// ever.
+TEST_F(Front, AnOpenBoundPatternKeepsEveryTextButNull) {
+  struct Case {
+    const char* oracle;
+    Value pattern;
+    const char* count;
+  };
+  const Case cases[] = {
+      {"SELECT COUNT(*) FROM T WHERE NAME LIKE :p", Value("%"), "3"},
+      {"SELECT COUNT(*) FROM T WHERE NOT (NAME LIKE :p)", Value("%"), "0"},
+      {"SELECT COUNT(*) FROM T WHERE NAME NOT LIKE :p", Value("%"), "0"},
+      {"SELECT COUNT(*) FROM T WHERE NVL(NAME, ' ') LIKE :p", Value("%"), "4"},
+      {"SELECT COUNT(*) FROM T WHERE NVL(LOWER(NAME), ' ') LIKE :p", Value("%"), "4"},
+      {"SELECT COUNT(*) FROM T WHERE ID LIKE :p", Value("%"), "4"},
+      {"SELECT COUNT(*) FROM T WHERE NAME LIKE :p", Value("%e"), "2"},
+      {"SELECT COUNT(*) FROM T WHERE NVL(NAME, ' ') LIKE :p", Value("%%"), "4"},
+      {"SELECT COUNT(*) FROM T WHERE NAME LIKE :p", Value(), "0"},
+  };
+  for (const Case& c : cases)
+    EXPECT_THAT(rows(c.oracle, {Bind::text("p", c.pattern)}), ElementsAre(c.count))
+        << c.oracle << " with " << c.pattern.to_string();
+}
+
+// A key that the block's conditions keep from null is sorted without a null
+// order, so that SQLite can read it from an index in order; where they do
+// not (an OR, NOT IN, an item's alias), Oracle's null order stays.
+TEST_F(Front, KeysKeptFromNullSortWithoutANullOrder) {
+  const Golden cases[] = {
+      {"a list", "SELECT X.ID FROM T X WHERE X.GRP IN ('A', 'B') ORDER BY X.GRP DESC, X.ID", {"3", "1", "2"}},
+      {"a range, ascending", "SELECT X.ID FROM T X WHERE X.NAME BETWEEN 'a' AND 'p' ORDER BY X.NAME", {"4", "1"}},
+      {"an OR keeps nulls first descending",
+       "SELECT X.ID FROM T X WHERE (X.GRP = 'A' OR X.ID = 4) ORDER BY X.GRP DESC, X.ID", {"4", "1", "2"}},
+      {"NOT IN of nothing keeps the null",
+       "SELECT X.ID FROM T X WHERE X.GRP NOT IN (SELECT GRP FROM T WHERE ID > 9) ORDER BY X.GRP DESC, X.ID",
+       {"4", "3", "1", "2"}},
+      {"an outer join's missing rows",
+       "SELECT A.ID FROM T A LEFT JOIN T B ON B.ID = A.ID + 1 WHERE A.ID > 1 ORDER BY B.ID DESC, A.ID",
+       {"4", "3", "2"}},
+      {"a condition on another column",
+       "SELECT X.ID FROM T X WHERE X.ID IS NOT NULL ORDER BY X.NAME", {"4", "1", "3", "2"}},
+  };
+  static std::vector<std::string> run;
+  sqlite3_trace_v2(db->handle(), SQLITE_TRACE_STMT, [](unsigned, void*, void* stmt, void*) {
+    run.push_back(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)));
+    return 0;
+  }, nullptr);
+  for (const Golden& c : cases) {
+    try {
+      EXPECT_THAT(rows(c.oracle), ::testing::ElementsAreArray(c.rows)) << c.what;
+    } catch (const OraError& e) {
+      ADD_FAILURE() << c.what << ": " << e.what();
+    }
+  }
+  sqlite3_trace_v2(db->handle(), 0, nullptr, nullptr);
+  const auto ran = [&](const char* part) {
+    return std::any_of(run.begin(), run.end(), [&](const std::string& s) { return s.find(part) != std::string::npos; });
+  };
+  EXPECT_TRUE(ran("ORDER BY \"X\".\"GRP\" DESC, \"X\".\"ID\" NULLS LAST"));
+  EXPECT_TRUE(ran("ORDER BY \"X\".\"GRP\" DESC NULLS FIRST, \"X\".\"ID\" NULLS LAST"));
 }
 
 TEST_F(Front, RewriteIsPaidOncePerText) {
