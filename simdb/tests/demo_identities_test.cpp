@@ -724,12 +724,13 @@ TEST(DemoIdentities, EveryNameExistsWhereItShould) {
        "SELECT DISTINCT OWNER FROM DBA_SCHEDULER_JOB_RUN_DETAILS WHERE OWNER NOT IN (SELECT USERNAME FROM DBA_USERS)"},
       {"stored programs' owners are users",
        "SELECT DISTINCT OWNER FROM DBA_SOURCE WHERE OWNER NOT IN (SELECT USERNAME FROM DBA_USERS)"},
+      {"each object has an id of its own",
+       "SELECT OBJECT_ID FROM DBA_OBJECTS GROUP BY OBJECT_ID HAVING COUNT(*) > 1"},
       {"segments, tables, indexes, data files and users name tablespaces that exist",
        // (A partitioned table or index names none: its partitions do.)
-       // ARCHIVE_OWNER's ARCH_DATA is not in the demo's tablespaces yet.
        "SELECT * FROM (SELECT TABLESPACE_NAME FROM DBA_SEGMENTS UNION SELECT TABLESPACE_NAME FROM DBA_TABLES "
        "UNION SELECT TABLESPACE_NAME FROM DBA_INDEXES UNION SELECT TABLESPACE_NAME FROM DBA_DATA_FILES "
-       "UNION SELECT DEFAULT_TABLESPACE FROM DBA_USERS WHERE USERNAME <> 'ARCHIVE_OWNER' "
+       "UNION SELECT DEFAULT_TABLESPACE FROM DBA_USERS "
        "UNION SELECT TEMPORARY_TABLESPACE FROM DBA_USERS) T WHERE T.TABLESPACE_NAME IS NOT NULL "
        "MINUS SELECT TABLESPACE_NAME FROM DBA_TABLESPACES"},
       {"every permanent tablespace holds a segment",
