@@ -425,6 +425,7 @@ void write_activity_group(sqlite3* db, Picture& p) {
   write_measurement(out, p.cluster, p.sessions);
   write_system_counters(out, p.cluster, p.dict);
   follow_day_shape(db, p.cluster.now.days());
+  count_cursors_from_their_load(db, p.cluster);
   write_workareas(out, p.cluster, p.sql, p.sessions);
   write_redo(out, p.cluster);
   write_parameters(out, p.cluster);
@@ -453,6 +454,7 @@ void write_derived_group(sqlite3* db, Picture& p) {
   write_sql_tuning(db);
   write_security_space(out, p.cluster);
   write_repository(out, p.cluster);
+  write_repository_sql(out, p.cluster);
   write_repository_analysis(out, p.cluster);
   p.cursors = cursor_facts(db);
   write_plsql_programs(out, p.cluster, p.dict);
