@@ -454,7 +454,6 @@ void write_derived_group(sqlite3* db, Picture& p) {
   write_sql_tuning(db);
   write_security_space(out, p.cluster);
   write_repository(out, p.cluster);
-  write_repository_sql(out, p.cluster);
   write_repository_analysis(out, p.cluster);
   p.cursors = cursor_facts(db);
   write_plsql_programs(out, p.cluster, p.dict);

@@ -29,7 +29,7 @@ namespace orvex::simdb::demo {
 namespace {
 
 // The cursors each criterion keeps per snapshot and instance.
-constexpr std::size_t kTopPerCriterion = 12;
+constexpr std::size_t kTopPerCriterion = 10;
 
 const char* const kCounterNames[kSqlCounters] = {
     "FETCHES",    "END_OF_FETCH_COUNT", "SORTS",    "EXECUTIONS",   "PX_SERVERS_EXECS", "LOADS",  "INVALIDATIONS",
@@ -138,6 +138,7 @@ std::vector<CursorLife> read_cursor_lives(sqlite3* db, const Cluster& cluster) {
       c.rate[k] = kCursorColumns[k].rate ? std::max(0.0, number_or(column(r, kCursorColumns[k].rate), 0)) : 0;
     }
     const double first_load = load_days(column(r, "FIRST_LOAD_TIME"), cluster.now.days());
+    c.first_load = first_load;
     c.loaded = c.runs() ? counting_start(cluster, c.inst, c.sql_id, number_or(column(r, "CHILD_NUMBER"), 0), first_load)
                         : first_load;
     for (const char* d : kDescriptive) c.row.emplace_back(d, column(r, d));
@@ -149,10 +150,8 @@ std::vector<CursorLife> read_cursor_lives(sqlite3* db, const Cluster& cluster) {
 void count_cursors_from_their_load(sqlite3* db, const Cluster& cluster) {
   std::string set;
   for (int k = 0; k < kSqlCounters; ++k) {
-    if (!kCursorColumns[k].rate) continue;
-    const std::string n = std::to_string(k + 1);
-    set += std::string(set.empty() ? "" : ", ") + kCursorColumns[k].figure + " = CASE WHEN " + kCursorColumns[k].rate +
-           " > 0 THEN ?" + n + " ELSE " + kCursorColumns[k].figure + " END";
+    if (k == kLoads || k == kInvalidations) continue;
+    set += std::string(set.empty() ? "" : ", ") + kCursorColumns[k].figure + " = ?" + std::to_string(k + 1);
   }
   // The load a cursor was counted from since the week began is its last.
   const std::string sql = "UPDATE SIM$SQL SET " + set +
@@ -164,11 +163,22 @@ void count_cursors_from_their_load(sqlite3* db, const Cluster& cluster) {
     throw std::runtime_error(std::string("demo instance: counting the cursors from their load: ") + sqlite3_errmsg(db));
   for (const CursorLife& c : read_cursor_lives(db, cluster)) {
     if (!c.runs()) continue;
-    // GV$SQL's figure at the load is then 0: the base is what the rate grew
-    // from the load to the base time.
+    // Its figures are what its rates did since its load, so they start
+    // from 0 there. One loaded before the week keeps what an execution took
+    // (the time beyond was spent before the week).
     const double secs = counted_seconds(c, c.loaded);
+    SqlCounters held = c.base;
     for (int k = 0; k < kSqlCounters; ++k)
-      if (kCursorColumns[k].rate) sqlite3_bind_double(stmt, k + 1, -std::trunc(c.rate[k] * secs));
+      if (c.rate[k] > 0) held[k] = -std::trunc(c.rate[k] * secs);
+    if (c.loaded > c.first_load && c.base[kExecutions] > 0 && held[kExecutions] > 0)
+      held[kElapsed] = std::max(held[kElapsed], std::round(held[kExecutions] * c.base[kElapsed] / c.base[kExecutions]));
+    // A time it kept without a rate stays within the elapsed time, and a
+    // cursor loaded was parsed, and executed if it runs executions.
+    held[kElapsed] = std::max(held[kElapsed], held[kCpu] + held[kIoWait] + held[kClWait] + held[kApWait] + held[kCcWait]);
+    held[kParseCalls] = std::max(held[kParseCalls], 1.0);
+    if (c.rate[kExecutions] > 0) held[kExecutions] = std::max(held[kExecutions], 1.0);
+    for (int k = 0; k < kSqlCounters; ++k)
+      if (k != kLoads && k != kInvalidations) sqlite3_bind_double(stmt, k + 1, held[k]);
     const std::string stamp = stamp_text(DateTime::from_days(c.loaded), '/');
     sqlite3_bind_text(stmt, 30, stamp.c_str(), static_cast<int>(stamp.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(stmt, 31, c.inst);

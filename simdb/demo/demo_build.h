@@ -566,7 +566,8 @@ struct CursorLife {
   SqlCounters base{}, rate{};
   double base_time = 0;  // DATE days
   bool shaped = false;
-  double loaded = 0;  // DATE days: the counters count from here
+  double first_load = 0;  // DATE days
+  double loaded = 0;      // DATE days: the counters count from here
   bool runs() const;  // some counter grows
   // GV$SQL's figures at `t` (DATE days), all 0 before the load.
   SqlCounters at(double t) const;
@@ -577,11 +578,11 @@ struct CursorLife {
 // Every child cursor of SIM$SQL, by instance, statement, plan and child.
 std::vector<CursorLife> read_cursor_lives(sqlite3* db, const Cluster& cluster);
 
-// The demo's running cursors count their work from their load at their
-// rates, so that the shared pool's figures at any time since are what the
-// rates did: a cursor loaded before the repository's week was loaded again
-// (aged out) a little before it. Runs once the counters follow the day's
-// load, before anything reads them.
+// The demo's running cursors hold what their rates did since their load,
+// so that none was ever below 0 and the repository's figures are theirs:
+// one loaded before the repository's week was loaded again (aged out) a
+// little before the week, and keeps the elapsed time an execution took.
+// Runs once the counters follow the day's load, before anything reads them.
 void count_cursors_from_their_load(sqlite3* db, const Cluster& cluster);
 
 // The workload repository's SQL statistics: for every snapshot and
@@ -677,7 +678,7 @@ void write_security_space(Writer& out, const Cluster& cluster);
 void write_repository(Writer& out, const Cluster& cluster);
 // The snapshot repository's top SQL (MAWR_SQLSTAT): instance 1's statements
 // as its package collects them at each of its snapshots, from the same
-// cursors as GV$SQL; after the repository's snapshots.
+// cursors as GV$SQL; once the repository's snapshots and settings are written.
 void write_repository_sql(Writer& out, const Cluster& cluster);
 // The repository's objects in DBA_OBJECTS, with the dictionary.
 void write_repository_objects(Writer& out, const Cluster& cluster);

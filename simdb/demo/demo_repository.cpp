@@ -6,9 +6,9 @@
 // the dictionary.
 //
 // Every snapshot is taken from the demo's own workload: its DB time is the
-// change of instance 1's "DB time" in the workload repository (its top SQL
-// is written apart, in demo_repository_sql.cpp), its statistics follow the
-// workload repository's SQL figures, its waits
+// change of instance 1's "DB time" in the workload repository, its top SQL
+// instance 1's statements (demo_repository_sql.cpp), its statistics follow
+// the workload repository's SQL figures, its waits
 // share the wait time among the demo's foreground events, its top tables
 // are the applications' tables. AWR_STAT agrees with MAWR_SYSSTAT as the install
 // script's view computes it. The first snapshot is the first after the
@@ -156,6 +156,9 @@ void write_repository(Writer& out, const Cluster& cluster) {
               "   CROSS JOIN MAWR$DEMO_EVT E"
               "   CROSS JOIN (SELECT SUM(W) AS TOTAL FROM MAWR$DEMO_EVT) T"
               "  ORDER BY D.N, E.EVENT");
+
+  // The top SQL: the statements of instance 1's shared pool.
+  write_repository_sql(out, cluster);
 
   // The top tables: the applications' ten largest, their reads a share of
   // the snapshot's that moves from hour to hour.

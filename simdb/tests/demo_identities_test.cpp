@@ -236,13 +236,13 @@ const Identity kIdentities[] = {
      {Read::Value, LAST_DAY_SQL("ELAPSED_TIME_DELTA")}, Relation::AtMost,
      {Read::Value, LAST_DAY_GROWTH(1, "DBA_HIST_SYS_TIME_MODEL", "DB time")}, 0.001},
     {"the repository's SQL took most of its DB time",
-     {Read::Value, LAST_DAY_GROWTH(0.8, "DBA_HIST_SYS_TIME_MODEL", "DB time")}, Relation::AtMost,
+     {Read::Value, LAST_DAY_GROWTH(0.75, "DBA_HIST_SYS_TIME_MODEL", "DB time")}, Relation::AtMost,
      {Read::Value, LAST_DAY_SQL("ELAPSED_TIME_DELTA")}, 0.0},
     {"the repository's SQL ran at most its executions",
      {Read::Value, LAST_DAY_SQL("EXECUTIONS_DELTA")}, Relation::AtMost,
      {Read::Value, LAST_DAY_GROWTH(1, "DBA_HIST_SYSSTAT", "execute count")}, 0.001},
     {"the repository's SQL ran most of its executions",
-     {Read::Value, LAST_DAY_GROWTH(0.8, "DBA_HIST_SYSSTAT", "execute count")}, Relation::AtMost,
+     {Read::Value, LAST_DAY_GROWTH(0.75, "DBA_HIST_SYSSTAT", "execute count")}, Relation::AtMost,
      {Read::Value, LAST_DAY_SQL("EXECUTIONS_DELTA")}, 0.0},
 };
 
