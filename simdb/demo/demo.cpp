@@ -425,7 +425,7 @@ void write_activity_group(sqlite3* db, Picture& p) {
   write_measurement(out, p.cluster, p.sessions);
   write_system_counters(out, p.cluster, p.dict);
   follow_day_shape(db, p.cluster.now.days());
-  count_cursors_from_their_load(db, p.cluster);
+  count_cursors_from_their_load(out, p.cluster);
   write_workareas(out, p.cluster, p.sql, p.sessions);
   write_redo(out, p.cluster);
   write_parameters(out, p.cluster);

@@ -118,7 +118,7 @@ SqlCounters CursorLife::since(double startup, double t) const {
 }
 
 std::vector<CursorLife> read_cursor_lives(sqlite3* db, const Cluster& cluster) {
-  std::string sql = "SELECT INST_ID, SQL_ID, PLAN_HASH_VALUE, BASE_TIME, SHAPED, FIRST_LOAD_TIME";
+  std::string sql = "SELECT INST_ID, SQL_ID, PLAN_HASH_VALUE, BASE_TIME, SHAPED, FIRST_LOAD_TIME, LAST_LOAD_TIME";
   for (const char* c : kDescriptive) sql += std::string(", ") + c;
   for (const CursorColumn& c : kCursorColumns) {
     sql += std::string(", ") + c.figure;
@@ -139,6 +139,8 @@ std::vector<CursorLife> read_cursor_lives(sqlite3* db, const Cluster& cluster) {
     }
     const double first_load = load_days(column(r, "FIRST_LOAD_TIME"), cluster.now.days());
     c.first_load = first_load;
+    const Value& last_load = column(r, "LAST_LOAD_TIME");
+    c.last_load = last_load.is_text() ? last_load.as_text() : std::string();
     c.loaded = c.runs() ? counting_start(cluster, c.inst, c.sql_id, number_or(column(r, "CHILD_NUMBER"), 0), first_load)
                         : first_load;
     for (const char* d : kDescriptive) c.row.emplace_back(d, column(r, d));
@@ -147,21 +149,8 @@ std::vector<CursorLife> read_cursor_lives(sqlite3* db, const Cluster& cluster) {
   return lives;
 }
 
-void count_cursors_from_their_load(sqlite3* db, const Cluster& cluster) {
-  std::string set;
-  for (int k = 0; k < kSqlCounters; ++k) {
-    if (k == kLoads || k == kInvalidations) continue;
-    set += std::string(set.empty() ? "" : ", ") + kCursorColumns[k].figure + " = ?" + std::to_string(k + 1);
-  }
-  // The load a cursor was counted from since the week began is its last.
-  const std::string sql = "UPDATE SIM$SQL SET " + set +
-                          ", LOADS = LOADS + (?30 > IFNULL(LAST_LOAD_TIME, '')), "
-                          "LAST_LOAD_TIME = MAX(IFNULL(LAST_LOAD_TIME, ''), ?30) "
-                          "WHERE INST_ID = ?31 AND SQL_ID = ?32 AND CHILD_NUMBER = ?33";
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-    throw std::runtime_error(std::string("demo instance: counting the cursors from their load: ") + sqlite3_errmsg(db));
-  for (const CursorLife& c : read_cursor_lives(db, cluster)) {
+void count_cursors_from_their_load(Writer& out, const Cluster& cluster) {
+  for (const CursorLife& c : read_cursor_lives(out.db(), cluster)) {
     if (!c.runs()) continue;
     // Its figures are what its rates did since its load, so they start
     // from 0 there. One loaded before the week keeps what an execution took
@@ -177,22 +166,20 @@ void count_cursors_from_their_load(sqlite3* db, const Cluster& cluster) {
     held[kElapsed] = std::max(held[kElapsed], held[kCpu] + held[kIoWait] + held[kClWait] + held[kApWait] + held[kCcWait]);
     held[kParseCalls] = std::max(held[kParseCalls], 1.0);
     if (c.rate[kExecutions] > 0) held[kExecutions] = std::max(held[kExecutions], 1.0);
+    // The load it is counted from since is its last.
+    const std::string loaded = stamp_text(DateTime::from_days(c.loaded), '/');
+    const bool reloaded = loaded > c.last_load;
+    held[kLoads] += reloaded ? 1 : 0;
+    Row row;
     for (int k = 0; k < kSqlCounters; ++k)
-      if (k != kLoads && k != kInvalidations) sqlite3_bind_double(stmt, k + 1, held[k]);
-    const std::string stamp = stamp_text(DateTime::from_days(c.loaded), '/');
-    sqlite3_bind_text(stmt, 30, stamp.c_str(), static_cast<int>(stamp.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(stmt, 31, c.inst);
-    sqlite3_bind_text(stmt, 32, c.sql_id.c_str(), static_cast<int>(c.sql_id.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_double(stmt, 33, number_or(column(c.row, "CHILD_NUMBER"), 0));
-    const int rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    if (rc != SQLITE_DONE) {
-      const std::string msg = sqlite3_errmsg(db);
-      sqlite3_finalize(stmt);
-      throw std::runtime_error("demo instance: counting the cursors from their load: " + msg);
-    }
+      if (k != kInvalidations) row.emplace_back(kCursorColumns[k].figure, held[k]);
+    row.emplace_back("LAST_LOAD_TIME", reloaded ? loaded : c.last_load);
+    std::string sql_id = c.sql_id;
+    for (std::size_t at = sql_id.find('\''); at != std::string::npos; at = sql_id.find('\'', at + 2)) sql_id.insert(at, 1, '\'');
+    out.update("SIM$SQL", row,
+               "INST_ID = " + std::to_string(c.inst) + " AND SQL_ID = '" + sql_id + "' AND CHILD_NUMBER = " +
+                   column(c.row, "CHILD_NUMBER").to_string());
   }
-  sqlite3_finalize(stmt);
 }
 
 namespace {

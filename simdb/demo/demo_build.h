@@ -567,6 +567,7 @@ struct CursorLife {
   double base_time = 0;  // DATE days
   bool shaped = false;
   double first_load = 0;  // DATE days
+  std::string last_load;  // LAST_LOAD_TIME's text
   double loaded = 0;      // DATE days: the counters count from here
   bool runs() const;  // some counter grows
   // GV$SQL's figures at `t` (DATE days), all 0 before the load.
@@ -583,7 +584,7 @@ std::vector<CursorLife> read_cursor_lives(sqlite3* db, const Cluster& cluster);
 // one loaded before the repository's week was loaded again (aged out) a
 // little before the week, and keeps the elapsed time an execution took.
 // Runs once the counters follow the day's load, before anything reads them.
-void count_cursors_from_their_load(sqlite3* db, const Cluster& cluster);
+void count_cursors_from_their_load(Writer& out, const Cluster& cluster);
 
 // The workload repository's SQL statistics: for every snapshot and
 // instance, the cursors the repository keeps (the top ones by elapsed
