@@ -425,6 +425,7 @@ void write_activity_group(sqlite3* db, Picture& p) {
   write_measurement(out, p.cluster, p.sessions);
   write_system_counters(out, p.cluster, p.dict);
   follow_day_shape(db, p.cluster.now.days());
+  count_cursors_from_their_load(out, p.cluster);
   write_stats_job_cursors(out, p.cluster, p.sql);
   write_workareas(out, p.cluster, p.sql, p.sessions);
   write_redo(out, p.cluster);

@@ -1,14 +1,16 @@
 // The workload repository's SQL statistics (DBA_HIST_SQLSTAT) and the plans
 // of the statements it holds (DBA_HIST_SQL_PLAN), from the snapshots and the
-// cursors already written (DBA_HIST_SNAPSHOT, GV$SQL, GV$SQL_PLAN).
+// cursors of the shared pool (DBA_HIST_SNAPSHOT, SIM$SQL, GV$SQL_PLAN).
 //
-// Every cursor of an instance runs through every snapshot interval at the
-// rate its figures in GV$SQL give (executions over the hours since it was
-// loaded), busier by day for the online applications and by night for the
-// batches, and costs per execution what its averages say, with some spread.
-// Each snapshot keeps the instance's busiest cursors by elapsed time and its
-// most executed one, as the repository does; their totals run on over the intervals not kept and
-// start again in the interval in which the cursor was loaded.
+// The repository reads the same counters as GV$SQL: a snapshot's _TOTAL is
+// GV$SQL's figure at the snapshot's end, its _DELTA the growth since the
+// instance's previous snapshot (or since the cursor's load, or the
+// instance's start-up), each plan's children summed. In an earlier life of
+// an instance its cursors ran at the same rates from that life's start-up.
+// Each snapshot keeps the cursors Oracle's would: the top ones by elapsed
+// time, CPU, executions, gets, reads and parse calls of the interval.
+// Cursors that stand still keep no rows, so another writer may add its own
+// for one of them.
 
 #include <algorithm>
 #include <array>
@@ -20,181 +22,166 @@
 #include <vector>
 
 #include "simdb/demo/demo_build.h"
+#include "simdb/demo/demo_day_shape.h"
 
 namespace orvex::simdb::demo {
 namespace {
 
-// The cursors a snapshot keeps for each instance.
-constexpr std::size_t kTopCursors = 5;
+// The cursors each criterion keeps per snapshot and instance.
+constexpr std::size_t kTopPerCriterion = 10;
 
-// The counters of a row, in the order of the _TOTAL/_DELTA pairs.
-enum Counter {
-  kFetches,
-  kEndOfFetch,
-  kSorts,
-  kExecutions,
-  kPxExecs,
-  kLoads,
-  kInvalidations,
-  kParseCalls,
-  kDiskReads,
-  kBufferGets,
-  kRows,
-  kCpu,
-  kElapsed,
-  kIoWait,
-  kClWait,
-  kApWait,
-  kCcWait,
-  kDirectWrites,
-  kPlsExec,
-  kJavExec,
-  kCounters
-};
-
-const char* const kCounterNames[kCounters] = {
+const char* const kCounterNames[kSqlCounters] = {
     "FETCHES",    "END_OF_FETCH_COUNT", "SORTS",    "EXECUTIONS",   "PX_SERVERS_EXECS", "LOADS",  "INVALIDATIONS",
     "PARSE_CALLS", "DISK_READS",        "BUFFER_GETS", "ROWS_PROCESSED", "CPU_TIME",     "ELAPSED_TIME", "IOWAIT",
     "CLWAIT",     "APWAIT",             "CCWAIT",   "DIRECT_WRITES", "PLSEXEC_TIME",    "JAVEXEC_TIME"};
 
-// GV$SQL's column of each counter.
-const char* const kCursorColumns[kCounters] = {
-    "FETCHES",       "END_OF_FETCH_COUNT", "SORTS",          "EXECUTIONS",        "PX_SERVERS_EXECUTIONS",
-    "LOADS",         "INVALIDATIONS",      "PARSE_CALLS",    "DISK_READS",        "BUFFER_GETS",
-    "ROWS_PROCESSED", "CPU_TIME",          "ELAPSED_TIME",   "USER_IO_WAIT_TIME", "CLUSTER_WAIT_TIME",
-    "APPLICATION_WAIT_TIME", "CONCURRENCY_WAIT_TIME", "DIRECT_WRITES", "PLSQL_EXEC_TIME", "JAVA_EXEC_TIME"};
+// GV$SQL's column of each counter, and SIM$SQL's rate of it (none for the
+// figures that stand still).
+struct CursorColumn {
+  const char* figure;
+  const char* rate;
+};
+const CursorColumn kCursorColumns[kSqlCounters] = {
+    {"FETCHES", "FETCHES_PER_SEC"},
+    {"END_OF_FETCH_COUNT", "END_OF_FETCH_COUNT_PER_SEC"},
+    {"SORTS", nullptr},
+    {"EXECUTIONS", "EXECUTIONS_PER_SEC"},
+    {"PX_SERVERS_EXECUTIONS", nullptr},
+    {"LOADS", nullptr},
+    {"INVALIDATIONS", nullptr},
+    {"PARSE_CALLS", "PARSE_CALLS_PER_SEC"},
+    {"DISK_READS", "DISK_READS_PER_SEC"},
+    {"BUFFER_GETS", "BUFFER_GETS_PER_SEC"},
+    {"ROWS_PROCESSED", "ROWS_PROCESSED_PER_SEC"},
+    {"CPU_TIME", "CPU_TIME_PER_SEC"},
+    {"ELAPSED_TIME", "ELAPSED_TIME_PER_SEC"},
+    {"USER_IO_WAIT_TIME", "USER_IO_WAIT_TIME_PER_SEC"},
+    {"CLUSTER_WAIT_TIME", "CLUSTER_WAIT_TIME_PER_SEC"},
+    {"APPLICATION_WAIT_TIME", "APPLICATION_WAIT_TIME_PER_SEC"},
+    {"CONCURRENCY_WAIT_TIME", "CONCURRENCY_WAIT_TIME_PER_SEC"},
+    {"DIRECT_WRITES", nullptr},
+    {"PLSQL_EXEC_TIME", nullptr},
+    {"JAVA_EXEC_TIME", nullptr}};
 
-using Counters = std::array<double, kCounters>;
+// The descriptive columns the repository copies from the first child.
+const char* const kDescriptive[] = {"CHILD_NUMBER",      "OPTIMIZER_COST",      "OPTIMIZER_MODE",
+                                    "PARSING_SCHEMA_ID", "PARSING_SCHEMA_NAME", "PARSING_USER_ID",
+                                    "MODULE",            "ACTION",              "SQL_PROFILE",
+                                    "FORCE_MATCHING_SIGNATURE"};
 
 double number_or(const Value& v, double fallback) { return v.is_number() ? v.as_number() : fallback; }
 
-// FIRST_LOAD_TIME's text, 'YYYY-MM-DD/HH24:MI:SS'.
-DateTime load_time(const Value& v, DateTime fallback) {
+// FIRST_LOAD_TIME's text, 'YYYY-MM-DD/HH24:MI:SS', as DATE days.
+double load_days(const Value& v, double fallback) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
   if (!v.is_text() || std::sscanf(v.as_text().c_str(), "%d-%d-%d/%d:%d:%d", &y, &mo, &d, &h, &mi, &s) != 6)
     return fallback;
-  return DateTime::from_civil(y, mo, d, h, mi, s);
+  return DateTime::from_civil(y, mo, d, h, mi, s).days();
 }
 
-// One plan of a statement on an instance: its children summed, as the
-// repository keeps them.
-struct CursorStat {
-  int inst = 0;
-  std::string sql_id;
-  double phv = 0;
-  Row first;  // the first child's row, for the descriptive columns
-  Counters sum{};
-  double versions = 0;
-  DateTime loaded;
-  bool batch = false;
-  // Per hour of the cursor's life, and per execution.
-  double execs_per_hour = 0;
-  Counters per_exec{};
-  // The running totals, and the random source of its intervals.
-  Counters total{};
-  Rng rng{0};
-};
-
-// How much busier than its average a cursor runs in the hour beginning at
-// `t`: online work by day on weekdays, batches by night.
-double activity(const CursorStat& c, DateTime t) {
-  const int h = t.hour();
-  if (c.batch) return h >= 1 && h < 6 ? 2.2 : 0.5;
-  const double day = h >= 9 && h < 18 ? 1.35 : h >= 7 && h < 21 ? 0.9 : 0.3;
-  const int weekday = static_cast<int>(std::floor(t.days() + 4)) % 7;  // 1970-01-01 was a Thursday
-  return weekday == 0 || weekday == 6 ? day * 0.45 : day;
+// The seconds GV$SQL counts a rate over from its base time to `t`.
+double counted_seconds(const CursorLife& c, double t) {
+  if (c.shaped) return shaped_seconds(c.base_time, t);
+  return std::max(0.0, std::round((t - c.base_time) * 86400000.0)) / 1000.0;
 }
 
-bool is_batch(const Row& r) {
-  const Value& module = column(r, "MODULE");
-  const std::string m = module.is_text() ? module.as_text() : std::string();
-  const Value& schema = column(r, "PARSING_SCHEMA_NAME");
-  return m.find("PAYROLL") != std::string::npos || m.find("BATCH") != std::string::npos ||
-         (schema.is_text() && schema.as_text() == "HR_BATCH");
+// Where a running cursor's counters begin: at its load, or, for one loaded
+// before the repository's week, at its last load a few hours before the
+// week (the cursor aged out and was loaded again).
+double counting_start(const Cluster& cluster, int inst, const std::string& sql_id, double child, double first_load) {
+  Rng rng(hash64("reload/" + std::to_string(inst) + "/" + sql_id + "/" + std::to_string(child)));
+  const DateTime reload = cluster.now.add_days(-9).add_seconds(-std::floor(rng.real(3600, 20 * 3600)));
+  return std::max(first_load, reload.days());
 }
 
-std::vector<CursorStat> read_cursors(sqlite3* db, DateTime now) {
-  std::string sql =
-      "SELECT INST_ID, SQL_ID, PLAN_HASH_VALUE, CHILD_NUMBER, OPTIMIZER_COST, OPTIMIZER_MODE, PARSING_SCHEMA_ID, "
-      "PARSING_SCHEMA_NAME, PARSING_USER_ID, MODULE, ACTION, SQL_PROFILE, FORCE_MATCHING_SIGNATURE, "
-      "FIRST_LOAD_TIME";
-  for (const char* c : kCursorColumns) sql += std::string(", ") + c;
+}  // namespace
+
+bool CursorLife::runs() const {
+  return std::any_of(rate.begin(), rate.end(), [](double r) { return r > 0; });
+}
+
+SqlCounters CursorLife::at(double t) const {
+  SqlCounters v{};
+  if (t < loaded) return v;
+  const double secs = counted_seconds(*this, t);
+  for (int k = 0; k < kSqlCounters; ++k) v[k] = base[k] + std::trunc(rate[k] * secs);
+  return v;
+}
+
+SqlCounters CursorLife::since(double startup, double t) const {
+  SqlCounters v{};
+  const double secs = counted_seconds(*this, t) - counted_seconds(*this, startup);
+  for (int k = 0; k < kSqlCounters; ++k) v[k] = rate[k] > 0 ? std::trunc(rate[k] * secs) : 0;
+  v[kLoads] = 1;
+  return v;
+}
+
+std::vector<CursorLife> read_cursor_lives(sqlite3* db, const Cluster& cluster) {
+  std::string sql = "SELECT INST_ID, SQL_ID, PLAN_HASH_VALUE, BASE_TIME, SHAPED, FIRST_LOAD_TIME, LAST_LOAD_TIME";
+  for (const char* c : kDescriptive) sql += std::string(", ") + c;
+  for (const CursorColumn& c : kCursorColumns) {
+    sql += std::string(", ") + c.figure;
+    if (c.rate) sql += std::string(", ") + c.rate;
+  }
   sql += " FROM SIM$SQL ORDER BY INST_ID, SQL_ID, PLAN_HASH_VALUE, CHILD_NUMBER";
-  std::vector<CursorStat> cursors;
+  std::vector<CursorLife> lives;
   for (Row& r : read_rows(db, sql)) {
-    const int inst = static_cast<int>(number_or(column(r, "INST_ID"), 0));
-    const std::string sql_id = column(r, "SQL_ID").as_text();
-    const double phv = number_or(column(r, "PLAN_HASH_VALUE"), 0);
-    const DateTime loaded = load_time(column(r, "FIRST_LOAD_TIME"), now.add_seconds(-3600));
-    if (cursors.empty() || cursors.back().inst != inst || cursors.back().sql_id != sql_id ||
-        cursors.back().phv != phv) {
-      CursorStat c;
-      c.inst = inst;
-      c.sql_id = sql_id;
-      c.phv = phv;
-      c.loaded = loaded;
-      c.batch = is_batch(r);
-      c.rng = Rng(hash64("sqlstat/" + std::to_string(inst) + "/" + sql_id + "/" + std::to_string(phv)));
-      c.first = std::move(r);
-      cursors.push_back(std::move(c));
+    CursorLife c;
+    c.inst = static_cast<int>(number_or(column(r, "INST_ID"), 0));
+    c.sql_id = column(r, "SQL_ID").as_text();
+    c.plan_hash = number_or(column(r, "PLAN_HASH_VALUE"), 0);
+    c.base_time = number_or(column(r, "BASE_TIME"), cluster.now.days());
+    c.shaped = number_or(column(r, "SHAPED"), 0) == 1;
+    for (int k = 0; k < kSqlCounters; ++k) {
+      c.base[k] = number_or(column(r, kCursorColumns[k].figure), 0);
+      c.rate[k] = kCursorColumns[k].rate ? std::max(0.0, number_or(column(r, kCursorColumns[k].rate), 0)) : 0;
     }
-    CursorStat& c = cursors.back();
-    const Row& row = c.versions == 0 ? c.first : r;
-    for (int k = 0; k < kCounters; ++k) c.sum[k] += number_or(column(row, kCursorColumns[k]), 0);
-    c.loaded = std::min(c.loaded, loaded);
-    c.versions += 1;
+    const double first_load = load_days(column(r, "FIRST_LOAD_TIME"), cluster.now.days());
+    c.first_load = first_load;
+    const Value& last_load = column(r, "LAST_LOAD_TIME");
+    c.last_load = last_load.is_text() ? last_load.as_text() : std::string();
+    c.loaded = c.runs() ? counting_start(cluster, c.inst, c.sql_id, number_or(column(r, "CHILD_NUMBER"), 0), first_load)
+                        : first_load;
+    for (const char* d : kDescriptive) c.row.emplace_back(d, column(r, d));
+    lives.push_back(std::move(c));
   }
-  for (CursorStat& c : cursors) {
-    const double execs = std::max(1.0, c.sum[kExecutions]);
-    const double hours = std::max(0.25, (now.micros() - c.loaded.micros()) / 3600e6);
-    c.execs_per_hour = c.sum[kExecutions] / hours;
-    for (int k = 0; k < kCounters; ++k) c.per_exec[k] = c.sum[k] / execs;
-  }
-  return cursors;
+  return lives;
 }
 
-// What a cursor did in one interval of `hours` beginning at `begin`.
-Counters interval(CursorStat& c, DateTime begin, double hours, bool loaded_within) {
-  Counters d{};
-  Rng& rng = c.rng;
-  const double spread = rng.real(0.6, 1.5);
-  // A cursor is loaded to be executed.
-  const double execs = std::max(loaded_within ? 1.0 : 0.0,
-                                std::round(c.execs_per_hour * hours * activity(c, begin) * spread));
-  if (execs <= 0) return d;
-  auto scaled = [&](Counter k, double lo, double hi) { return std::round(execs * c.per_exec[k] * rng.real(lo, hi)); };
-  d[kExecutions] = execs;
-  d[kElapsed] = scaled(kElapsed, 0.8, 1.25);
-  const double cpu_share = c.sum[kElapsed] > 0 ? c.sum[kCpu] / c.sum[kElapsed] : 0.5;
-  d[kCpu] = std::min(d[kElapsed], std::floor(d[kElapsed] * cpu_share * rng.real(0.93, 1.05)));
-  // The waits divide the time off the CPU as the cursor's do.
-  const double off_cpu = d[kElapsed] - d[kCpu];
-  const double cursor_off_cpu = c.sum[kElapsed] - c.sum[kCpu];
-  double waits = 0;
-  for (Counter k : {kIoWait, kClWait, kApWait, kCcWait}) waits += c.sum[k];
-  const double fit = cursor_off_cpu > 0 && waits > cursor_off_cpu ? cursor_off_cpu / waits : 1;
-  for (Counter k : {kIoWait, kClWait, kApWait, kCcWait})
-    d[k] = cursor_off_cpu > 0 ? std::floor(off_cpu * c.sum[k] / cursor_off_cpu * fit) : 0;
-  d[kPlsExec] = std::min(d[kElapsed], scaled(kPlsExec, 0.9, 1.1));
-  d[kJavExec] = 0;
-  d[kBufferGets] = scaled(kBufferGets, 0.85, 1.2);
-  d[kDiskReads] = std::min(d[kBufferGets], scaled(kDiskReads, 0.7, 1.3));
-  d[kDirectWrites] = scaled(kDirectWrites, 0.8, 1.2);
-  d[kRows] = scaled(kRows, 0.9, 1.1);
-  for (Counter k : {kFetches, kEndOfFetch, kSorts, kPxExecs}) d[k] = std::round(execs * c.per_exec[k]);
-  d[kEndOfFetch] = std::min(d[kEndOfFetch], execs);
-  d[kParseCalls] = std::min(execs, std::max(1.0, std::round(execs * c.per_exec[kParseCalls])));
-  d[kLoads] = loaded_within ? 1 : 0;
-  d[kInvalidations] = 0;
-  return d;
+void count_cursors_from_their_load(Writer& out, const Cluster& cluster) {
+  for (const CursorLife& c : read_cursor_lives(out.db(), cluster)) {
+    if (!c.runs()) continue;
+    // Its figures are what its rates did since its load, so they start
+    // from 0 there. One loaded before the week keeps what an execution took
+    // (the time beyond was spent before the week).
+    const double secs = counted_seconds(c, c.loaded);
+    SqlCounters held = c.base;
+    for (int k = 0; k < kSqlCounters; ++k)
+      if (c.rate[k] > 0) held[k] = -std::trunc(c.rate[k] * secs);
+    if (c.loaded > c.first_load && c.base[kExecutions] > 0 && held[kExecutions] > 0)
+      held[kElapsed] = std::max(held[kElapsed], std::round(held[kExecutions] * c.base[kElapsed] / c.base[kExecutions]));
+    // A time it kept without a rate stays within the elapsed time, and a
+    // cursor loaded was parsed, and executed if it runs executions.
+    held[kElapsed] = std::max(held[kElapsed], held[kCpu] + held[kIoWait] + held[kClWait] + held[kApWait] + held[kCcWait]);
+    held[kParseCalls] = std::max(held[kParseCalls], 1.0);
+    if (c.rate[kExecutions] > 0) held[kExecutions] = std::max(held[kExecutions], 1.0);
+    // The load it is counted from since is its last.
+    const std::string loaded = stamp_text(DateTime::from_days(c.loaded), '/');
+    const bool reloaded = loaded > c.last_load;
+    held[kLoads] += reloaded ? 1 : 0;
+    Row row;
+    for (int k = 0; k < kSqlCounters; ++k)
+      if (k != kInvalidations) row.emplace_back(kCursorColumns[k].figure, held[k]);
+    row.emplace_back("LAST_LOAD_TIME", reloaded ? loaded : c.last_load);
+    std::string sql_id = c.sql_id;
+    for (std::size_t at = sql_id.find('\''); at != std::string::npos; at = sql_id.find('\'', at + 2)) sql_id.insert(at, 1, '\'');
+    out.update("SIM$SQL", row,
+               "INST_ID = " + std::to_string(c.inst) + " AND SQL_ID = '" + sql_id + "' AND CHILD_NUMBER = " +
+                   column(c.row, "CHILD_NUMBER").to_string());
+  }
 }
 
-struct Snapshot {
-  double snap_id = 0, dbid = 0;
-  int inst = 0;
-  DateTime begin, end;
-};
-
+namespace {
 // The plan of each statement and plan hash value kept, copied from the
 // first cursor that has it (instance, child).
 void write_plans(sqlite3* db, const std::map<std::pair<std::string, double>, std::pair<int, double>>& kept) {
@@ -230,38 +217,29 @@ void write_plans(sqlite3* db, const std::map<std::pair<std::string, double>, std
   sqlite3_finalize(stmt);
 }
 
+
 }  // namespace
 
 void write_awr_sqlstat(Writer& out, const Cluster& cluster) {
-  std::vector<CursorStat> cursors = read_cursors(out.db(), cluster.now);
-  std::map<int, std::vector<CursorStat*>> by_instance;
-  for (CursorStat& c : cursors) by_instance[c.inst].push_back(&c);
-
-  std::vector<Snapshot> snapshots;
-  for (const Row& r : read_rows(out.db(),
-                                "SELECT SNAP_ID, DBID, INSTANCE_NUMBER, BEGIN_INTERVAL_TIME, END_INTERVAL_TIME "
-                                "FROM DBA_HIST_SNAPSHOT ORDER BY INSTANCE_NUMBER, SNAP_ID")) {
-    snapshots.push_back({column(r, "SNAP_ID").as_number(), column(r, "DBID").as_number(),
-                         static_cast<int>(column(r, "INSTANCE_NUMBER").as_number()),
-                         DateTime::from_days(column(r, "BEGIN_INTERVAL_TIME").as_number()),
-                         DateTime::from_days(column(r, "END_INTERVAL_TIME").as_number())});
+  sqlite3* db = out.db();
+  const std::vector<CursorLife> lives = read_cursor_lives(db, cluster);
+  // Each plan of a statement on an instance, with its children.
+  struct Plan {
+    std::vector<const CursorLife*> children;
+    SqlCounters total{}, delta{};
+  };
+  std::map<int, std::vector<Plan>> plans_of;
+  for (const CursorLife& c : lives) {
+    std::vector<Plan>& plans = plans_of[c.inst];
+    const CursorLife* first = plans.empty() ? nullptr : plans.back().children.front();
+    if (!first || first->sql_id != c.sql_id || first->plan_hash != c.plan_hash) plans.emplace_back();
+    plans.back().children.push_back(&c);
   }
 
-  std::vector<std::string> columns = {"SNAP_ID",
-                                      "DBID",
-                                      "INSTANCE_NUMBER",
-                                      "SQL_ID",
-                                      "PLAN_HASH_VALUE",
-                                      "OPTIMIZER_COST",
-                                      "OPTIMIZER_MODE",
-                                      "PARSING_SCHEMA_ID",
-                                      "PARSING_SCHEMA_NAME",
-                                      "PARSING_USER_ID",
-                                      "MODULE",
-                                      "ACTION",
-                                      "SQL_PROFILE",
-                                      "FORCE_MATCHING_SIGNATURE",
-                                      "VERSION_COUNT"};
+  std::vector<std::string> columns = {"SNAP_ID", "DBID", "INSTANCE_NUMBER", "SQL_ID", "PLAN_HASH_VALUE"};
+  for (const char* d : kDescriptive)
+    if (std::string(d) != "CHILD_NUMBER") columns.emplace_back(d);
+  columns.emplace_back("VERSION_COUNT");
   for (const char* c : kCounterNames) {
     columns.push_back(std::string(c) + "_TOTAL");
     columns.push_back(std::string(c) + "_DELTA");
@@ -269,69 +247,76 @@ void write_awr_sqlstat(Writer& out, const Cluster& cluster) {
   columns.emplace_back("CON_ID");
   Writer::Batch batch(out, "DBA_HIST_SQLSTAT", columns);
 
-  std::vector<std::pair<Counters, CursorStat*>> kept;
   // The statements and plans kept, each with its first cursor (instance, child).
-  std::map<std::pair<std::string, double>, std::pair<int, double>> plans;
+  std::map<std::pair<std::string, double>, std::pair<int, double>> kept_plans;
+  std::vector<Plan*> running, kept;
   std::vector<Cell> values;
-  for (const Snapshot& s : snapshots) {
-    const auto it = by_instance.find(s.inst);
-    if (it == by_instance.end()) continue;
-    const double hours = (s.end.micros() - s.begin.micros()) / 3600e6;
+  double previous_end = 0, previous_startup = 0;
+  int previous_inst = 0;
+  for (const Row& s : read_rows(db, "SELECT SNAP_ID, DBID, INSTANCE_NUMBER, STARTUP_TIME, BEGIN_INTERVAL_TIME, "
+                                    "END_INTERVAL_TIME FROM DBA_HIST_SNAPSHOT ORDER BY INSTANCE_NUMBER, SNAP_ID")) {
+    const int inst = static_cast<int>(number_or(column(s, "INSTANCE_NUMBER"), 0));
+    const double startup = number_or(column(s, "STARTUP_TIME"), 0);
+    const double end = number_or(column(s, "END_INTERVAL_TIME"), 0);
+    // The counters held at the previous snapshot of this life, or at the
+    // interval's beginning for the first one kept.
+    const double from = inst == previous_inst && startup == previous_startup
+                            ? previous_end
+                            : number_or(column(s, "BEGIN_INTERVAL_TIME"), end);
+    previous_inst = inst;
+    previous_startup = startup;
+    previous_end = end;
+    const auto found = plans_of.find(inst);
+    if (found == plans_of.end()) continue;
+    const bool present = DateTime::from_days(startup) == cluster.instance(inst).startup;
+    running.clear();
+    for (Plan& p : found->second) {
+      p.total = p.delta = SqlCounters{};
+      bool runs = false;
+      for (const CursorLife* c : p.children) {
+        if (present && end < c->loaded) continue;
+        // A child that stands still holds its figures and adds nothing.
+        if (!c->runs()) {
+          if (present)
+            for (int k = 0; k < kSqlCounters; ++k) p.total[k] += c->base[k];
+          continue;
+        }
+        runs = true;
+        const SqlCounters now = present ? c->at(end) : c->since(startup, end);
+        const SqlCounters before = present ? c->at(from) : c->since(startup, std::max(from, startup));
+        for (int k = 0; k < kSqlCounters; ++k) {
+          p.total[k] += now[k];
+          p.delta[k] += now[k] - before[k];
+        }
+      }
+      if (runs && (p.delta[kElapsed] > 0 || p.delta[kExecutions] > 0)) running.push_back(&p);
+    }
+    // The top cursors of each criterion, each kept once, busiest first.
     kept.clear();
-    for (CursorStat* c : it->second) {
-      const bool loaded_within = s.begin < c->loaded && !(s.end < c->loaded);
-      const Counters d = interval(*c, s.begin, hours, loaded_within);
-      if (loaded_within) c->total = Counters{};
-      for (int k = 0; k < kCounters; ++k) c->total[k] += d[k];
-      if (d[kExecutions] > 0) kept.emplace_back(d, c);
+    for (const SqlCounter k : {kElapsed, kCpu, kExecutions, kBufferGets, kDiskReads, kParseCalls}) {
+      std::stable_sort(running.begin(), running.end(),
+                       [k](const Plan* a, const Plan* b) { return a->delta[k] > b->delta[k]; });
+      for (std::size_t i = 0; i < running.size() && i < kTopPerCriterion && running[i]->delta[k] > 0; ++i)
+        if (std::find(kept.begin(), kept.end(), running[i]) == kept.end()) kept.push_back(running[i]);
     }
-    std::size_t n = std::min(kTopCursors, kept.size());
-    std::partial_sort(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(n), kept.end(),
-                      [](const auto& a, const auto& b) {
-                        if (a.first[kElapsed] != b.first[kElapsed]) return a.first[kElapsed] > b.first[kElapsed];
-                        return a.second->sql_id < b.second->sql_id;
-                      });
-    // The repository keeps the most executed cursor too, however short its
-    // executions.
-    const auto by_executions = [](const auto& a, const auto& b) {
-      if (a.first[kExecutions] != b.first[kExecutions]) return a.first[kExecutions] < b.first[kExecutions];
-      return a.second->sql_id > b.second->sql_id;
-    };
-    const auto busiest = std::max_element(kept.begin(), kept.end(), by_executions);
-    if (busiest - kept.begin() >= static_cast<std::ptrdiff_t>(n)) {
-      std::iter_swap(kept.begin() + static_cast<std::ptrdiff_t>(n), busiest);
-      ++n;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-      const Counters& d = kept[i].first;
-      const CursorStat& c = *kept[i].second;
-      const std::pair<int, double> first_child{c.inst, number_or(column(c.first, "CHILD_NUMBER"), 0)};
-      auto [at, added] = plans.emplace(std::make_pair(c.sql_id, c.phv), first_child);
+    for (const Plan* p : kept) {
+      const CursorLife& c = *p->children.front();
+      const std::pair<int, double> first_child{c.inst, number_or(column(c.row, "CHILD_NUMBER"), 0)};
+      auto [at, added] = kept_plans.emplace(std::make_pair(c.sql_id, c.plan_hash), first_child);
       if (!added) at->second = std::min(at->second, first_child);
-      values = {s.snap_id,
-                s.dbid,
-                s.inst,
-                c.sql_id,
-                c.phv,
-                column(c.first, "OPTIMIZER_COST"),
-                column(c.first, "OPTIMIZER_MODE"),
-                column(c.first, "PARSING_SCHEMA_ID"),
-                column(c.first, "PARSING_SCHEMA_NAME"),
-                column(c.first, "PARSING_USER_ID"),
-                column(c.first, "MODULE"),
-                column(c.first, "ACTION"),
-                column(c.first, "SQL_PROFILE"),
-                column(c.first, "FORCE_MATCHING_SIGNATURE"),
-                c.versions};
-      for (int k = 0; k < kCounters; ++k) {
-        values.emplace_back(c.total[k]);
-        values.emplace_back(d[k]);
+      values = {column(s, "SNAP_ID"), column(s, "DBID"), inst, c.sql_id, c.plan_hash};
+      for (const char* d : kDescriptive)
+        if (std::string(d) != "CHILD_NUMBER") values.emplace_back(column(c.row, d));
+      values.emplace_back(static_cast<double>(p->children.size()));
+      for (int k = 0; k < kSqlCounters; ++k) {
+        values.emplace_back(p->total[k]);
+        values.emplace_back(p->delta[k]);
       }
       values.emplace_back(0);
       batch.add(values);
     }
   }
-  write_plans(out.db(), plans);
+  write_plans(db, kept_plans);
 }
 
 }  // namespace orvex::simdb::demo

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -522,9 +523,71 @@ CursorFacts cursor_facts(sqlite3* db);
 void write_ash(Writer& out, const Cluster& cluster, const Dictionary& dict, const SqlCatalog& sql,
                const std::vector<Session>& sessions, const CursorFacts& facts);
 
+// The counters the repositories keep of a cursor, in the order of
+// DBA_HIST_SQLSTAT's _TOTAL/_DELTA pairs.
+enum SqlCounter {
+  kFetches,
+  kEndOfFetch,
+  kSorts,
+  kExecutions,
+  kPxExecs,
+  kLoads,
+  kInvalidations,
+  kParseCalls,
+  kDiskReads,
+  kBufferGets,
+  kRows,
+  kCpu,
+  kElapsed,
+  kIoWait,
+  kClWait,
+  kApWait,
+  kCcWait,
+  kDirectWrites,
+  kPlsExec,
+  kJavExec,
+  kSqlCounters
+};
+using SqlCounters = std::array<double, kSqlCounters>;
+
+// A child cursor of the shared pool as the repositories see it over the
+// week: its figures at any moment of the instance's present life are
+// GV$SQL's at that moment, counted from when the cursor was loaded (none
+// before); in an earlier life of the instance it ran at the same rates
+// from that life's start-up.
+struct CursorLife {
+  int inst = 0;
+  std::string sql_id;
+  double plan_hash = 0;
+  Row row;  // GV$SQL's descriptive columns
+  SqlCounters base{}, rate{};
+  double base_time = 0;  // DATE days
+  bool shaped = false;
+  double first_load = 0;  // DATE days
+  std::string last_load;  // LAST_LOAD_TIME's text
+  double loaded = 0;      // DATE days: the counters count from here
+  bool runs() const;  // some counter grows
+  // GV$SQL's figures at `t` (DATE days), all 0 before the load.
+  SqlCounters at(double t) const;
+  // The work at these rates from an earlier life's start-up to `t`.
+  SqlCounters since(double startup, double t) const;
+};
+
+// Every child cursor of SIM$SQL, by instance, statement, plan and child.
+std::vector<CursorLife> read_cursor_lives(sqlite3* db, const Cluster& cluster);
+
+// The demo's running cursors hold what their rates did since their load,
+// so that none was ever below 0 and the repository's figures are theirs:
+// one loaded before the repository's week was loaded again (aged out) a
+// little before the week, and keeps the elapsed time an execution took.
+// Runs once the counters follow the day's load, before anything reads them.
+void count_cursors_from_their_load(Writer& out, const Cluster& cluster);
+
 // The workload repository's SQL statistics: for every snapshot and
-// instance, the busiest cursors of GV$SQL by elapsed time, with the interval's
-// deltas and the running totals; and the plans of the statements kept.
+// instance, the cursors the repository keeps (the top ones by elapsed
+// time, CPU, executions, gets, reads and parse calls), each plan's children
+// summed, with GV$SQL's figures at the snapshot's end and their growth since
+// the instance's previous snapshot; and the plans of the statements kept.
 void write_awr_sqlstat(Writer& out, const Cluster& cluster);
 // Each snapshot's cumulative time model, statistics and wait events, from
 // the live counters (demo_repository_counters.cpp), after the snapshots.
@@ -662,6 +725,10 @@ void write_sysaux(Writer& out, const Cluster& cluster);
 void write_security_space(Writer& out, const Cluster& cluster);
 // The snapshot repository in the session user's schema (demo_repository.cpp).
 void write_repository(Writer& out, const Cluster& cluster);
+// The snapshot repository's top SQL (MAWR_SQLSTAT): instance 1's statements
+// as its package collects them at each of its snapshots, from the same
+// cursors as GV$SQL; once the repository's snapshots and settings are written.
+void write_repository_sql(Writer& out, const Cluster& cluster);
 // The repository's objects in DBA_OBJECTS, with the dictionary.
 void write_repository_objects(Writer& out, const Cluster& cluster);
 // The repository's irregular rows, after it (demo_repository_analysis.cpp).

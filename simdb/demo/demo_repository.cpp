@@ -10,8 +10,8 @@
 // (GV$SYS_TIME_MODEL, GV$SYSSTAT, GV$SYSTEM_EVENT) over its interval, in
 // their own units, so its DB time is the workload repository's over the
 // same hour; its top tables the growth of their segments' counters
-// (GV$SEGSTAT); its top SQL the repository's SQL statistics of that
-// snapshot (SQL IDs, texts, schemas, modules). AWR_STAT agrees with
+// (GV$SEGSTAT); its top SQL the growth of instance 1's statements over
+// it, from the same cursors as GV$SQL (demo_repository_sql.cpp). AWR_STAT agrees with
 // MAWR_SYSSTAT as the install script's view computes it, its times in
 // seconds. The first snapshot is the first after the repository was
 // installed: with no earlier counters it covers the time since the instance
@@ -141,25 +141,8 @@ void write_repository(Writer& out, const Cluster& cluster) {
               "        ROUND(71 + (N % 9) * 0.35, 2)"
               "   FROM MAWR$DEMO");
 
-  // The top SQL: the workload repository's statements of the snapshot.
-  run_sql(db, "INSERT INTO MAWR_SQLSTAT (SNAP_ID, SQL_ID, EXECUTIONS, ROWS_PROCESSED, ELAPSED_TIME, CPU_TIME,"
-              "                          BUFFER_GETS, DISK_READS, IOWAIT_TIME, APWAIT_TIME, COMMAND_TYPE,"
-              "                          PARSING_SCHEMA_NAME, MODULE, ACTION, SQL_TEXT)"
-              " SELECT N, SQL_ID, ROUND(SCALE * EX), ROUND(SCALE * RP), ROUND(SCALE * EL), ROUND(SCALE * CP),"
-              "        ROUND(SCALE * BG), ROUND(SCALE * DR), ROUND(SCALE * IO), ROUND(SCALE * AP),"
-              "        (SELECT SUBSTR(MAX(A.NAME), 1, 28) FROM AUDIT_ACTIONS A WHERE A.ACTION = CT),"
-              "        SUBSTR(PS, 1, 30), SUBSTR(MO, 1, 64), SUBSTR(AC, 1, 64), SUBSTR(TX, 1, 1000)"
-              "   FROM (SELECT D.N, D.SCALE, Q.SQL_ID, SUM(Q.EXECUTIONS_DELTA) AS EX, SUM(Q.ROWS_PROCESSED_DELTA) AS RP,"
-              "                SUM(Q.ELAPSED_TIME_DELTA) AS EL, SUM(Q.CPU_TIME_DELTA) AS CP,"
-              "                SUM(Q.BUFFER_GETS_DELTA) AS BG, SUM(Q.DISK_READS_DELTA) AS DR, SUM(Q.IOWAIT_DELTA) AS IO,"
-              "                SUM(Q.APWAIT_DELTA) AS AP, MAX(T.COMMAND_TYPE) AS CT, MAX(Q.PARSING_SCHEMA_NAME) AS PS,"
-              "                MAX(Q.MODULE) AS MO, MAX(Q.ACTION) AS AC, MAX(T.SQL_TEXT) AS TX,"
-              "                ROW_NUMBER() OVER (PARTITION BY D.N ORDER BY SUM(Q.ELAPSED_TIME_DELTA) DESC) AS R"
-              "           FROM MAWR$DEMO D"
-              "           JOIN DBA_HIST_SQLSTAT Q ON Q.SNAP_ID = D.HIST_ID AND Q.INSTANCE_NUMBER = 1"
-              "           LEFT JOIN DBA_HIST_SQLTEXT T ON T.SQL_ID = Q.SQL_ID AND T.DBID = Q.DBID"
-              "          GROUP BY D.N, D.SCALE, Q.SQL_ID)"
-              "  WHERE R <= 30 AND EL > 0");
+  // The top SQL: the statements of instance 1's shared pool.
+  write_repository_sql(out, cluster);
 
   // The top tables: the applications' ten busiest of each snapshot by
   // logical reads, each the growth of its segments' live counters on

@@ -47,8 +47,8 @@ Database* DemoAwrSqlstat::db_ = nullptr;
 TEST_F(DemoAwrSqlstat, RowsBelongToTheirSnapshotAndToCursorsOfTheirInstance) {
   const double total = number("SELECT COUNT(*) FROM DBA_HIST_SQLSTAT");
   EXPECT_GT(total, 1000);
-  EXPECT_LT(total, 5000);
-  // Every snapshot of every instance keeps a few of its cursors, each once.
+  EXPECT_LT(total, 12000);
+  // Every snapshot of every instance keeps some of its cursors, each once.
   EXPECT_EQ(rows("SELECT S.SNAP_ID, S.INSTANCE_NUMBER FROM DBA_HIST_SNAPSHOT S "
                  "WHERE NOT EXISTS (SELECT 1 FROM DBA_HIST_SQLSTAT Q WHERE Q.SNAP_ID = S.SNAP_ID "
                  "AND Q.INSTANCE_NUMBER = S.INSTANCE_NUMBER AND Q.DBID = S.DBID)"),
@@ -79,11 +79,12 @@ TEST_F(DemoAwrSqlstat, FiguresHoldTogether) {
   EXPECT_EQ(rows(negative), std::vector<std::string>{});
   EXPECT_EQ(rows("SELECT SNAP_ID, INSTANCE_NUMBER, SQL_ID FROM DBA_HIST_SQLSTAT "
                  "WHERE CPU_TIME_DELTA > ELAPSED_TIME_DELTA OR DISK_READS_DELTA > BUFFER_GETS_DELTA "
-                 "OR IOWAIT_DELTA + CLWAIT_DELTA + APWAIT_DELTA + CCWAIT_DELTA > ELAPSED_TIME_DELTA - CPU_TIME_DELTA "
+                 // Each figure is truncated to whole microseconds apart, as GV$SQL's are.
+                 "OR IOWAIT_DELTA + CLWAIT_DELTA + APWAIT_DELTA + CCWAIT_DELTA > ELAPSED_TIME_DELTA - CPU_TIME_DELTA + 4 "
                  "OR CPU_TIME_TOTAL > ELAPSED_TIME_TOTAL OR DISK_READS_TOTAL > BUFFER_GETS_TOTAL"),
             std::vector<std::string>{});
-  // An execution counts in the interval it began in; one running through
-  // later intervals (the statistics job's) adds only its time to them.
+  // A cursor kept ran in the interval: it was executed, or a long
+  // execution went on (an execution counts in the interval it began in).
   EXPECT_EQ(number("SELECT COUNT(*) FROM DBA_HIST_SQLSTAT WHERE EXECUTIONS_DELTA > 0 OR ELAPSED_TIME_DELTA > 0"),
             number("SELECT COUNT(*) FROM DBA_HIST_SQLSTAT"));
   // A cursor's totals grow by at least the interval's deltas from one kept

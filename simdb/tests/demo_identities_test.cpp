@@ -67,6 +67,16 @@ struct Identity {
 // The hit ratio of logical and physical reads.
 #define HIT_RATIO(logical, physical) \
   "SELECT L.INST_ID, 100 * (1 - P.VALUE / L.VALUE) FROM (" logical ") L JOIN (" physical ") P ON P.INST_ID = L.INST_ID"
+// The last day of the workload repository: the kept SQL's sum of a delta,
+// and a share of the growth of a counter of the instance's over the same
+// snapshots.
+#define LAST_DAY "(SELECT MAX(SNAP_ID) - 24 FROM DBA_HIST_SNAPSHOT)"
+#define LAST_DAY_SQL(delta) \
+  "SELECT INSTANCE_NUMBER, SUM(" delta ") FROM DBA_HIST_SQLSTAT WHERE SNAP_ID > " LAST_DAY " GROUP BY INSTANCE_NUMBER"
+#define LAST_DAY_GROWTH(share, table, name)                                                                     \
+  "SELECT E.INSTANCE_NUMBER, " #share " * (E.VALUE - B.VALUE) FROM " table " E JOIN " table " B "              \
+  "ON B.INSTANCE_NUMBER = E.INSTANCE_NUMBER AND B.STAT_NAME = E.STAT_NAME AND B.SNAP_ID = " LAST_DAY " "       \
+  "WHERE E.STAT_NAME = '" name "' AND E.SNAP_ID = (SELECT MAX(SNAP_ID) FROM DBA_HIST_SNAPSHOT)"
 
 // The workload repository over its last day on each instance: the kept
 // segments' sum of a column of DBA_HIST_SEG_STAT over the last 24
@@ -265,6 +275,22 @@ const Identity kIdentities[] = {
      {Read::Value, "SELECT I.INST_ID, (SELECT NVL(SUM(Q.ELAPSED_TIME + Q.BUFFER_GETS), 0) FROM GV$SQL Q "
                    "WHERE Q.INST_ID = I.INST_ID AND Q.ACTION LIKE " STATS_JOB ") FROM GV$INSTANCE I"},
      0.0},
+    // The repository's SQL is the same cursors': over a day its kept
+    // statements took at most the instance's DB time and ran at most its
+    // executions (as the cursors' rates sum to the instance's), and the
+    // kept ones are most of them.
+    {"the repository's SQL took at most its DB time",
+     {Read::Value, LAST_DAY_SQL("ELAPSED_TIME_DELTA")}, Relation::AtMost,
+     {Read::Value, LAST_DAY_GROWTH(1, "DBA_HIST_SYS_TIME_MODEL", "DB time")}, 0.001},
+    {"the repository's SQL took most of its DB time",
+     {Read::Value, LAST_DAY_GROWTH(0.75, "DBA_HIST_SYS_TIME_MODEL", "DB time")}, Relation::AtMost,
+     {Read::Value, LAST_DAY_SQL("ELAPSED_TIME_DELTA")}, 0.0},
+    {"the repository's SQL ran at most its executions",
+     {Read::Value, LAST_DAY_SQL("EXECUTIONS_DELTA")}, Relation::AtMost,
+     {Read::Value, LAST_DAY_GROWTH(1, "DBA_HIST_SYSSTAT", "execute count")}, 0.001},
+    {"the repository's SQL ran most of its executions",
+     {Read::Value, LAST_DAY_GROWTH(0.75, "DBA_HIST_SYSSTAT", "execute count")}, Relation::AtMost,
+     {Read::Value, LAST_DAY_SQL("EXECUTIONS_DELTA")}, 0.0},
 };
 
 // The scheduler's work as its views, the sessions, the shared pool and the
@@ -686,7 +712,8 @@ TEST(DemoIdentities, TheRepositoryHoldsTheLiveCountersAtEachSnapshot) {
 }
 
 // Each instance's most executed cursor of the shared pool is in the
-// repository's SQL statistics of that instance.
+// repository's SQL statistics of every instance it runs on, and what the
+// repository holds of it at the last snapshot is what GV$SQL showed then.
 TEST(DemoIdentities, TheBusiestCursorOfEachInstanceIsInTheRepository) {
   auto db = open_demo(kNow);
   const auto busiest = db->query(
@@ -694,14 +721,92 @@ TEST(DemoIdentities, TheBusiestCursorOfEachInstanceIsInTheRepository) {
       "WHERE M.INST_ID = Q.INST_ID) ORDER BY 1");
   ASSERT_EQ(busiest.rows.size(), 3u);
   for (const auto& row : busiest.rows) {
-    const int inst = static_cast<int>(row.at(0).as_number());
-    SCOPED_TRACE(row.at(1).as_text() + " on instance " + std::to_string(inst));
-    EXPECT_GT(db->query("SELECT COUNT(*) FROM DBA_HIST_SQLSTAT WHERE INSTANCE_NUMBER = " + std::to_string(inst) +
-                        " AND SQL_ID = '" + row.at(1).as_text() + "'")
-                  .rows.at(0).at(0).as_number(),
-              0);
+    const std::string sql_id = row.at(1).as_text();
+    const std::string live = "SELECT INST_ID, SUM(EXECUTIONS), SUM(ELAPSED_TIME), SUM(BUFFER_GETS) FROM GV$SQL "
+                             "WHERE SQL_ID = '" + sql_id + "' GROUP BY INST_ID";
+    db->set_clock(kNow);
+    const auto before = db->query(live).rows;
+    db->set_clock(kNow.add_seconds(60));
+    const auto after = db->query(live).rows;
+    db->set_clock(kNow);
+    ASSERT_EQ(before.size(), after.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      if (after[i].at(1).as_number() == before[i].at(1).as_number()) continue;  // not running there
+      const std::string inst = std::to_string(static_cast<int>(before[i].at(0).as_number()));
+      SCOPED_TRACE(sql_id + " on instance " + inst);
+      EXPECT_GT(db->query("SELECT COUNT(*) FROM DBA_HIST_SQLSTAT WHERE INSTANCE_NUMBER = " + inst + " AND SQL_ID = '" +
+                          sql_id + "'")
+                    .rows.at(0).at(0).as_number(),
+                0);
+      const auto last = db->query(
+          "SELECT S.END_INTERVAL_TIME, SUM(Q.EXECUTIONS_TOTAL), SUM(Q.ELAPSED_TIME_TOTAL), SUM(Q.BUFFER_GETS_TOTAL) "
+          "FROM DBA_HIST_SNAPSHOT S JOIN DBA_HIST_SQLSTAT Q ON Q.SNAP_ID = S.SNAP_ID "
+          "AND Q.INSTANCE_NUMBER = S.INSTANCE_NUMBER AND Q.SQL_ID = '" + sql_id + "' WHERE S.INSTANCE_NUMBER = " + inst +
+          " AND S.SNAP_ID = (SELECT MAX(SNAP_ID) FROM DBA_HIST_SNAPSHOT WHERE INSTANCE_NUMBER = " + inst +
+          ") GROUP BY S.END_INTERVAL_TIME");
+      ASSERT_EQ(last.rows.size(), 1u);
+      // The clock keeps whole seconds, a snapshot's end its milliseconds:
+      // the figure held lies between GV$SQL's of the seconds around it.
+      const DateTime end = last.rows[0].at(0).as_datetime();
+      const DateTime second = DateTime::from_micros(end.micros() - end.micros() % DateTime::kMicrosPerSecond);
+      const std::string here = live + " HAVING INST_ID = " + inst;
+      db->set_clock(second);
+      const auto from = db->query(here).rows.at(0);
+      db->set_clock(second.add_seconds(1));
+      const auto to = db->query(here).rows.at(0);
+      db->set_clock(kNow);
+      for (int k = 1; k <= 3; ++k) {
+        EXPECT_GE(last.rows[0].at(k).as_number(), from.at(k).as_number()) << "figure " << k;
+        EXPECT_LE(last.rows[0].at(k).as_number(), to.at(k).as_number()) << "figure " << k;
+      }
+    }
   }
 }
+
+// The snapshot repository's top SQL is what instance 1's cursors did in
+// each snapshot's interval: GV$SQL's growth between its two ends.
+TEST(DemoIdentities, TheSnapshotRepositorysTopSqlIsTheCursorsGrowth) {
+  auto db = open_demo(kNow);
+  const auto snap = db->query("SELECT SNAP_ID, FR_TIME, TO_TIME FROM MAWR_SNAPSHOT WHERE SNAP_ID = "
+                              "(SELECT MAX(SNAP_ID) FROM MAWR_SNAPSHOT)").rows.at(0);
+  const std::string id = std::to_string(static_cast<int>(snap.at(0).as_number()));
+  const auto held = db->query("SELECT SQL_ID, EXECUTIONS, ELAPSED_TIME, BUFFER_GETS FROM MAWR_SQLSTAT WHERE SNAP_ID = " +
+                              id + " ORDER BY ELAPSED_TIME DESC, SQL_ID").rows;
+  ASSERT_GT(held.size(), 5u);
+  const auto at = [&](DateTime t) {
+    db->set_clock(DateTime::from_micros(t.micros() - t.micros() % DateTime::kMicrosPerSecond));
+    std::map<std::string, std::vector<double>> out;
+    // (A cursor not yet loaded at the clock has no figures yet.)
+    const char* loaded = "CASE WHEN FIRST_LOAD_TIME <= TO_CHAR(SYSDATE, 'YYYY-MM-DD/HH24:MI:SS') THEN 1 ELSE 0 END";
+    for (const auto& r : db->query(std::string("SELECT SQL_ID, SUM(EXECUTIONS * ") + loaded + "), SUM(ELAPSED_TIME * " +
+                                   loaded + "), SUM(BUFFER_GETS * " + loaded +
+                                   ") FROM GV$SQL WHERE INST_ID = 1 GROUP BY SQL_ID").rows)
+      out[r.at(0).as_text()] = {r.at(1).as_number(), r.at(2).as_number(), r.at(3).as_number()};
+    return out;
+  };
+  // The interval begins at a whole second and ends within one: the figures
+  // lie between the growths to the seconds around its end.
+  const auto from = at(snap.at(1).as_datetime()), to = at(snap.at(2).as_datetime()),
+             to_next = at(snap.at(2).as_datetime().add_seconds(1));
+  db->set_clock(kNow);
+  for (const auto& r : held) {
+    const std::string sql_id = r.at(0).as_text();
+    SCOPED_TRACE(sql_id);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_GE(r.at(k + 1).as_number(), to.at(sql_id)[k] - from.at(sql_id)[k]) << "figure " << k;
+      EXPECT_LE(r.at(k + 1).as_number(), to_next.at(sql_id)[k] - from.at(sql_id)[k]) << "figure " << k;
+    }
+  }
+  // Its statements took at most the interval's DB time on instance 1.
+  EXPECT_LE(db->query("SELECT SUM(ELAPSED_TIME) FROM MAWR_SQLSTAT WHERE SNAP_ID = " + id).rows.at(0).at(0).as_number(),
+            db->query("SELECT T.VALUE - B.VALUE FROM DBA_HIST_SYS_TIME_MODEL T JOIN DBA_HIST_SNAPSHOT S "
+                      "ON S.SNAP_ID = T.SNAP_ID AND S.INSTANCE_NUMBER = 1 JOIN DBA_HIST_SYS_TIME_MODEL B "
+                      "ON B.INSTANCE_NUMBER = 1 AND B.STAT_NAME = T.STAT_NAME AND B.SNAP_ID = T.SNAP_ID - 1 "
+                      "WHERE T.INSTANCE_NUMBER = 1 AND T.STAT_NAME = 'DB time' "
+                      "AND S.END_INTERVAL_TIME = (SELECT TO_TIME FROM MAWR_SNAPSHOT WHERE SNAP_ID = " + id + ")")
+                .rows.at(0).at(0).as_number() * 1.001);
+}
+
 // Every name the demo shows exists where it should: each query lists the
 // names that do not, and lists none.
 TEST(DemoIdentities, EveryNameExistsWhereItShould) {
