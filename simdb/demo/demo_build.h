@@ -309,6 +309,7 @@ struct Workload {
   double gets = 10;                // buffer gets per execution
   double read_share = 0.05;        // disk reads per buffer get
   double rows = 1;                 // rows per execution
+  double second_share = 1;         // the second plan's time and gets per execution, of the first's
 };
 
 struct Statement {

@@ -302,8 +302,9 @@ void write_cursor(Writer& out, const Cluster& cluster, const Dictionary& dict, c
       std::round(s.work.execs_per_hour * age / 3600 * inst_factor[inst - 1] * share * rng.real(0.8, 1.25));
   execs = unexecuted ? 0 : std::max(execs, static_cast<double>(std::max(1, live.executing + 1)));
 
-  const double elapsed =
-      unexecuted ? std::round(rng.real(1500, 40000)) : std::round(execs * s.work.elapsed_us * rng.real(0.75, 1.35));
+  const double per_plan = child == 1 ? s.work.second_share : 1.0;
+  const double elapsed = unexecuted ? std::round(rng.real(1500, 40000))
+                                    : std::round(execs * s.work.elapsed_us * per_plan * rng.real(0.75, 1.35));
   const double cpu = std::floor(elapsed * std::min(0.98, s.work.cpu_share * rng.real(0.9, 1.1)));
   const double rest = elapsed - cpu;
   double waits[] = {rest * s.work.io_share * rng.real(0.9, 1.05),
@@ -312,7 +313,7 @@ void write_cursor(Writer& out, const Cluster& cluster, const Dictionary& dict, c
                     rest * s.work.application_share * rng.real(0.9, 1.05)};
   const double wait_sum = waits[0] + waits[1] + waits[2] + waits[3];
   for (double& w : waits) w = std::floor(wait_sum > rest ? w * rest / wait_sum : w);
-  const double gets = std::round(execs * s.work.gets * rng.real(0.85, 1.2));
+  const double gets = std::round(execs * s.work.gets * per_plan * rng.real(0.85, 1.2));
   const double reads = std::floor(gets * std::min(1.0, s.work.read_share * rng.real(0.8, 1.2)));
   const double rows = std::round(execs * s.work.rows * rng.real(0.9, 1.1));
   const bool query = s.command_type == 3;

@@ -129,6 +129,7 @@ void set_work(const Reader& r, const Line& line, std::string_view figures, Workl
       {"gets", &Workload::gets},
       {"read_share", &Workload::read_share},
       {"rows", &Workload::rows},
+      {"second_share", &Workload::second_share},
   };
   for (std::string_view pair : words(figures)) {
     const auto eq = pair.find('=');
