@@ -780,8 +780,8 @@ TEST(DemoIdentities, TheSnapshotRepositorysTopSqlIsTheCursorsGrowth) {
     const char* loaded = "CASE WHEN FIRST_LOAD_TIME <= TO_CHAR(SYSDATE, 'YYYY-MM-DD/HH24:MI:SS') THEN 1 ELSE 0 END";
     for (const auto& r : db->query(std::string("SELECT SQL_ID, SUM(EXECUTIONS * ") + loaded + "), SUM(ELAPSED_TIME * " +
                                    loaded + "), SUM(BUFFER_GETS * " + loaded +
-                                   ") FROM GV$SQL WHERE INST_ID = 1 GROUP BY SQL_ID").rows)
-      out[r.at(0).as_text()] = {r.at(1).as_number(), r.at(2).as_number(), r.at(3).as_number()};
+                                   "), COUNT(*) FROM GV$SQL WHERE INST_ID = 1 GROUP BY SQL_ID").rows)
+      out[r.at(0).as_text()] = {r.at(1).as_number(), r.at(2).as_number(), r.at(3).as_number(), r.at(4).as_number()};
     return out;
   };
   // The interval begins at a whole second and ends within one: the figures
@@ -789,12 +789,15 @@ TEST(DemoIdentities, TheSnapshotRepositorysTopSqlIsTheCursorsGrowth) {
   const auto from = at(snap.at(1).as_datetime()), to = at(snap.at(2).as_datetime()),
              to_next = at(snap.at(2).as_datetime().add_seconds(1));
   db->set_clock(kNow);
+  // Each child's figure is a whole number at each end, so the clock's
+  // arithmetic may put the sum one a child off.
   for (const auto& r : held) {
     const std::string sql_id = r.at(0).as_text();
     SCOPED_TRACE(sql_id);
+    const double children = to.at(sql_id)[3];
     for (int k = 0; k < 3; ++k) {
-      EXPECT_GE(r.at(k + 1).as_number(), to.at(sql_id)[k] - from.at(sql_id)[k]) << "figure " << k;
-      EXPECT_LE(r.at(k + 1).as_number(), to_next.at(sql_id)[k] - from.at(sql_id)[k]) << "figure " << k;
+      EXPECT_GE(r.at(k + 1).as_number(), to.at(sql_id)[k] - from.at(sql_id)[k] - children) << "figure " << k;
+      EXPECT_LE(r.at(k + 1).as_number(), to_next.at(sql_id)[k] - from.at(sql_id)[k] + children) << "figure " << k;
     }
   }
   // Its statements took at most the interval's DB time on instance 1.
