@@ -173,18 +173,14 @@ void count_cursors_from_their_load(Writer& out, const Cluster& cluster) {
     for (int k = 0; k < kSqlCounters; ++k)
       if (k != kInvalidations) row.emplace_back(kCursorColumns[k].figure, held[k]);
     row.emplace_back("LAST_LOAD_TIME", reloaded ? loaded : c.last_load);
-    std::string sql_id = c.sql_id;
-    for (std::size_t at = sql_id.find('\''); at != std::string::npos; at = sql_id.find('\'', at + 2)) sql_id.insert(at, 1, '\'');
+    // (An SQL ID is 13 letters and digits.)
     out.update("SIM$SQL", row,
-               "INST_ID = " + std::to_string(c.inst) + " AND SQL_ID = '" + sql_id + "' AND CHILD_NUMBER = " +
+               "INST_ID = " + std::to_string(c.inst) + " AND SQL_ID = '" + c.sql_id + "' AND CHILD_NUMBER = " +
                    column(c.row, "CHILD_NUMBER").to_string());
   }
 }
 
-namespace {
-// The plan of each statement and plan hash value kept, copied from the
-// first cursor that has it (instance, child).
-void write_plans(sqlite3* db, const std::map<std::pair<std::string, double>, std::pair<int, double>>& kept) {
+void write_repository_plans(sqlite3* db, const RepositoryPlans& kept) {
   const char* sql =
       "INSERT INTO DBA_HIST_SQL_PLAN (DBID, SQL_ID, PLAN_HASH_VALUE, TIMESTAMP, OPERATION, OPTIONS, OBJECT_NODE, "
       "\"OBJECT#\", OBJECT_OWNER, OBJECT_NAME, OBJECT_ALIAS, OBJECT_TYPE, OPTIMIZER, ID, PARENT_ID, DEPTH, "
@@ -217,9 +213,6 @@ void write_plans(sqlite3* db, const std::map<std::pair<std::string, double>, std
   sqlite3_finalize(stmt);
 }
 
-
-}  // namespace
-
 void write_awr_sqlstat(Writer& out, const Cluster& cluster) {
   sqlite3* db = out.db();
   const std::vector<CursorLife> lives = read_cursor_lives(db, cluster);
@@ -248,7 +241,7 @@ void write_awr_sqlstat(Writer& out, const Cluster& cluster) {
   Writer::Batch batch(out, "DBA_HIST_SQLSTAT", columns);
 
   // The statements and plans kept, each with its first cursor (instance, child).
-  std::map<std::pair<std::string, double>, std::pair<int, double>> kept_plans;
+  RepositoryPlans kept_plans;
   std::vector<Plan*> running, kept;
   std::vector<Cell> values;
   double previous_end = 0, previous_startup = 0;
@@ -316,7 +309,7 @@ void write_awr_sqlstat(Writer& out, const Cluster& cluster) {
       batch.add(values);
     }
   }
-  write_plans(db, kept_plans);
+  write_repository_plans(db, kept_plans);
 }
 
 }  // namespace orvex::simdb::demo

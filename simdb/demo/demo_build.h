@@ -590,6 +590,11 @@ void count_cursors_from_their_load(Writer& out, const Cluster& cluster);
 // summed, with GV$SQL's figures at the snapshot's end and their growth since
 // the instance's previous snapshot; and the plans of the statements kept.
 void write_awr_sqlstat(Writer& out, const Cluster& cluster);
+// The plans of the repository's statements, each (SQL ID, plan hash value)
+// copied from the cursor (instance, child) that has it, into
+// DBA_HIST_SQL_PLAN.
+using RepositoryPlans = std::map<std::pair<std::string, double>, std::pair<int, double>>;
+void write_repository_plans(sqlite3* db, const RepositoryPlans& plans);
 // Each snapshot's cumulative time model, statistics and wait events, from
 // the live counters (demo_repository_counters.cpp), after the snapshots.
 void write_repository_counters(Writer& out);

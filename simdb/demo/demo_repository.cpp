@@ -112,12 +112,13 @@ void write_repository(Writer& out, const Cluster& cluster) {
   // microseconds, statistics in counts): the time model, the statistics
   // the analysis and AWR_STAT read, and the wait time of each event the
   // sessions wait on (not the idle ones, nor the background's System I/O).
-  const auto growth = [](const std::string& base, const std::string& rate) {
-    const auto at = [&](const char* time) {
-      return counter_in_life(base, rate, "D.ST = I.STARTUP_TIME", std::string("SIM$SHAPED(T.BASE_TIME, D.") + time + ")",
-                             "SIM$SHAPED(T.BASE_TIME, D.ST)");
-    };
-    return "(" + at("E") + ") - (" + at("FR") + ")";
+  // A counter of T on instance 1 at the snapshot D's end (E) or start (FR).
+  const auto counter_at = [](const std::string& base, const std::string& rate, const char* time) {
+    return counter_in_life(base, rate, "D.ST = I.STARTUP_TIME", std::string("SIM$SHAPED(T.BASE_TIME, D.") + time + ")",
+                           "SIM$SHAPED(T.BASE_TIME, D.ST)");
+  };
+  const auto growth = [&](const std::string& base, const std::string& rate) {
+    return "(" + counter_at(base, rate, "E") + ") - (" + counter_at(base, rate, "FR") + ")";
   };
   const std::string snapshots = " FROM MAWR$DEMO D JOIN \"GV$INSTANCE\" I ON I.INST_ID = 1 ";
   run_sql(db, "INSERT INTO MAWR_SYSSTAT (SNAP_ID, STAT_TYPE, STAT_ID, STAT_NAME, VALUE)"
@@ -148,11 +149,8 @@ void write_repository(Writer& out, const Cluster& cluster) {
   // logical reads, each the growth of its segments' live counters on
   // instance 1 over the snapshot (from 0 at the start-up, as the workload
   // repository has it).
-  const auto segment_at = [](const char* time) {
-    return "MAX(0, " +
-           counter_in_life("T.BASE_VALUE", "T.RATE_PER_SEC", "D.ST = I.STARTUP_TIME",
-                           std::string("SIM$SHAPED(T.BASE_TIME, D.") + time + ")", "SIM$SHAPED(T.BASE_TIME, D.ST)") +
-           ")";
+  const auto segment_at = [&](const char* time) {
+    return "MAX(0, " + counter_at("T.BASE_VALUE", "T.RATE_PER_SEC", time) + ")";
   };
   const std::string segment_growth = segment_at("E") + " - " + segment_at("FR");
   const auto sum_of = [&](const char* name) {

@@ -245,23 +245,15 @@ void write_stats_job_history(Writer& out, const Cluster& cluster, const SqlCatal
       batch.add(values);
     }
   }
-  // The plans of the job's queries, where the repository lacks them.
-  run_sql(out.db(),
-          "INSERT INTO DBA_HIST_SQL_PLAN (DBID, SQL_ID, PLAN_HASH_VALUE, TIMESTAMP, OPERATION, OPTIONS, OBJECT_NODE, "
-          "\"OBJECT#\", OBJECT_OWNER, OBJECT_NAME, OBJECT_ALIAS, OBJECT_TYPE, OPTIMIZER, ID, PARENT_ID, DEPTH, "
-          "POSITION, SEARCH_COLUMNS, COST, CARDINALITY, BYTES, OTHER_TAG, PARTITION_START, PARTITION_STOP, "
-          "PARTITION_ID, OTHER, DISTRIBUTION, CPU_COST, IO_COST, TEMP_SPACE, ACCESS_PREDICATES, FILTER_PREDICATES, "
-          "PROJECTION, TIME, QBLOCK_NAME, REMARKS, OTHER_XML, CON_ID) "
-          "SELECT (SELECT DBID FROM \"V$DATABASE\"), P.SQL_ID, P.PLAN_HASH_VALUE, P.TIMESTAMP, P.OPERATION, P.OPTIONS, "
-          "P.OBJECT_NODE, P.\"OBJECT#\", P.OBJECT_OWNER, P.OBJECT_NAME, P.OBJECT_ALIAS, P.OBJECT_TYPE, P.OPTIMIZER, "
-          "P.ID, P.PARENT_ID, P.DEPTH, P.POSITION, P.SEARCH_COLUMNS, P.COST, P.CARDINALITY, P.BYTES, P.OTHER_TAG, "
-          "P.PARTITION_START, P.PARTITION_STOP, P.PARTITION_ID, P.OTHER, P.DISTRIBUTION, P.CPU_COST, P.IO_COST, "
-          "P.TEMP_SPACE, P.ACCESS_PREDICATES, P.FILTER_PREDICATES, P.PROJECTION, P.TIME, P.QBLOCK_NAME, P.REMARKS, "
-          "P.OTHER_XML, 0 FROM \"GV$SQL_PLAN\" P "
-          "WHERE P.INST_ID = 1 AND P.CHILD_NUMBER = 0 AND P.SQL_ID IN (SELECT DISTINCT SQL_ID FROM DBA_HIST_SQLSTAT "
-          "WHERE ACTION LIKE 'ORA$AT_OS_OPT_SY_%') "
-          "AND NOT EXISTS (SELECT 1 FROM DBA_HIST_SQL_PLAN H WHERE H.SQL_ID = P.SQL_ID "
-          "AND H.PLAN_HASH_VALUE = P.PLAN_HASH_VALUE) ORDER BY P.SQL_ID, P.ID");
+  // The plans of the job's queries, where the repository lacks them, from
+  // instance 1's cursors.
+  RepositoryPlans plans;
+  for (const Row& r : read_rows(out.db(), "SELECT DISTINCT Q.SQL_ID, Q.PLAN_HASH_VALUE FROM DBA_HIST_SQLSTAT Q "
+                                          "WHERE Q.ACTION LIKE 'ORA$AT_OS_OPT_SY_%' AND NOT EXISTS (SELECT 1 "
+                                          "FROM DBA_HIST_SQL_PLAN H WHERE H.SQL_ID = Q.SQL_ID "
+                                          "AND H.PLAN_HASH_VALUE = Q.PLAN_HASH_VALUE)"))
+    plans[{column(r, "SQL_ID").as_text(), number(r, "PLAN_HASH_VALUE")}] = {1, 0};
+  write_repository_plans(out.db(), plans);
 }
 
 }  // namespace orvex::simdb::demo
